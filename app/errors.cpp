@@ -1,0 +1,35 @@
+#include "app/errors.h"
+
+namespace pexolar {
+
+EZeroDivide::EZeroDivide() : EPexolarError("0 による浮動小数点数除算") {}
+
+EInvalidOp::EInvalidOp() : EPexolarError("不正な浮動小数点数演算命令") {}
+
+EOverflow::EOverflow() : EPexolarError("浮動小数点数のオーバーフロー") {}
+
+namespace {
+
+std::string CreateErrorMessage(const std::string& fileName) {
+  std::string message = "ファイル ";
+  message.append(fileName).append(" を作成できません");
+  return message;
+}
+
+}  // namespace
+
+EFCreateError::EFCreateError(const std::string& fileName) : EPexolarError(CreateErrorMessage(fileName)) {}
+
+EWriteError::EWriteError() : EPexolarError("ストリームへの書き込みエラー") {}
+
+std::string ErrorBoxText(const std::string& message) {
+  // Compared as unsigned bytes: the last byte of a multi-byte UTF-8 character
+  // is 0x80..0xBF, so a message ending in Japanese text gets its full stop,
+  // as a double-byte ending did by its lead byte.
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+    return message + ".";
+  }
+  return message;
+}
+
+}  // namespace pexolar

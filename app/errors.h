@@ -1,0 +1,56 @@
+#pragma once
+// The program's error classes. Each carries the exact text that the error box
+// shows (before the full stop that ErrorBoxText adds).
+
+#include <stdexcept>
+#include <string>
+
+namespace pexolar {
+
+// Base of every error the program reports to the user; what() is UTF-8.
+class EPexolarError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A parameter text that is not a whole number: "'%s' は数値ではありません".
+class EConvertError : public EPexolarError {
+ public:
+  using EPexolarError::EPexolarError;
+};
+
+// Division of a non-zero real by zero: "0 による浮動小数点数除算".
+class EZeroDivide : public EPexolarError {
+ public:
+  EZeroDivide();
+};
+
+// Invalid real operation such as 0 / 0: "不正な浮動小数点数演算命令".
+class EInvalidOp : public EPexolarError {
+ public:
+  EInvalidOp();
+};
+
+// Real result beyond the extended range: "浮動小数点数のオーバーフロー".
+class EOverflow : public EPexolarError {
+ public:
+  EOverflow();
+};
+
+// A file that cannot be created: "ファイル %s を作成できません" with the full name.
+class EFCreateError : public EPexolarError {
+ public:
+  explicit EFCreateError(const std::string& fileName);
+};
+
+// A write that stored less than asked: "ストリームへの書き込みエラー".
+class EWriteError : public EPexolarError {
+ public:
+  EWriteError();
+};
+
+// The error box's text for a message: a "." is appended when the message is
+// not empty and its last byte sorts after "." (every non-ASCII ending does).
+std::string ErrorBoxText(const std::string& message);
+
+}  // namespace pexolar

@@ -1,0 +1,21 @@
+#pragma once
+// One drawing pass: erase, reference circles, the four line families, the
+// fixation mark.
+
+#include <functional>
+
+#include "app/draw_params.h"
+#include "render/canvas.h"
+
+namespace pexolar {
+
+// Supplies the pass's parameters; called once, after the circles are drawn.
+// May throw EConvertError, which ends the pass with only the circles drawn.
+using TReadDrawParams = std::function<TDrawParams()>;
+
+// Runs one pass on a 500x500 canvas, plainly and sequentially, point after
+// point. An error ends it at once and propagates: the picture keeps what was
+// drawn, with no fixation mark, and the pen and brush stay black and solid.
+void RunDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams);
+
+}  // namespace pexolar

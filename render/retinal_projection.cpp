@@ -1,0 +1,87 @@
+#include "render/retinal_projection.h"
+
+#include <cmath>
+
+#include "app/errors.h"
+
+namespace pexolar {
+
+namespace {
+
+// Compared as the x87 does: an unordered value counts as equal to zero.
+bool ComparesEqualToZero(long double v) { return !(v < 0 || v > 0); }
+
+// Round to nearest, ties to even, as a 64-bit integer; outside that range
+// (or NaN) the conversion is an invalid operation.
+int64_t RoundToInteger(long double v) {
+  if (!(v > -9223372036854775808.0L && v < 9223372036854775808.0L)) throw EInvalidOp();
+  return llrintl(v);
+}
+
+}  // namespace
+
+TProjectionState MakeProjectionState(int32_t elevationDeg, int32_t planeDistance) {
+  TProjectionState state;
+  state.ElevationRad = static_cast<double>(static_cast<long double>(elevationDeg) * kPi / 180.0L);
+  state.PlaneDistance = planeDistance;
+  TProjectionConstants& k = state.Constants;
+  const long double a = state.ElevationRad;
+  k.T = tanl(a);
+  k.TT = k.T * k.T;
+  k.K = k.TT + 1.0L;
+  k.SinA = sinl(a);
+  k.CosA = cosl(a);
+  k.I = planeDistance;
+  k.TI = k.T * k.I;
+  k.TTI = k.TT * k.I;
+  return state;
+}
+
+std::optional<double> ProjectToRetina(TProjectionState& state, int32_t x, int32_t y) {
+  const TProjectionConstants& k = state.Constants;
+  const long double X = x;
+  const long double Y = y;
+
+  // Azimuth: S = ((u*u) + (y - T*I)^2) + (T*y - (T*T)*I)^2 with u = k*x.
+  const long double u = k.K * X;
+  const long double dy = Y - k.TI;
+  const long double dz = k.T * Y - k.TTI;
+  const long double S = (u * u + dy * dy) + dz * dz;
+  if (!ComparesEqualToZero(S)) {
+    const double c = static_cast<double>(u / sqrtl(S));
+    const long double root = sqrtl(1.0L - static_cast<long double>(c) * c);
+    state.AzimuthCos = c;
+    state.AzimuthSin = static_cast<double>(Y >= k.TI ? root : -root);
+  }
+
+  // Depth along the gaze; a point exactly 90 degrees away gets no dot.
+  const long double ySin = Y * k.SinA;
+  const long double D = k.I * k.CosA + ySin;
+  if (ComparesEqualToZero(D)) return std::nullopt;
+
+  const long double v = Y * k.CosA - k.I * k.SinA;
+  const long double L = sqrtl(v * v + X * X);  // X*X is exact: |x| < 2^32
+  const double phi1 = static_cast<double>(atan2l(L / D, 1.0L));
+  if (k.T * Y > -k.I) return phi1;  // in front of the eye
+  return static_cast<double>(kPi + static_cast<long double>(phi1));  // behind it
+}
+
+TDotCentre RetinaDotCentre(double polarAngle, double azimuthCos, double azimuthSin) {
+  const long double phi = polarAngle;
+  const long double ox = (phi * azimuthCos) * RetinaScale;
+  const long double oy = (phi * azimuthSin) * RetinaScale;
+  return {RetinaCentre + static_cast<int>(RoundToInteger(ox)), RetinaCentre - static_cast<int>(RoundToInteger(oy))};
+}
+
+void PlotRetinaPoint(TCanvas& canvas, double polarAngle, double azimuthCos, double azimuthSin) {
+  const TDotCentre dot = RetinaDotCentre(polarAngle, azimuthCos, azimuthSin);
+  canvas.Rectangle(dot.px - 1, dot.py - 1, dot.px + 1, dot.py + 1);
+}
+
+void DrawPlanePoint(TProjectionState& state, TCanvas& canvas, int32_t x, int32_t y) {
+  if (const std::optional<double> phi = ProjectToRetina(state, x, y)) {
+    PlotRetinaPoint(canvas, *phi, state.AzimuthCos, state.AzimuthSin);
+  }
+}
+
+}  // namespace pexolar

@@ -1,0 +1,66 @@
+#pragma once
+// Projection of a plane point onto the spherical retina and the dot that
+// marks it. All intermediates are 80-bit extended (long double on x86-64);
+// values kept between steps are doubles.
+
+#include <cstdint>
+#include <optional>
+
+#include "render/canvas.h"
+
+namespace pexolar {
+
+inline constexpr int RetinaScale = 76;    // pixels per radian from the gaze
+inline constexpr int RetinaCentre = 250;  // x and y of the picture's centre point
+// The extended-precision value nearest to pi.
+inline constexpr long double kPi = 3.141592653589793238462643383279502884L;
+
+// Values that depend only on the elevation and the distance, formed once per
+// pass exactly as each point would form them.
+struct TProjectionConstants {
+  long double T = 0;     // tan A
+  long double TT = 0;    // T*T
+  long double K = 1;     // T*T + 1
+  long double SinA = 0;  // sin A
+  long double CosA = 1;  // cos A
+  long double TI = 0;    // T*I
+  long double TTI = 0;   // (T*T)*I
+  long double I = 0;     // the distance, exactly
+};
+
+// The projection's state for one pass. The azimuth pair carries over from
+// point to point through all line families; it starts as (1, 0), so that a
+// first point on the line of sight behind the eye lands on the 180-degree
+// circle to the right of the centre.
+struct TProjectionState {
+  double ElevationRad = 0;
+  int32_t PlaneDistance = 0;
+  double AzimuthCos = 1;
+  double AzimuthSin = 0;
+  TProjectionConstants Constants;
+};
+
+// The state for a pass: ElevationRad = deg * pi / 180 rounded to double,
+// tan, sin and cos taken in extended precision from that double.
+TProjectionState MakeProjectionState(int32_t elevationDeg, int32_t planeDistance);
+
+// The polar angle of plane point (x, y), or nothing when the point lies 90
+// degrees from the gaze (depth compares equal to 0). Updates the azimuth
+// pair unless the point lies on the line of sight.
+std::optional<double> ProjectToRetina(TProjectionState& state, int32_t x, int32_t y);
+
+// Column and row of the dot's centre for a direction: 250 + Round(phi*c*76),
+// 250 - Round(phi*s*76), rounding half to even.
+struct TDotCentre {
+  int px;
+  int py;
+};
+TDotCentre RetinaDotCentre(double polarAngle, double azimuthCos, double azimuthSin);
+
+// Draws the 2x2 dot of a direction as the rectangle (px-1, py-1, px+1, py+1).
+void PlotRetinaPoint(TCanvas& canvas, double polarAngle, double azimuthCos, double azimuthSin);
+
+// Projects one plane point and plots its dot, if it has one.
+void DrawPlanePoint(TProjectionState& state, TCanvas& canvas, int32_t x, int32_t y);
+
+}  // namespace pexolar
