@@ -14,26 +14,35 @@ namespace pexolar {
 
 namespace {
 
-bool IsParamOption(const std::string& arg) {
-  for (const TDrawParamField& field : kDrawParamFields) {
-    if (arg == std::string("--") + field.optionName) return true;
+// Index of the parameter whose option is exactly arg ("--name"), or -1.
+int ParamOptionIndex(const std::string& arg) {
+  for (size_t i = 0; i < kDrawParamFields.size(); ++i) {
+    if (arg == std::string("--") + kDrawParamFields[i].optionName) return static_cast<int>(i);
   }
-  return false;
+  return -1;
 }
 
-// "--name VALUE" becomes "--name=VALUE" for the parameter options, so that a
-// value may begin with "-" (like "-$2D") and still reach the conversion.
-std::vector<std::string> JoinParamValues(const std::vector<std::string>& args) {
-  std::vector<std::string> joined;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (i > 0 && i + 1 < args.size() && IsParamOption(args[i])) {
-      joined.push_back(args[i] + "=" + args[i + 1]);
-      ++i;
-    } else {
-      joined.push_back(args[i]);
+// Prepares the arguments for the option parser: "--name VALUE" becomes
+// "--name=VALUE", so that a value may begin with "-" (like "-$2D") and still
+// reach the number conversion; an empty value (which the parser cannot carry)
+// is taken out and noted in emptyTexts instead.
+std::vector<std::string> PrepareArgs(const std::vector<std::string>& args, std::vector<int>& emptyTexts) {
+  std::vector<std::string> prepared;
+  for (size_t i = 1; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (const int param = ParamOptionIndex(arg); param >= 0 && i + 1 < args.size()) {
+      arg += "=" + args[++i];
     }
+    const size_t eq = arg.find('=');
+    if (eq != std::string::npos && eq + 1 == arg.size()) {
+      if (const int param = ParamOptionIndex(arg.substr(0, eq)); param >= 0) {
+        emptyTexts.push_back(param);
+        continue;
+      }
+    }
+    prepared.push_back(arg);
   }
-  return joined;
+  return prepared;
 }
 
 }  // namespace
@@ -50,15 +59,16 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
   for (size_t i = 0; i < kDrawParamFields.size(); ++i) {
     const TDrawParamField& field = kDrawParamFields[i];
     texts[i] = field.defaultText;
-    app.add_option(std::string("--") + field.optionName, texts[i], field.meaning)
-        ->type_name("N")
-        ->capture_default_str();
+    std::string description = field.meaning;
+    description.append(" (default ").append(field.defaultText).append(")");
+    app.add_option(std::string("--") + field.optionName, texts[i], description)->type_name("N");
   }
   std::string outputFile;
   app.add_option("-o,--output", outputFile, "BMP file to write (replaced atomically)")->required()->type_name("FILE");
 
-  std::vector<std::string> joined = JoinParamValues(args);
-  std::vector<std::string> reversed(joined.rbegin(), joined.rend() - (joined.empty() ? 0 : 1));
+  std::vector<int> emptyTexts;
+  const std::vector<std::string> prepared = PrepareArgs(args, emptyTexts);
+  std::vector<std::string> reversed(prepared.rbegin(), prepared.rend());  // the parser takes them last first
   try {
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
@@ -69,6 +79,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         << "usage: " << app.get_name() << " [OPTIONS] -o FILE   (--help lists the options)\n";
     return kExitUsage;
   }
+  for (int param : emptyTexts) texts[static_cast<size_t>(param)].clear();
 
   try {
     TCanvas canvas;

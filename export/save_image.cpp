@@ -78,7 +78,9 @@ void SaveImage(const TCanvas& canvas, const std::string& fileName) {
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   if (exists && (S_ISDIR(existing.st_mode) || ::access(target.c_str(), W_OK) != 0)) throw EFCreateError(fullName);
 
-  TTempFile temp((target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string());
+  std::string tempName = ".";
+  tempName.append(target.filename().string()).append(".XXXXXX");
+  TTempFile temp((target.parent_path() / tempName).string());
   if (!temp.Created()) throw EFCreateError(fullName);
   ::fchmod(temp.Fd(), exists ? (existing.st_mode & 07777) : NewFileMode());
 
