@@ -19,8 +19,7 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/pexolar-render -o default.bmp
-	@echo "wrote default.bmp"
+	$(BUILD)/pexolar
 
 test: test-plain test-sanitize
 

@@ -1,0 +1,26 @@
+#pragma once
+// The elevation scroll bar: a horizontal bar whose thumb keeps the standard
+// size whatever its range and page step, and which takes the keyboard focus.
+
+#include <QScrollBar>
+#include <QStyle>
+
+namespace pexolar {
+
+class TElevationScrollBar : public QScrollBar {
+ public:
+  explicit TElevationScrollBar(QWidget* parent = nullptr);
+
+  // Ends a thumb drag or a held arrow or track click at once, without
+  // changing the position, as when the mouse button is let go.
+  void CancelMouseMode();
+
+  // Where a part of the bar (arrow, track, thumb) lies, in its own pixels.
+  QRect SubControlRect(QStyle::SubControl part) const;
+
+ protected:
+  void initStyleOption(QStyleOptionSlider* option) const override;
+  void wheelEvent(QWheelEvent* event) override;
+};
+
+}  // namespace pexolar

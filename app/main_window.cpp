@@ -1,0 +1,191 @@
+#include "app/main_window.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <array>
+#include <utility>
+
+#include "app/application_title.h"
+#include "app/elevation_scroll_bar.h"
+#include "app/errors.h"
+#include "app/form_layout.h"
+#include "app/param_edit.h"
+#include "app/picture_view.h"
+#include "app/stand_in_fonts.h"
+#include "app/window_place.h"
+#include "export/save_image.h"
+
+namespace pexolar {
+
+namespace {
+
+// The save dialog's initial folder, as the program has always set it.
+const char* const kInitialSaveFolder = "d:\\錯視図形";
+
+void SetTextColor(QWidget* widget, TTextColor color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, TextColor(color));
+  palette.setColor(QPalette::ButtonText, TextColor(color));
+  palette.setColor(QPalette::Text, TextColor(color));
+  widget->setPalette(palette);
+}
+
+QWidget* CreateControl(const TControlSpec& spec, QWidget* panel) {
+  const QString text = QString::fromUtf8(spec.text);
+  switch (spec.kind) {
+    case TControlKind::Label: {
+      auto* label = new QLabel(text, panel);
+      label->setAutoFillBackground(true);  // opaque, in the panel's colour
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return label;
+    }
+    case TControlKind::Image:
+      return new TPictureView(panel);
+    case TControlKind::Button: {
+      auto* button = new QPushButton(text, panel);
+      // Enter presses the focused button, also outside a dialog.
+      button->setAutoDefault(true);
+      return button;
+    }
+    case TControlKind::Edit:
+      return new TParamEdit(text, panel);
+    case TControlKind::ScrollBar: {
+      auto* bar = new TElevationScrollBar(panel);
+      bar->setRange(0, 90);
+      bar->setSingleStep(15);
+      bar->setPageStep(15);
+      bar->setValue(0);
+      return bar;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TForm1::TForm1(TFormServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      SaveDialog1(std::make_unique<TSaveDialog>(services.saveDialog)),
+      services_(std::move(services)) {
+  setObjectName("Form1");
+  setWindowTitle("Pexolar");
+  setFont(FormFont());
+  setFixedSize(kClientWidth, kClientHeight);
+  CreateControls();
+  ConnectHandlers();
+  Handle(&TForm1::FormCreate);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls() {
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setLineWidth(1);
+  Panel1->setAutoFillBackground(true);
+  Panel1->setGeometry(0, 0, kClientWidth, kClientHeight);
+
+  std::array<QWidget*, 22> tabChain{};
+  for (const TControlSpec& spec : kFormControls) {
+    QWidget* control = CreateControl(spec, Panel1);
+    control->setObjectName(spec.name);
+    if (spec.face != TFontFace::None) control->setFont(StandInFont(spec.face, spec.fontPixels));
+    if (spec.color != TTextColor::WindowText) SetTextColor(control, spec.color);
+    if (spec.kind == TControlKind::Label) {
+      control->move(spec.left, spec.top);
+      control->adjustSize();  // labels size themselves to their text
+    } else {
+      control->setGeometry(spec.left, spec.top, spec.width, spec.height);
+    }
+    if (spec.tabOrder != kNoTabStop) tabChain.at(static_cast<size_t>(spec.tabOrder)) = control;
+  }
+  for (size_t i = 1; i < tabChain.size(); ++i) QWidget::setTabOrder(tabChain[i - 1], tabChain[i]);
+
+  Image1 = Panel1->findChild<TPictureView*>("Image1");
+  Button4 = Panel1->findChild<QPushButton*>("Button4");
+  Button1 = Panel1->findChild<QPushButton*>("Button1");
+  Edit1 = Field("Edit1");
+  ScrollBar1 = Panel1->findChild<TElevationScrollBar*>("ScrollBar1");
+  Button2 = Panel1->findChild<QPushButton*>("Button2");
+}
+
+void TForm1::ConnectHandlers() {
+  connect(Button4, &QPushButton::clicked, this, [this] { Handle(&TForm1::Button4Click); });
+  connect(Button1, &QPushButton::clicked, this, [this] { Handle(&TForm1::Button1Click); });
+  connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { Handle(&TForm1::ScrollBar1Change); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Handle(&TForm1::Button2Click); });
+}
+
+QLineEdit* TForm1::Field(const char* name) const { return Panel1->findChild<QLineEdit*>(name); }
+
+void TForm1::Button4Click() { close(); }
+
+void TForm1::Button1Click() { RunPass(); }
+
+void TForm1::ScrollBar1Change() {
+  Edit1->setText(QString::number(ScrollBar1->value()));
+  Button1Click();
+}
+
+void TForm1::FormCreate() {
+  canvas_.SetPenColor(clWhite);
+  canvas_.SetBrushColor(clWhite);
+  canvas_.Rectangle(0, 0, 501, 501);
+  SaveDialog1->InitialDir = QString::fromUtf8(kInitialSaveFolder);
+  // The canvas is always 24 bits per pixel: nothing to switch.
+  Button1Click();
+  // Edit1 gets the focus when the window is first activated, and entering a
+  // field selects its text.
+  Edit1->setFocus(Qt::OtherFocusReason);
+  Edit1->selectAll();
+}
+
+void TForm1::Button2Click() {
+  if (!SaveDialog1->Execute(this)) return;
+  SaveImage(canvas_, SaveDialog1->FileName.toStdString());
+}
+
+TDrawParams TForm1::ReadDrawParams() const {
+  return ConvertDrawParams(
+      [this](const TDrawParamField& field) { return Field(field.control)->text().toStdString(); });
+}
+
+void TForm1::ShowCentred() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(CentredPlace(frameGeometry().size(), screen->geometry()));
+  }
+  show();
+}
+
+void TForm1::RunPass() {
+  // The screen shows the picture only once the pass is over, complete or as
+  // far as an error let it get.
+  try {
+    services_.drawingPass(canvas_, [this] { return ReadDrawParams(); });
+  } catch (...) {
+    Image1->SetPicture(CanvasImage(canvas_));
+    throw;
+  }
+  Image1->SetPicture(CanvasImage(canvas_));
+}
+
+void TForm1::Handle(void (TForm1::*handler)()) {
+  try {
+    (this->*handler)();
+  } catch (const std::exception& error) {
+    ShowError(error);
+  }
+}
+
+void TForm1::ShowError(const std::exception& error) {
+  ScrollBar1->CancelMouseMode();
+  services_.errorBox(isVisible() ? this : nullptr, ApplicationTitle(),
+                     QString::fromUtf8(ErrorBoxText(error.what())));
+}
+
+}  // namespace pexolar

@@ -1,0 +1,88 @@
+#pragma once
+// Form1: the program's one window. The picture on the left, the 18 parameter
+// fields with their captions, the elevation scroll bar and three buttons on
+// the right. Its handlers are the program's only reactions to the user.
+
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "app/draw_params.h"
+#include "app/error_box.h"
+#include "app/save_dialog.h"
+#include "render/canvas.h"
+#include "render/drawing_pass.h"
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
+namespace pexolar {
+
+class TElevationScrollBar;
+class TPictureView;
+
+// Runs one drawing pass on the canvas with the given parameter reader.
+using TDrawingPass = std::function<void(TCanvas&, const TReadDrawParams&)>;
+
+// What the window leaves to the outside: the error box, the save dialog and
+// the drawing pass itself, each replaceable (tests do so to avoid modal
+// loops and to watch the passes).
+struct TFormServices {
+  TErrorBox errorBox = ShowErrorBox;
+  TSaveDialogExecutor saveDialog = ExecuteFileDialog;
+  TDrawingPass drawingPass = RunDrawingPass;
+};
+
+class TForm1 : public QWidget {
+ public:
+  // Builds every control, then runs FormCreate; an error there is shown in
+  // the error box before the window is ever shown.
+  explicit TForm1(TFormServices services = {}, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  QFrame* Panel1 = nullptr;
+  TPictureView* Image1 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  TElevationScrollBar* ScrollBar1 = nullptr;
+  std::unique_ptr<TSaveDialog> SaveDialog1;
+  QPushButton* Button2 = nullptr;
+
+  // "Close": closes the window, which ends the program.
+  void Button4Click();
+  // "draw lines": one drawing pass from the fields' texts.
+  void Button1Click();
+  // The scroll bar moved: its position goes into Edit1, then one pass.
+  void ScrollBar1Change();
+  // Prepares the picture and the save dialog, draws, and picks Edit1.
+  void FormCreate();
+  // "save image": the picture as a BMP file under a name the user picks.
+  void Button2Click();
+
+  // The 18 parameters from the fields' texts, strictly in reading order.
+  TDrawParams ReadDrawParams() const;
+
+  // The picture being drawn (Image1 shows it once a pass is over).
+  const TCanvas& Canvas() const { return canvas_; }
+
+  // Shows the window for the first time, centred on the screen.
+  void ShowCentred();
+
+ private:
+  void CreateControls();
+  void ConnectHandlers();
+  QLineEdit* Field(const char* name) const;
+  // Every pass goes through here.
+  void RunPass();
+  // Runs a handler; an error escaping it goes to the error box.
+  void Handle(void (TForm1::*handler)());
+  void ShowError(const std::exception& error);
+
+  TFormServices services_;
+  TCanvas canvas_;
+};
+
+}  // namespace pexolar
