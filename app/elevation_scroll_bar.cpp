@@ -1,13 +1,33 @@
 #include "app/elevation_scroll_bar.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 namespace pexolar {
 
+namespace {
+
+// Some desktop styles make a click in the track jump the thumb there; here a
+// track click always moves one page, whatever style the desktop has.
+class TPagingStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ScrollBar_LeftClickAbsolutePosition) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+}  // namespace
+
 TElevationScrollBar::TElevationScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
   setFocusPolicy(Qt::StrongFocus);  // Tab reaches it like the fields
+  auto* style = new TPagingStyle;
+  style->setParent(this);
+  setStyle(style);
 }
 
 void TElevationScrollBar::CancelMouseMode() {
@@ -33,6 +53,40 @@ void TElevationScrollBar::initStyleOption(QStyleOptionSlider* option) const {
   // A page step of 0 makes the style draw (and hit-test) its standard thumb
   // instead of one sized to the page step. Stepping still uses pageStep().
   option->pageStep = 0;
+}
+
+void TElevationScrollBar::keyPressEvent(QKeyEvent* event) {
+  // Left and Up go towards the start, Right and Down towards the end, Page
+  // Up and Page Down by a page; Qt's own mapping differs for a horizontal
+  // bar, so each key names its request here.
+  SliderAction action = SliderNoAction;
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      action = SliderSingleStepSub;
+      break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      action = SliderSingleStepAdd;
+      break;
+    case Qt::Key_PageUp:
+      action = SliderPageStepSub;
+      break;
+    case Qt::Key_PageDown:
+      action = SliderPageStepAdd;
+      break;
+    case Qt::Key_Home:
+      action = SliderToMinimum;
+      break;
+    case Qt::Key_End:
+      action = SliderToMaximum;
+      break;
+    default:
+      QScrollBar::keyPressEvent(event);
+      return;
+  }
+  triggerAction(action);
+  event->accept();
 }
 
 void TElevationScrollBar::wheelEvent(QWheelEvent* event) {

@@ -20,6 +20,7 @@ class TElevationScrollBar : public QScrollBar {
 
  protected:
   void initStyleOption(QStyleOptionSlider* option) const override;
+  void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 };
 

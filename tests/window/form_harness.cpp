@@ -1,0 +1,57 @@
+#include "tests/window/form_harness.h"
+
+#include "app/picture_view.h"
+
+namespace pexolar::test {
+
+TForm1& TFormHarness::Create() {
+  TFormServices services;
+  services.errorBox = [this](QWidget* /*parent*/, const QString& caption, const QString& text) {
+    const TForm1* shown = FormBeingBuilt();
+    errorBoxes.push_back({caption, text, shown->isVisible(), shown->Image1->Picture()});
+  };
+  services.saveDialog = [this](QWidget* /*parent*/, const TSaveDialogRequest& request) {
+    saveRequests.push_back(request);
+    std::optional<QString> answer;
+    if (!saveAnswers.empty()) {
+      answer.swap(saveAnswers.front());
+      saveAnswers.pop_front();
+    }
+    return answer;
+  };
+  services.drawingPass = [this](TCanvas& canvas, const TReadDrawParams& read) {
+    ++passes;
+    pass(canvas, read);
+  };
+  form = std::make_unique<TForm1>(std::move(services));
+  return *form;
+}
+
+bool TFormHarness::ShowAndActivate() {
+  form->ShowCentred();
+  QApplication::setActiveWindow(form.get());
+  return QTest::qWaitForWindowActive(form.get());
+}
+
+QLineEdit* TFormHarness::Field(const char* name) const { return form->findChild<QLineEdit*>(name); }
+
+void TFormHarness::ResetCounts() {
+  passes = 0;
+  errorBoxes.clear();
+  saveRequests.clear();
+}
+
+const TForm1* FormBeingBuilt() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->objectName() == "Form1") return static_cast<const TForm1*>(window);
+  }
+  return nullptr;
+}
+
+TDrawingPass ElevationRecorder(std::vector<int>& elevations) {
+  return [&elevations](TCanvas& /*canvas*/, const TReadDrawParams& read) {
+    elevations.push_back(read().ElevationDeg);
+  };
+}
+
+}  // namespace pexolar::test

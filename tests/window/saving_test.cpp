@@ -1,0 +1,105 @@
+// "save image": the dialog's folder and remembered name, cancel, the file
+// written, and a save that fails.
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/window/form_harness.h"
+#include "tests/window/test_groups.h"
+
+namespace pexolar::test {
+
+class SavingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void savesTheWholePictureUnderExactlyTheChosenName() {
+    QTemporaryDir dir;
+    const QString name = dir.filePath("retina");  // no extension is added
+    TFormHarness harness;
+    harness.saveAnswers = {name};
+    TForm1& form = harness.Create();
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QVERIFY(harness.errorBoxes.empty());
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.size(), 750054);
+    QCOMPARE(bytes.left(2), QByteArray("BM"));
+    QCOMPARE(bytes.mid(374304, 3), QByteArray("\x00\x00\xff", 3));  // the red centre
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"retina"});
+  }
+
+  void theDialogOffersTheLastConfirmedNameAndCancelChangesNothing() {
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.bmp");
+    TFormHarness harness;
+    harness.saveAnswers = {first, std::nullopt};
+    TForm1& form = harness.Create();
+    for (int click = 0; click < 3; ++click) QTest::mouseClick(form.Button2, Qt::LeftButton);
+
+    QCOMPARE(harness.saveRequests.size(), size_t{3});
+    QVERIFY(harness.saveRequests[0].fileName.isEmpty());
+    QCOMPARE(harness.saveRequests[1].fileName, first);
+    QCOMPARE(harness.saveRequests[2].fileName, first);  // the cancel in between forgot nothing
+    QCOMPARE(form.SaveDialog1->FileName, first);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"first.bmp"});
+    QVERIFY(harness.errorBoxes.empty());
+    QCOMPARE(harness.passes, 1);
+  }
+
+  void theDialogOpensWhereTheInitialFolderWouldBeOrElseInPicturesOrHome() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QCOMPARE(harness.saveRequests.size(), size_t{1});
+    QCOMPARE(harness.saveRequests[0].folder,
+             SaveDialogStartFolder("d:\\錯視図形", QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                   QDir::homePath()));
+  }
+
+  void startFolderFallsBackInTurn_data() {
+    QTest::addColumn<bool>("initialExists");
+    QTest::addColumn<bool>("picturesExists");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("initial folder exists") << true << true << "initial";
+    QTest::newRow("only pictures exists") << false << true << "pictures";
+    QTest::newRow("neither exists") << false << false << "home";
+  }
+  void startFolderFallsBackInTurn() {
+    QFETCH(bool, initialExists);
+    QFETCH(bool, picturesExists);
+    QFETCH(QString, expected);
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    if (initialExists) QVERIFY(dir.mkdir("initial"));
+    if (picturesExists) QVERIFY(dir.mkdir("pictures"));
+    QVERIFY(dir.mkdir("home"));
+    QCOMPARE(SaveDialogStartFolder(dir.filePath("initial"), dir.filePath("pictures"), dir.filePath("home")),
+             dir.filePath(expected));
+  }
+
+  void aFileThatCannotBeCreatedIsReportedInTheErrorBox() {
+    QTemporaryDir dir;
+    const QString name = dir.filePath("missing/retina.bmp");
+    TFormHarness harness;
+    harness.saveAnswers = {name};
+    TForm1& form = harness.Create();
+    const QImage before = form.Image1->Picture();
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QCOMPARE(harness.errorBoxes.size(), size_t{1});
+    QCOMPARE(harness.errorBoxes[0].text, QString("ファイル %1 を作成できません.").arg(name));
+    QCOMPARE(form.Image1->Picture(), before);
+    QCOMPARE(form.SaveDialog1->FileName, name);  // the dialog confirmed it
+  }
+};
+
+std::unique_ptr<QObject> MakeSavingTest() { return std::make_unique<SavingTest>(); }
+
+}  // namespace pexolar::test
+
+#include "saving_test.moc"
