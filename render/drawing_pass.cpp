@@ -6,7 +6,7 @@
 
 namespace pexolar {
 
-void RunDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams) {
+void DrawPassBackground(TCanvas& canvas) {
   canvas.SetPenColor(clWhite);
   canvas.SetBrushColor(clWhite);  // solid from here, whatever the last pass left
   canvas.Rectangle(0, 0, 501, 501);
@@ -15,17 +15,23 @@ void RunDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams) {
   canvas.Ellipse(131, 131, 369, 369);  // 90 degrees from the gaze
   canvas.Ellipse(11, 11, 489, 489);    // 180 degrees: straight behind the eye
   canvas.SetBrushColor(clBlack);       // solid again: every dot is all black
+}
 
+void DrawFixationMark(TCanvas& canvas) {
+  canvas.SetPenColor(clRed);
+  canvas.SetBrushColor(clRed);
+  canvas.Ellipse(246, 246, 254, 254);
+}
+
+void RunDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams) {
+  DrawPassBackground(canvas);
   const TDrawParams p = readDrawParams();
   TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
   DrawYParallelLines(p, state, canvas);
   DrawXParallelLines(p, state, canvas);
   DrawSlantedLines(state, canvas, p.Slant1Interval, p.Slant1Number, p.Slant1SlopeNum, p.Slant1SlopeDen, p.Slant1MoveX);
   DrawSlantedLines(state, canvas, p.Slant2Interval, p.Slant2Number, p.Slant2SlopeNum, p.Slant2SlopeDen, p.Slant2MoveX);
-
-  canvas.SetPenColor(clRed);
-  canvas.SetBrushColor(clRed);
-  canvas.Ellipse(246, 246, 254, 254);  // the fixation mark
+  DrawFixationMark(canvas);
 }
 
 }  // namespace pexolar

@@ -13,6 +13,13 @@ namespace pexolar {
 // May throw EConvertError, which ends the pass with only the circles drawn.
 using TReadDrawParams = std::function<TDrawParams()>;
 
+// Steps before the parameters are read: erase to white, draw the 90- and
+// 180-degree circles, and leave the pen and a solid brush black for the dots.
+void DrawPassBackground(TCanvas& canvas);
+
+// Ends a complete pass: the red fixation disc over everything.
+void DrawFixationMark(TCanvas& canvas);
+
 // Runs one pass on a 500x500 canvas, plainly and sequentially, point after
 // point. An error ends it at once and propagates: the picture keeps what was
 // drawn, with no fixation mark, and the pen and brush stay black and solid.

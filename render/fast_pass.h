@@ -1,0 +1,17 @@
+#pragma once
+// The drawing pass as the program runs it: the same picture as the plain
+// pass, point for point, drawn on every core and skipping whole runs of
+// samples that provably land on one dot.
+
+#include "render/drawing_pass.h"
+#include "render/pass_control.h"
+
+namespace pexolar {
+
+// Runs one pass like RunDrawingPass and leaves the same pixels, pen and brush,
+// also when an error ends it. With a control, reports progress there and
+// stops with EPassCancelled when cancelRequested is set: the picture then
+// keeps the dots found so far and no fixation mark.
+void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control = nullptr);
+
+}  // namespace pexolar

@@ -1,0 +1,180 @@
+#include "render/fast_projection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace pexolar {
+
+namespace {
+
+constexpr double kEps = 0x1p-53;       // unit roundoff of double; extended's is 2^-64
+constexpr double kSlack = 64;          // how much rounding a quantity may carry, in kEps of its size
+constexpr double kMarginFactor = 4;    // safety factor on the derived error bounds
+constexpr double kMarginFloor = 1e-9;  // pixels, added to every margin
+constexpr double kPiD = 3.141592653589793;
+
+constexpr int64_t kInt32Lo = std::numeric_limits<int32_t>::min();
+constexpr int64_t kInt32Hi = std::numeric_limits<int32_t>::max();
+
+// Smallest y in [lo, hi] for which pred holds, or hi + 1; pred must be
+// false up to some point and true after it.
+template <class Pred>
+int64_t FirstTrue(int64_t lo, int64_t hi, Pred pred) {
+  int64_t a = lo, b = hi + 1;
+  while (a < b) {
+    const int64_t mid = a + (b - a) / 2;
+    if (pred(mid)) b = mid;
+    else a = mid + 1;
+  }
+  return a;
+}
+
+// Whether the open pixel cell (k - 1/2, k + 1/2) holds [lo, hi]; k is set.
+bool InOneCell(double lo, double hi, int64_t& k) {
+  k = static_cast<int64_t>(std::floor(lo + 0.5));
+  const double kd = static_cast<double>(k);
+  return lo - (kd - 0.5) > 0 && (kd + 0.5) - hi > 0;
+}
+
+}  // namespace
+
+TFastProjection::TFastProjection(const TProjectionState& state) {
+  const TProjectionConstants& k = state.Constants;
+  cosA_ = static_cast<double>(k.CosA);
+  sinA_ = static_cast<double>(k.SinA);
+  I_ = static_cast<double>(k.I);
+  // The front test fl(T*y) > -I is monotone in y, so one edge splits it.
+  auto front = [&](int64_t y) { return k.T * static_cast<long double>(y) > -k.I; };
+  if (k.T > 0) {
+    frontPositive_ = true;
+    frontEdge_ = FirstTrue(kInt32Lo, kInt32Hi, front);
+  } else if (k.T < 0) {
+    frontPositive_ = false;
+    frontEdge_ = FirstTrue(kInt32Lo, kInt32Hi, [&](int64_t y) { return !front(y); }) - 1;
+  } else {
+    frontPositive_ = true;
+    frontEdge_ = front(0) ? kInt32Lo : kInt32Hi + 1;
+  }
+  sineEdge_ = FirstTrue(kInt32Lo, kInt32Hi, [&](int64_t y) { return static_cast<long double>(y) >= k.TI; });
+  if (k.TI == floorl(k.TI) && k.TI >= kInt32Lo && k.TI <= kInt32Hi) lineOfSightY_ = static_cast<int32_t>(k.TI);
+}
+
+std::optional<TDotCentre> TFastProjection::SharedDot(const TPlaneBox& b) const {
+  const bool front = FrontAt(b.y0);
+  const bool sinePositive = SineNonNegativeAt(b.y0);
+  if (front != FrontAt(b.y1) || sinePositive != SineNonNegativeAt(b.y1)) return std::nullopt;
+
+  const double x0 = static_cast<double>(b.x0), x1 = static_cast<double>(b.x1);
+  const double y0 = static_cast<double>(b.y0), y1 = static_cast<double>(b.y1);
+  const double yAbs = std::max(std::fabs(y0), std::fabs(y1));
+  const double absI = std::fabs(I_), absCos = std::fabs(cosA_), absSin = std::fabs(sinA_);
+  // v (offset above the gaze) and D (depth) are affine in y; their rounding in
+  // either precision stays far below eV and eD.
+  const double eV = kSlack * kEps * (yAbs * absCos + absI * absSin);
+  const double eD = kSlack * kEps * (absI * absCos + yAbs * absSin);
+  const double va = cosA_ * y0 - I_ * sinA_, vb = cosA_ * y1 - I_ * sinA_;
+  const double vLo = std::min(va, vb) - eV, vHi = std::max(va, vb) + eV;
+  const double da = I_ * cosA_ + sinA_ * y0, db = I_ * cosA_ + sinA_ * y1;
+  const double dLo = std::min(da, db) - eD, dHi = std::max(da, db) + eD;
+  if (!(dLo > 0 || dHi < 0)) return std::nullopt;  // may reach the 90-degree plane
+  const double dMin = dLo > 0 ? dLo : -dHi, dMax = dLo > 0 ? dHi : -dLo;
+
+  const double vAbsMin = vLo > 0 ? vLo : (vHi < 0 ? -vHi : 0.0);
+  const double vAbsMax = std::max(std::fabs(vLo), std::fabs(vHi));
+  const double xAbsMin = x0 > 0 ? x0 : (x1 < 0 ? -x1 : 0.0);
+  const double xAbsMax = std::max(std::fabs(x0), std::fabs(x1));
+  const double rhoMin = std::sqrt(xAbsMin * xAbsMin + vAbsMin * vAbsMin) * (1 - 4 * kEps);
+  const double rhoMax = std::sqrt(xAbsMax * xAbsMax + vAbsMax * vAbsMax) * (1 + 4 * kEps);
+  if (!(rhoMin > 0)) return std::nullopt;  // may reach the line of sight
+
+  // Polar angle: atan(rho / D) is monotone in rho / |D|.
+  const double qLo = rhoMin / dMax * (1 - 4 * kEps), qHi = rhoMax / dMin * (1 + 4 * kEps);
+  const double aLo = std::atan(qLo) * (1 - 4 * kEps), aHi = std::atan(qHi) * (1 + 4 * kEps);
+  double pLo = dLo > 0 ? aLo : -aHi, pHi = dLo > 0 ? aHi : -aLo;
+  if (!front) pLo += kPiD, pHi += kPiD;
+
+  // Azimuth: c = x / rho grows with x and, for x < 0, with |v|; |s| = |v| / rho
+  // grows with |v| and falls with |x|.
+  auto ratio = [](double num, double other) { return num == 0 ? 0.0 : num / std::sqrt(num * num + other * other); };
+  const double cLo = ratio(x0, x0 < 0 ? vAbsMin : vAbsMax) - 4 * kEps;
+  const double cHi = ratio(x1, x1 > 0 ? vAbsMin : vAbsMax) + 4 * kEps;
+  const double sAbsLo = std::max(0.0, ratio(vAbsMin, xAbsMax) - 4 * kEps);
+  const double sAbsHi = ratio(vAbsMax, xAbsMin) + 4 * kEps;
+  const double sLo = sinePositive ? sAbsLo : -sAbsHi, sHi = sinePositive ? sAbsHi : -sAbsLo;
+
+  // How far the extended evaluation may stray from these exact ranges.
+  const double pAbsMax = std::max(std::fabs(pLo), std::fabs(pHi));
+  const double ePhi = ((eV + 4 * kEps * rhoMax) / dMin + qHi * (eD / dMin + 4 * kEps)) / (1 + qLo * qLo) +
+                      16 * kEps * (pAbsMax + kPiD);
+  const double eC = eV / rhoMin + 16 * kEps;
+  const double eSq = 2 * eC + eC * eC;  // bound on |c'^2 - c^2|, which moves s = sqrt(1 - c^2)
+  const double eS = (sAbsLo > 0 ? std::min(std::sqrt(eSq), eSq / sAbsLo) : std::sqrt(eSq)) + 16 * kEps;
+  const double cAbsMax = std::min(1.0, std::max(std::fabs(cLo), std::fabs(cHi)));
+  const double sAbsMax = std::min(1.0, sAbsHi);
+  const double round76 = 64 * kEps * RetinaScale * pAbsMax;
+  const double eFx = RetinaScale * (pAbsMax * eC + cAbsMax * ePhi + ePhi * eC) + round76;
+  const double eFy = RetinaScale * (pAbsMax * eS + sAbsMax * ePhi + ePhi * eS) + round76;
+  const double mX = kMarginFactor * eFx + kMarginFloor, mY = kMarginFactor * eFy + kMarginFloor;
+
+  auto productRange = [](double aLo2, double aHi2, double bLo2, double bHi2, double& lo, double& hi) {
+    const double p[4] = {aLo2 * bLo2, aLo2 * bHi2, aHi2 * bLo2, aHi2 * bHi2};
+    lo = *std::min_element(p, p + 4) * RetinaScale;
+    hi = *std::max_element(p, p + 4) * RetinaScale;
+  };
+  double fxLo, fxHi, fyLo, fyHi;
+  productRange(pLo, pHi, cLo, cHi, fxLo, fxHi);
+  productRange(pLo, pHi, sLo, sHi, fyLo, fyHi);
+  int64_t kx, ky;
+  if (!InOneCell(fxLo - mX, fxHi + mX, kx) || !InOneCell(fyLo - mY, fyHi + mY, ky)) return std::nullopt;
+  return TDotCentre{RetinaCentre + static_cast<int>(kx), RetinaCentre - static_cast<int>(ky)};
+}
+
+std::optional<TDotCentre> TFastProjection::PointDot(int32_t x, int32_t y) const {
+  // SharedDot with x0 = x1 and y0 = y1, where every range is a single value.
+  const double xd = x, yd = y;
+  const double absI = std::fabs(I_), absCos = std::fabs(cosA_), absSin = std::fabs(sinA_);
+  const double ay = std::fabs(yd);
+  const double eV = kSlack * kEps * (ay * absCos + absI * absSin);
+  const double eD = kSlack * kEps * (absI * absCos + ay * absSin);
+  const double v = cosA_ * yd - I_ * sinA_;
+  const double d = I_ * cosA_ + sinA_ * yd;
+  const double dAbs = std::fabs(d);
+  if (!(dAbs > eD)) return std::nullopt;
+  const double rho = std::sqrt(xd * xd + v * v);
+  const double rhoMin = rho - eV;
+  if (!(rhoMin > 0)) return std::nullopt;
+  const double q = rho / dAbs;
+  const double a = std::atan(q);
+  const double phi = (d > 0 ? a : -a) + (FrontAt(y) ? 0.0 : kPiD);
+  const double c = xd / rho;
+  const double sAbs = std::fabs(v) / rho;
+  const double s = SineNonNegativeAt(y) ? sAbs : -sAbs;
+  const double pAbs = std::fabs(phi);
+  const double qLo = rhoMin / (dAbs + eD), qHi = (rho + eV) / (dAbs - eD);
+  const double ePhi = ((eV + 4 * kEps * rho) / (dAbs - eD) + qHi * (eD / (dAbs - eD) + 4 * kEps)) / (1 + qLo * qLo) +
+                      16 * kEps * (pAbs + kPiD);
+  const double eC = eV / rhoMin + 16 * kEps;
+  const double eSq = 2 * eC + eC * eC;
+  const double sLo = sAbs - eC;
+  const double eS = (sLo > 0 ? std::min(std::sqrt(eSq), eSq / sLo) : std::sqrt(eSq)) + 16 * kEps;
+  const double round76 = 64 * kEps * RetinaScale * pAbs;
+  const double eFx = RetinaScale * (pAbs * eC + std::fabs(c) * ePhi + ePhi * eC) + round76;
+  const double eFy = RetinaScale * (pAbs * eS + sAbs * ePhi + ePhi * eS) + round76;
+  // The range computations of SharedDot add a few units of kEps per value.
+  const double mX = kMarginFactor * eFx + kMarginFloor + 64 * kEps * RetinaScale * (pAbs + 1);
+  const double mY = kMarginFactor * eFy + kMarginFloor + 64 * kEps * RetinaScale * (pAbs + 1);
+  const double fx = phi * c * RetinaScale, fy = phi * s * RetinaScale;
+  int64_t kx, ky;
+  if (!InOneCell(fx - mX, fx + mX, kx) || !InOneCell(fy - mY, fy + mY, ky)) return std::nullopt;
+  return TDotCentre{RetinaCentre + static_cast<int>(kx), RetinaCentre - static_cast<int>(ky)};
+}
+
+std::optional<TDotCentre> ExactDot(const TProjectionState& state, int32_t x, int32_t y) {
+  TProjectionState s = state;
+  const std::optional<double> phi = ProjectToRetina(s, x, y);
+  if (!phi) return std::nullopt;
+  return RetinaDotCentre(*phi, s.AzimuthCos, s.AzimuthSin);
+}
+
+}  // namespace pexolar

@@ -1,0 +1,137 @@
+#include "render/line_set.h"
+
+#include <bit>
+#include <cmath>
+
+namespace pexolar {
+
+namespace {
+
+uint64_t CountOf(int32_t n) { return n < 0 ? 0 : 2 * static_cast<uint64_t>(n) + 1; }
+
+// The unwrapped whole number that SlantedSampleY keeps the low 32 bits of.
+int64_t UnwrappedSlantedY(long double slope, int64_t x, int32_t b) {
+  long double s = slope * static_cast<long double>(x);
+  s = s + static_cast<long double>(b);
+  return llrintl(s);
+}
+
+// Which 2^32-wide window around 0 a whole number falls in.
+int64_t WrapWindow(int64_t v) { return (v + (int64_t{1} << 31)) >> 32; }
+
+}  // namespace
+
+TLineSet TLineSet::YParallel(const TDrawParams& p) {
+  TLineSet s;
+  s.kind_ = TFamilyKind::kYParallel;
+  if (p.XNumber > 0) {
+    s.firstLine_ = -int64_t{p.XNumber};
+    s.lineCount_ = CountOf(p.XNumber);
+  }
+  s.sampleCount_ = CountOf(p.MoveY);
+  s.interval_ = p.XInterval;
+  s.halfLength_ = p.MoveY;
+  return s;
+}
+
+TLineSet TLineSet::XParallel(const TDrawParams& p) {
+  TLineSet s;
+  s.kind_ = TFamilyKind::kXParallel;
+  if (p.YNumber > 0) {
+    s.firstLine_ = -int64_t{p.YNumber};
+    s.lineCount_ = CountOf(p.YNumber);
+  }
+  s.sampleCount_ = CountOf(p.MoveX);
+  s.interval_ = p.YInterval;
+  s.halfLength_ = p.MoveX;
+  return s;
+}
+
+TLineSet TLineSet::Slanted(const TSlantedFamily& f, long double slope) {
+  TLineSet s;
+  s.kind_ = TFamilyKind::kSlanted;
+  if (f.number > 0) {
+    s.firstLine_ = -int64_t{f.number};
+    s.lineCount_ = CountOf(f.number);
+  }
+  s.sampleCount_ = CountOf(f.halfLength);
+  s.interval_ = f.interval;
+  s.halfLength_ = f.halfLength;
+  s.slope_ = slope;
+  return s;
+}
+
+TPlanePoint TLineSet::At(int64_t line, int64_t t) const {
+  const int32_t c = LineCoordinate(line);
+  const int32_t along = static_cast<int32_t>(halfLength_ - t);  // axis families walk down from +m
+  switch (kind_) {
+    case TFamilyKind::kYParallel: return {c, along};
+    case TFamilyKind::kXParallel: return {along, c};
+    case TFamilyKind::kSlanted: break;
+  }
+  const int32_t x = static_cast<int32_t>(t - halfLength_);  // slanted lines walk up from -m
+  return {x, SlantedSampleY(slope_, x, c)};
+}
+
+std::optional<TPlaneBox> TLineSet::Box(int64_t line, int64_t t0, int64_t t1) const {
+  const int64_t c = LineCoordinate(line);
+  switch (kind_) {
+    case TFamilyKind::kYParallel: return TPlaneBox{c, c, halfLength_ - t1, halfLength_ - t0};
+    case TFamilyKind::kXParallel: return TPlaneBox{halfLength_ - t1, halfLength_ - t0, c, c};
+    case TFamilyKind::kSlanted: break;
+  }
+  // y is monotone in x as long as it does not wrap.
+  const int64_t xa = t0 - halfLength_, xb = t1 - halfLength_;
+  const int64_t ya = UnwrappedSlantedY(slope_, xa, static_cast<int32_t>(c));
+  const int64_t yb = UnwrappedSlantedY(slope_, xb, static_cast<int32_t>(c));
+  if (WrapWindow(ya) != WrapWindow(yb)) return std::nullopt;
+  const int64_t shift = WrapWindow(ya) << 32;
+  return TPlaneBox{xa, xb, std::min(ya, yb) - shift, std::max(ya, yb) - shift};
+}
+
+int32_t TLineSet::SightCoordinate(std::optional<int32_t> lineOfSightY) const {
+  // y-parallel lines hold the sample when they lie at x = 0; the others when
+  // they pass through (0, lineOfSightY), which is their sample at x = 0.
+  return kind_ == TFamilyKind::kYParallel ? 0 : *lineOfSightY;
+}
+
+int64_t TLineSet::SightSampleIndex(std::optional<int32_t> lineOfSightY) const {
+  if (!lineOfSightY || !HasSamples()) return -1;
+  if (kind_ == TFamilyKind::kYParallel) {
+    if (std::abs(int64_t{*lineOfSightY}) > halfLength_) return -1;
+    return halfLength_ - int64_t{*lineOfSightY};
+  }
+  return halfLength_;  // x = 0
+}
+
+bool TLineSet::IsSightLine(int64_t line, std::optional<int32_t> lineOfSightY) const {
+  return SightSampleIndex(lineOfSightY) >= 0 && LineCoordinate(line) == SightCoordinate(lineOfSightY);
+}
+
+std::optional<int64_t> TLineSet::NextSightLine(int64_t from, std::optional<int32_t> lineOfSightY,
+                                               uint64_t& period) const {
+  if (SightSampleIndex(lineOfSightY) < 0 || from > LastLine()) return std::nullopt;
+  const uint32_t target = static_cast<uint32_t>(SightCoordinate(lineOfSightY));
+  const uint32_t a = static_cast<uint32_t>(interval_);
+  if (a == 0) {
+    period = 1;
+    if (target != 0) return std::nullopt;
+    return from;
+  }
+  // line * a == target (mod 2^32): with a = 2^z * odd, a solution needs
+  // target divisible by 2^z and repeats every 2^(32-z) lines.
+  const int z = std::countr_zero(a);
+  if ((target & ((uint32_t{1} << z) - 1)) != 0) return std::nullopt;
+  const uint64_t modulus = uint64_t{1} << (32 - z);
+  const uint64_t odd = a >> z;
+  uint64_t inverse = odd;  // Newton's iteration doubles the correct low bits
+  for (int i = 0; i < 5; ++i) inverse = (inverse * (2 - odd * inverse)) & 0xFFFFFFFFull;
+  const uint64_t residue = ((target >> z) * inverse) & (modulus - 1);
+  const uint64_t offset = (residue - static_cast<uint64_t>(from)) & (modulus - 1);
+  period = modulus;
+  const int64_t line = from + static_cast<int64_t>(offset);
+  if (line > LastLine()) return std::nullopt;
+  return line;
+}
+
+}  // namespace pexolar

@@ -1,0 +1,64 @@
+#pragma once
+// A line family seen as a grid of lines and samples, so that any sample or
+// any run of samples can be reached directly, in any order.
+
+#include <cstdint>
+#include <optional>
+
+#include "app/draw_params.h"
+#include "render/fast_projection.h"
+#include "render/slanted_lines.h"
+
+namespace pexolar {
+
+struct TPlanePoint {
+  int32_t x, y;
+  friend bool operator==(const TPlanePoint&, const TPlanePoint&) = default;
+};
+
+enum class TFamilyKind { kYParallel, kXParallel, kSlanted };
+
+// Lines firstLine..lastLine (drawing order), each of sampleCount samples
+// t = 0..sampleCount-1 in drawing order.
+class TLineSet {
+ public:
+  static TLineSet YParallel(const TDrawParams& p);
+  static TLineSet XParallel(const TDrawParams& p);
+  // A slanted family; slope is used only when the family has samples.
+  static TLineSet Slanted(const TSlantedFamily& f, long double slope);
+
+  bool HasSamples() const { return lineCount_ > 0 && sampleCount_ > 0; }
+  uint64_t LineCount() const { return lineCount_; }
+  uint64_t SampleCount() const { return sampleCount_; }
+  int64_t FirstLine() const { return firstLine_; }
+  int64_t LastLine() const { return firstLine_ + static_cast<int64_t>(lineCount_) - 1; }
+
+  // Sample t of line `line`.
+  TPlanePoint At(int64_t line, int64_t t) const;
+  // A box holding samples t0..t1 of a line; nothing where the slanted y
+  // wraps around the 32-bit range inside the run.
+  std::optional<TPlaneBox> Box(int64_t line, int64_t t0, int64_t t1) const;
+
+  // Index in every line of the sample that lies on the line of sight when the
+  // line does (x = 0 and y = lineOfSightY), or -1 when no line can hold one.
+  int64_t SightSampleIndex(std::optional<int32_t> lineOfSightY) const;
+  // Whether `line` holds that sample (given an index >= 0 from above).
+  bool IsSightLine(int64_t line, std::optional<int32_t> lineOfSightY) const;
+  // The first sight line at or after `from`, if any up to LastLine, and the
+  // distance between consecutive sight lines.
+  std::optional<int64_t> NextSightLine(int64_t from, std::optional<int32_t> lineOfSightY, uint64_t& period) const;
+
+ private:
+  int32_t LineCoordinate(int64_t line) const { return WrapMul32(interval_, line); }
+  int32_t SightCoordinate(std::optional<int32_t> lineOfSightY) const;
+
+  TFamilyKind kind_ = TFamilyKind::kYParallel;
+  int64_t firstLine_ = 0;
+  uint64_t lineCount_ = 0;
+  uint64_t sampleCount_ = 0;
+  int32_t interval_ = 0;
+  int32_t halfLength_ = 0;
+  long double slope_ = 0;
+};
+
+}  // namespace pexolar
