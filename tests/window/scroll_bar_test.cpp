@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/elevation_scroll_bar.h"
 #include "app/errors.h"
@@ -158,6 +159,23 @@ class ScrollBarTest : public QObject {
     QCOMPARE(elevations.back(), bar.value());  // the bar stayed where the error came
     QCOMPARE(form.Edit1->text(), QString::number(bar.value()));
     QVERIFY(bar.value() >= 30 && bar.value() < 90);
+  }
+
+  void theWheelIsNoScrollRequest() {
+    std::vector<int> elevations;
+    TFormHarness harness;
+    harness.pass = ElevationRecorder(elevations);
+    TForm1& form = harness.Create();
+    QVERIFY(harness.ShowAndActivate());
+    TElevationScrollBar& bar = *form.ScrollBar1;
+    const QPointF at = bar.rect().center();
+    for (const int delta : {-120, 120}) {
+      QWheelEvent wheel(at, bar.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&bar, &wheel);
+    }
+    QCOMPARE(bar.value(), 0);
+    QCOMPARE(elevations, std::vector<int>{0});
   }
 
   void theThumbKeepsItsStandardSize() {
