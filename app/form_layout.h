@@ -17,7 +17,7 @@ enum class TTextColor { WindowText, Black, Red, Blue, Yellow, Maroon };
 
 inline constexpr int kNoTabStop = -1;
 
-struct TControlSpec {
+struct TControlDesign {
   const char* name;  // object name, e.g. "Edit13"
   TControlKind kind;
   int left, top, width, height;  // on Panel1, design pixels
@@ -32,7 +32,7 @@ inline constexpr int kClientWidth = 788;
 inline constexpr int kClientHeight = 527;
 
 // Every child of Panel1 in creation order (later ones lie on top).
-inline constexpr std::array<TControlSpec, 46> kFormControls{{
+inline constexpr std::array<TControlDesign, 46> kFormControls{{
     {"Label4", TControlKind::Label, 568, 8, 48, 24, "仰角", TFontFace::DfGothic, 24, TTextColor::Red, kNoTabStop},
     {"Label9", TControlKind::Label, 512, 208, 89, 23, "interval of x", TFontFace::Impact, 19, TTextColor::Yellow, kNoTabStop},
     {"Label2", TControlKind::Label, 692, 8, 30, 23, "deg", TFontFace::Impact, 19, TTextColor::Red, kNoTabStop},

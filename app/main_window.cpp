@@ -33,9 +33,9 @@ void SetTextColor(QWidget* widget, TTextColor color) {
   widget->setPalette(palette);
 }
 
-QWidget* CreateControl(const TControlSpec& spec, QWidget* panel) {
-  const QString text = QString::fromUtf8(spec.text);
-  switch (spec.kind) {
+QWidget* CreateControl(const TControlDesign& design, QWidget* panel) {
+  const QString text = QString::fromUtf8(design.text);
+  switch (design.kind) {
     case TControlKind::Label: {
       auto* label = new QLabel(text, panel);
       label->setAutoFillBackground(true);  // opaque, in the panel's colour
@@ -91,18 +91,18 @@ void TForm1::CreateControls() {
   Panel1->setGeometry(0, 0, kClientWidth, kClientHeight);
 
   std::array<QWidget*, 22> tabChain{};
-  for (const TControlSpec& spec : kFormControls) {
-    QWidget* control = CreateControl(spec, Panel1);
-    control->setObjectName(spec.name);
-    if (spec.face != TFontFace::None) control->setFont(StandInFont(spec.face, spec.fontPixels));
-    if (spec.color != TTextColor::WindowText) SetTextColor(control, spec.color);
-    if (spec.kind == TControlKind::Label) {
-      control->move(spec.left, spec.top);
+  for (const TControlDesign& design : kFormControls) {
+    QWidget* control = CreateControl(design, Panel1);
+    control->setObjectName(design.name);
+    if (design.face != TFontFace::None) control->setFont(StandInFont(design.face, design.fontPixels));
+    if (design.color != TTextColor::WindowText) SetTextColor(control, design.color);
+    if (design.kind == TControlKind::Label) {
+      control->move(design.left, design.top);
       control->adjustSize();  // labels size themselves to their text
     } else {
-      control->setGeometry(spec.left, spec.top, spec.width, spec.height);
+      control->setGeometry(design.left, design.top, design.width, design.height);
     }
-    if (spec.tabOrder != kNoTabStop) tabChain.at(static_cast<size_t>(spec.tabOrder)) = control;
+    if (design.tabOrder != kNoTabStop) tabChain.at(static_cast<size_t>(design.tabOrder)) = control;
   }
   for (size_t i = 1; i < tabChain.size(); ++i) QWidget::setTabOrder(tabChain[i - 1], tabChain[i]);
 

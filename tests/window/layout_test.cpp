@@ -58,28 +58,28 @@ class LayoutTest : public QObject {
     QCOMPARE(form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly), QList<QWidget*>{form.Panel1});
     QCOMPARE(form.Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(),
              static_cast<qsizetype>(kFormControls.size()));
-    for (const TControlSpec& spec : kFormControls) {
-      const QString name = QString::fromLatin1(spec.name);
+    for (const TControlDesign& design : kFormControls) {
+      const QString name = QString::fromLatin1(design.name);
       const auto* control = form.Panel1->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
-      QVERIFY2(control != nullptr, spec.name);
-      QVERIFY2(IsOfKind(control, spec.kind), spec.name);
-      QCOMPARE(control->pos(), QPoint(spec.left, spec.top));
-      if (spec.kind == TControlKind::Label) {
+      QVERIFY2(control != nullptr, design.name);
+      QVERIFY2(IsOfKind(control, design.kind), design.name);
+      QCOMPARE(control->pos(), QPoint(design.left, design.top));
+      if (design.kind == TControlKind::Label) {
         QCOMPARE(control->size(), control->sizeHint());  // sized to its text
-        QVERIFY2(control->autoFillBackground(), spec.name);
+        QVERIFY2(control->autoFillBackground(), design.name);
       } else {
-        QCOMPARE(control->size(), QSize(spec.width, spec.height));
+        QCOMPARE(control->size(), QSize(design.width, design.height));
       }
-      QCOMPARE(TextOf(control), QString::fromUtf8(spec.text));
-      if (spec.face != TFontFace::None) {
-        QCOMPARE(QFontInfo(control->font()).pixelSize(), spec.fontPixels);
+      QCOMPARE(TextOf(control), QString::fromUtf8(design.text));
+      if (design.face != TFontFace::None) {
+        QCOMPARE(QFontInfo(control->font()).pixelSize(), design.fontPixels);
         const QFontMetrics metrics(control->font());
-        for (const char32_t c : QString::fromUtf8(spec.text).toUcs4()) {
+        for (const char32_t c : QString::fromUtf8(design.text).toUcs4()) {
           QVERIFY2(metrics.inFontUcs4(c), qPrintable(name + ": no glyph for " + QString::fromUcs4(&c, 1)));
         }
       }
-      QCOMPARE(control->palette().color(QPalette::WindowText), TextColor(spec.color));
-      const bool takesFocus = spec.tabOrder != kNoTabStop;
+      QCOMPARE(control->palette().color(QPalette::WindowText), TextColor(design.color));
+      const bool takesFocus = design.tabOrder != kNoTabStop;
       QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), takesFocus);
     }
   }
