@@ -183,18 +183,20 @@ class TFastPass {
     }
   }
 
-  // Walks samples t0..t1-1 of a line. Sample by sample while neighbours land
-  // on different dots; once two in a row share one, in runs: a run whose
-  // samples provably share one dot is drawn once, the run length doubles after
-  // a success and halves after a failure. A single sample that cannot be
-  // decided in double precision is evaluated exactly.
+  // Walks samples t0..t1-1 of a line, skipping its line-of-sight sample.
+  // Point mode: batches of samples through the vector evaluation, with the
+  // exact evaluation for any sample it cannot decide. When the last samples
+  // of a batch all share one dot, run mode: a run whose samples provably
+  // share one dot is drawn once, its length doubling after a success and
+  // halving after a failure, back to point mode when runs get short.
   void March(const TFamilyPlan& plan, int64_t line, int64_t t0, int64_t t1, TDotGrid& grid) {
+    constexpr int64_t kShortRun = 16;
     const int64_t skip = plan.sightIndex >= 0 && plan.lines.IsSightLine(line, fast_.LineOfSightY()) ? plan.sightIndex : -1;
-    int64_t t = t0, h = 1, reported = t0;
-    std::optional<TDotCentre> last;  // dot of the previous single sample
+    TPointBatch batch;
+    int64_t t = t0, h = 0, reported = t0;
     unsigned steps = 0;
     while (t < t1) {
-      if ((++steps & 1023) == 0) {
+      if ((++steps & 63) == 0) {
         Report(t - reported);
         reported = t;
         if (cancelled_ || (control_ && control_->cancelRequested)) {
@@ -207,29 +209,42 @@ class TFastPass {
         continue;
       }
       const int64_t end = skip > t && skip < t1 ? skip : t1;
-      h = std::min(h, end - t);
-      if (h == 1) {
-        const TPlanePoint p = plan.lines.At(line, t);
-        std::optional<TDotCentre> dot = fast_.PointDot(p.x, p.y);
-        if (!dot) dot = ExactDot(state_, p.x, p.y);
+      if (h > 0) {
+        h = std::min(h, end - t);
+        if (h < kShortRun) {
+          h = 0;
+          continue;
+        }
+        const std::optional<TRun> run = plan.lines.Run(line, t, t + h - 1);
+        const std::optional<TDotCentre> dot = run ? fast_.SharedDot(*run) : std::nullopt;
         if (dot) {
           grid.Mark(*dot);
-          if (last && last->px == dot->px && last->py == dot->py) h = 4;
+          t += h;
+          h *= 2;
+        } else {
+          h /= 2;
         }
-        last = dot;
-        ++t;
         continue;
       }
-      const std::optional<TPlaneBox> box = plan.lines.Box(line, t, t + h - 1);
-      const std::optional<TDotCentre> dot = box ? fast_.SharedDot(*box) : std::nullopt;
-      if (dot) {
-        grid.Mark(*dot);
-        t += h;
-        h *= 2;
-      } else {
-        h /= 2;
-        last.reset();
+      batch.count = static_cast<int>(std::min<int64_t>(TPointBatch::kCapacity, end - t));
+      plan.lines.Fill(line, t, batch.count, batch.x, batch.y);
+      fast_.PointDots(batch);
+      for (int i = 0; i < batch.count; ++i) {
+        if (!batch.decided[i]) {
+          const std::optional<TDotCentre> dot =
+              ExactDot(state_, static_cast<int32_t>(batch.x[i]), static_cast<int32_t>(batch.y[i]));
+          batch.decided[i] = dot.has_value();
+          if (dot) batch.px[i] = dot->px, batch.py[i] = dot->py;
+          else batch.px[i] = batch.py[i] = -1000 - i;  // no dot: never equal to a neighbour
+        }
+        if (batch.decided[i]) grid.Mark({batch.px[i], batch.py[i]});
       }
+      int same = 1;
+      while (same < batch.count && batch.px[batch.count - 1 - same] == batch.px[batch.count - 1] &&
+             batch.py[batch.count - 1 - same] == batch.py[batch.count - 1])
+        ++same;
+      t += batch.count;
+      if (same >= kShortRun) h = 2 * kShortRun;
     }
     Report(t - reported);
   }

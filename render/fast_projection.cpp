@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "render/fast_atan.h"
+
 namespace pexolar {
 
 namespace {
@@ -60,7 +62,7 @@ TFastProjection::TFastProjection(const TProjectionState& state) {
   if (k.TI == floorl(k.TI) && k.TI >= kInt32Lo && k.TI <= kInt32Hi) lineOfSightY_ = static_cast<int32_t>(k.TI);
 }
 
-std::optional<TDotCentre> TFastProjection::SharedDot(const TPlaneBox& b) const {
+std::optional<TDotCentre> TFastProjection::SharedDot(const TPlaneBox& b, const TRun* run) const {
   const bool front = FrontAt(b.y0);
   const bool sinePositive = SineNonNegativeAt(b.y0);
   if (front != FrontAt(b.y1) || sinePositive != SineNonNegativeAt(b.y1)) return std::nullopt;
@@ -125,8 +127,49 @@ std::optional<TDotCentre> TFastProjection::SharedDot(const TPlaneBox& b) const {
   double fxLo, fxHi, fyLo, fyHi;
   productRange(pLo, pHi, cLo, cHi, fxLo, fxHi);
   productRange(pLo, pHi, sLo, sHi, fyLo, fyHi);
+  fxLo -= mX, fxHi += mX, fyLo -= mY, fyHi += mY;
+
+  if (run) {
+    // Mean value form around the run's middle sample: with the gaze frame
+    // (x, v, D), rho^2 = x^2 + v^2 and R^2 = x^2 + v^2 + D^2 = x^2 + y^2 + I^2,
+    // a plane step (dx, dy) moves
+    //   phi by (x D dx + (I v - sinA x^2) dy) / (rho R^2),
+    //   c   by v (v dx - x cosA dy) / rho^3,
+    //   s   by x (x cosA dy - v dx) / rho^3 (up to sign).
+    const double xm = run->midX, ym = run->midY;
+    const double vm = cosA_ * ym - I_ * sinA_, dm = I_ * cosA_ + sinA_ * ym;
+    const double rhoM = std::sqrt(xm * xm + vm * vm);
+    const double phiM = std::atan(rhoM / dm) + (FrontAt(run->midY) ? 0.0 : kPiD);
+    const double fxM = phiM * (xm / rhoM) * RetinaScale;
+    const double fyM = phiM * ((sinePositive ? 1 : -1) * std::fabs(vm) / rhoM) * RetinaScale;
+    const double yAbsMin = b.y0 > 0 ? y0 : (b.y1 < 0 ? -y1 : 0.0);
+    const double r2Min = xAbsMin * xAbsMin + yAbsMin * yAbsMin + I_ * I_;
+    const double dAbsMax = dMax;
+    auto derivatives = [&](double sx, double sy, double& gPhi, double& gC, double& gS) {
+      sx = std::fabs(sx), sy = std::fabs(sy);
+      gPhi = (xAbsMax * dAbsMax * sx + (absI * vAbsMax + absSin * xAbsMax * xAbsMax) * sy) / (rhoMin * r2Min);
+      const double rho3 = rhoMin * rhoMin * rhoMin;
+      gC = vAbsMax * (vAbsMax * sx + xAbsMax * absCos * sy) / rho3;
+      gS = xAbsMax * (xAbsMax * absCos * sy + vAbsMax * sx) / rho3;
+    };
+    double gPhi, gC, gS;
+    derivatives(run->dx, run->dy, gPhi, gC, gS);
+    double spreadX = RetinaScale * (cAbsMax * gPhi + pAbsMax * gC) * run->reach;
+    double spreadY = RetinaScale * (sAbsMax * gPhi + pAbsMax * gS) * run->reach;
+    if (run->jitter) {  // each sample, and the middle one, may sit 1/2 off the line
+      derivatives(0, 1, gPhi, gC, gS);
+      spreadX += RetinaScale * (cAbsMax * gPhi + pAbsMax * gC);
+      spreadY += RetinaScale * (sAbsMax * gPhi + pAbsMax * gS);
+    }
+    const double slackM = 64 * kEps * RetinaScale * (std::fabs(phiM) + 1);
+    spreadX = spreadX * (1 + 64 * kEps) + mX + slackM;
+    spreadY = spreadY * (1 + 64 * kEps) + mY + slackM;
+    fxLo = std::max(fxLo, fxM - spreadX), fxHi = std::min(fxHi, fxM + spreadX);
+    fyLo = std::max(fyLo, fyM - spreadY), fyHi = std::min(fyHi, fyM + spreadY);
+  }
+
   int64_t kx, ky;
-  if (!InOneCell(fxLo - mX, fxHi + mX, kx) || !InOneCell(fyLo - mY, fyHi + mY, ky)) return std::nullopt;
+  if (!InOneCell(fxLo, fxHi, kx) || !InOneCell(fyLo, fyHi, ky)) return std::nullopt;
   return TDotCentre{RetinaCentre + static_cast<int>(kx), RetinaCentre - static_cast<int>(ky)};
 }
 
@@ -168,6 +211,83 @@ std::optional<TDotCentre> TFastProjection::PointDot(int32_t x, int32_t y) const 
   int64_t kx, ky;
   if (!InOneCell(fx - mX, fx + mX, kx) || !InOneCell(fy - mY, fy + mY, ky)) return std::nullopt;
   return TDotCentre{RetinaCentre + static_cast<int>(kx), RetinaCentre - static_cast<int>(ky)};
+}
+
+namespace {
+
+struct TPointParams {
+  double cosA, sinA, I, frontEdge, frontSign, sineEdge;  // front: frontSign * (y - frontEdge) >= 0
+};
+
+// PointDot without branches, for the vector units; compiled for AVX-512 and
+// AVX2 too and picked at run time. Every quantity and bound is as in PointDot,
+// with the arctangent's own error added.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void PointDotsKernel(const TPointParams k, TPointBatch& b) {
+  const double absI = std::fabs(k.I), absCos = std::fabs(k.cosA), absSin = std::fabs(k.sinA);
+  const double* __restrict xs = b.x;
+  const double* __restrict ys = b.y;
+  int32_t* __restrict pxs = b.px;
+  int32_t* __restrict pys = b.py;
+  int32_t* __restrict decided = b.decided;
+  const int count = b.count;
+  for (int i = 0; i < count; ++i) {
+    const double xd = xs[i], yd = ys[i];
+    const double ay = std::fabs(yd);
+    const double eV = kSlack * kEps * (ay * absCos + absI * absSin);
+    const double eD = kSlack * kEps * (absI * absCos + ay * absSin);
+    const double v = k.cosA * yd - k.I * k.sinA;
+    const double d = k.I * k.cosA + k.sinA * yd;
+    const double dAbs = std::fabs(d);
+    const double rho = std::sqrt(xd * xd + v * v);
+    // Where the point may sit on the 90-degree plane or the line of sight,
+    // harmless stand-ins keep every value below finite; the point is then
+    // left undecided.
+    // (Verdicts are kept as 1.0 or 0.0, and every select compares afresh:
+    // shared bools defeat the vectoriser.)
+    double usable = dAbs > 2 * eD ? 1.0 : 0.0;
+    usable = rho > 2 * (eV + eD) ? usable : 0.0;
+    usable = rho > 1e-100 ? usable : 0.0;
+    const double dS = usable > 0 ? dAbs : 1.0, rhoS = usable > 0 ? rho : 1.0;
+    const double invD = 1 / dS, invRho = 1 / rhoS;
+    const double q = rhoS * invD;
+    const double a = FastAtanNonNegative(q);
+    const double phi = (d > 0 ? a : -a) + (k.frontSign * (yd - k.frontEdge) >= 0 ? 0.0 : kPiD);
+    const double c = xd * invRho;
+    const double sAbs = std::fabs(v) * invRho;
+    const double s = yd >= k.sineEdge ? sAbs : -sAbs;
+    const double pAbs = std::fabs(phi);
+    // phi is the angle of (rho, D); moving that vector by (dRho, dD) turns it
+    // by at most 2 |(dRho, dD)| / |(rho, D)| while the move is under half its
+    // length, and |(rho, D)| >= max(rho, |D|).
+    const double ePhi = 2 * (eV + eD + 4 * kEps * rhoS) * std::min(invRho, invD) +
+                        (16 * kEps + kFastAtanRelativeError) * (pAbs + kPiD);
+    const double eC = 2 * eV * invRho + 16 * kEps;  // rho - eV >= rho / 2
+    const double eS = std::sqrt(2 * eC + eC * eC) + 16 * kEps;
+    const double round76 = 64 * kEps * RetinaScale * (pAbs + 1);
+    const double eFx = RetinaScale * (pAbs * eC + std::fabs(c) * ePhi + ePhi * eC) + round76;
+    const double eFy = RetinaScale * (pAbs * eS + sAbs * ePhi + ePhi * eS) + round76;
+    const double mX = kMarginFactor * eFx + kMarginFloor + round76;
+    const double mY = kMarginFactor * eFy + kMarginFloor + round76;
+    const double fx = phi * c * RetinaScale, fy = phi * s * RetinaScale;
+    const double kx = std::floor(fx - mX + 0.5), ky = std::floor(fy - mY + 0.5);
+    double ok = usable;
+    ok = q > 1e-200 ? ok : 0.0;
+    ok = (fx - mX) - (kx - 0.5) > 0 ? ok : 0.0;
+    ok = (kx + 0.5) - (fx + mX) > 0 ? ok : 0.0;
+    ok = (fy - mY) - (ky - 0.5) > 0 ? ok : 0.0;
+    ok = (ky + 0.5) - (fy + mY) > 0 ? ok : 0.0;
+    pxs[i] = RetinaCentre + static_cast<int32_t>(ok * kx);
+    pys[i] = RetinaCentre - static_cast<int32_t>(ok * ky);
+    decided[i] = static_cast<int32_t>(ok);
+  }
+}
+
+}  // namespace
+
+void TFastProjection::PointDots(TPointBatch& batch) const {
+  const TPointParams k{cosA_, sinA_, I_, static_cast<double>(frontEdge_), frontPositive_ ? 1.0 : -1.0,
+                       static_cast<double>(sineEdge_)};
+  PointDotsKernel(k, batch);
 }
 
 std::optional<TDotCentre> ExactDot(const TProjectionState& state, int32_t x, int32_t y) {

@@ -15,6 +15,24 @@ struct TPlaneBox {
   int64_t x0, x1, y0, y1;
 };
 
+// A run of consecutive samples on one line.
+struct TRun {
+  TPlaneBox box;      // holds every sample of the run and the line between them
+  int32_t midX, midY; // one sample of the run
+  double dx, dy;      // plane step from one sample to the next along the line
+  double reach;       // steps from that sample to the farthest sample of the run
+  bool jitter;        // samples lie up to 1/2 above or below the straight line
+};
+
+// Points evaluated together, so that the arithmetic runs in vector registers.
+struct TPointBatch {
+  static constexpr int kCapacity = 64;
+  int count = 0;
+  double x[kCapacity], y[kCapacity];       // the points (whole numbers)
+  int32_t px[kCapacity], py[kCapacity];    // their dot centres, where decided
+  int32_t decided[kCapacity];              // 0: undecided, left to the exact evaluation
+};
+
 // Per-pass values for the fast evaluation, derived from a projection state.
 class TFastProjection {
  public:
@@ -33,12 +51,20 @@ class TFastProjection {
   // cannot be proven (the box straddles a rounding edge, a branch edge, the
   // 90-degree plane or the line of sight). The box must hold no point on the
   // line of sight; its points' own azimuth pairs decide their dots.
-  std::optional<TDotCentre> SharedDot(const TPlaneBox& box) const;
+  std::optional<TDotCentre> SharedDot(const TPlaneBox& box) const { return SharedDot(box, nullptr); }
+  // The same, tightened by the run's shape: the dot moves at most as fast as
+  // the projection's derivative along the line allows.
+  std::optional<TDotCentre> SharedDot(const TRun& run) const { return SharedDot(run.box, &run); }
 
   // The same for a single point off the line of sight, with less work.
   std::optional<TDotCentre> PointDot(int32_t x, int32_t y) const;
+  // PointDot for every point of a batch; a point that gets no dot, or whose
+  // dot cannot be proven, is left undecided.
+  void PointDots(TPointBatch& batch) const;
 
  private:
+  std::optional<TDotCentre> SharedDot(const TPlaneBox& box, const TRun* run) const;
+
   double cosA_, sinA_, I_;
   bool frontPositive_;
   int64_t frontEdge_;

@@ -73,6 +73,24 @@ TPlanePoint TLineSet::At(int64_t line, int64_t t) const {
   return {x, SlantedSampleY(slope_, x, c)};
 }
 
+void TLineSet::Fill(int64_t line, int64_t t, int count, double* xs, double* ys) const {
+  const double c = LineCoordinate(line);
+  switch (kind_) {
+    case TFamilyKind::kYParallel:
+      for (int i = 0; i < count; ++i) xs[i] = c, ys[i] = static_cast<double>(halfLength_ - (t + i));
+      return;
+    case TFamilyKind::kXParallel:
+      for (int i = 0; i < count; ++i) xs[i] = static_cast<double>(halfLength_ - (t + i)), ys[i] = c;
+      return;
+    case TFamilyKind::kSlanted:
+      for (int i = 0; i < count; ++i) {
+        const TPlanePoint p = At(line, t + i);
+        xs[i] = p.x, ys[i] = p.y;
+      }
+      return;
+  }
+}
+
 std::optional<TPlaneBox> TLineSet::Box(int64_t line, int64_t t0, int64_t t1) const {
   const int64_t c = LineCoordinate(line);
   switch (kind_) {
@@ -87,6 +105,26 @@ std::optional<TPlaneBox> TLineSet::Box(int64_t line, int64_t t0, int64_t t1) con
   if (WrapWindow(ya) != WrapWindow(yb)) return std::nullopt;
   const int64_t shift = WrapWindow(ya) << 32;
   return TPlaneBox{xa, xb, std::min(ya, yb) - shift, std::max(ya, yb) - shift};
+}
+
+std::optional<TRun> TLineSet::Run(int64_t line, int64_t t0, int64_t t1) const {
+  std::optional<TPlaneBox> box = Box(line, t0, t1);
+  if (!box) return std::nullopt;
+  const int64_t tm = t0 + (t1 - t0) / 2;
+  const TPlanePoint mid = At(line, tm);
+  TRun run{*box, mid.x, mid.y, 0, 0, static_cast<double>(std::max(tm - t0, t1 - tm)), false};
+  switch (kind_) {
+    case TFamilyKind::kYParallel: run.dy = -1; break;
+    case TFamilyKind::kXParallel: run.dx = -1; break;
+    case TFamilyKind::kSlanted:
+      run.dx = 1;
+      run.dy = static_cast<double>(slope_);
+      run.jitter = true;
+      run.box.y0 -= 1;  // the straight line runs within 1/2 of the samples
+      run.box.y1 += 1;
+      break;
+  }
+  return run;
 }
 
 int32_t TLineSet::SightCoordinate(std::optional<int32_t> lineOfSightY) const {

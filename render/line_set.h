@@ -35,9 +35,13 @@ class TLineSet {
 
   // Sample t of line `line`.
   TPlanePoint At(int64_t line, int64_t t) const;
+  // Samples t..t+count-1 of a line into xs and ys.
+  void Fill(int64_t line, int64_t t, int count, double* xs, double* ys) const;
   // A box holding samples t0..t1 of a line; nothing where the slanted y
   // wraps around the 32-bit range inside the run.
   std::optional<TPlaneBox> Box(int64_t line, int64_t t0, int64_t t1) const;
+  // Samples t0..t1 of a line as a run around its middle sample.
+  std::optional<TRun> Run(int64_t line, int64_t t0, int64_t t1) const;
 
   // Index in every line of the sample that lies on the line of sight when the
   // line does (x = 0 and y = lineOfSightY), or -1 when no line can hold one.
