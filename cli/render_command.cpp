@@ -2,13 +2,16 @@
 
 #include <CLI/CLI.hpp>
 #include <array>
+#include <chrono>
+#include <exception>
+#include <future>
 #include <ostream>
 
 #include "app/draw_params.h"
 #include "app/errors.h"
 #include "export/save_image.h"
 #include "render/canvas.h"
-#include "render/drawing_pass.h"
+#include "render/fast_pass.h"
 
 namespace pexolar {
 
@@ -45,9 +48,28 @@ std::vector<std::string> PrepareArgs(const std::vector<std::string>& args, std::
   return prepared;
 }
 
+// Runs the pass on a worker while this thread watches for an interrupt and
+// keeps the progress line up to date.
+void DrawWatched(TCanvas& canvas, const TReadDrawParams& read, std::ostream& err, const TRenderTerminal& terminal) {
+  TPassControl control;
+  std::future<void> pass = std::async(std::launch::async, [&] { RunFastDrawingPass(canvas, read, &control); });
+  int shown = -1;
+  while (pass.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+    if (terminal.interrupted && *terminal.interrupted) control.cancelRequested = true;
+    const int percent = static_cast<int>(control.fractionDone * 100);
+    if (terminal.showProgress && percent != shown) {
+      err << "\rdrawing " << percent << "%" << std::flush;
+      shown = percent;
+    }
+  }
+  if (shown >= 0) err << "\r             \r" << std::flush;
+  pass.get();  // rethrows the pass's error
+}
+
 }  // namespace
 
-int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     const TRenderTerminal& terminal) {
   CLI::App app{
       "Draws the retina picture of straight lines on a plane and saves it as a 24-bit BMP.\n"
       "Each parameter takes a whole number: decimal with an optional sign, or hexadecimal\n"
@@ -83,15 +105,22 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
 
   try {
     TCanvas canvas;
-    RunDrawingPass(canvas, [&] {
-      return ConvertDrawParams([&](const TDrawParamField& field) {
-        return texts[static_cast<size_t>(&field - kDrawParamFields.data())];
-      });
-    });
+    DrawWatched(
+        canvas,
+        [&] {
+          return ConvertDrawParams([&](const TDrawParamField& field) {
+            return texts[static_cast<size_t>(&field - kDrawParamFields.data())];
+          });
+        },
+        err, terminal);
+    if (terminal.interrupted && *terminal.interrupted) throw EPassCancelled();
     SaveImage(canvas, outputFile);
   } catch (const EPexolarError& e) {
     err << ErrorBoxText(e.what()) << "\n";
     return kExitPassFailed;
+  } catch (const EPassCancelled&) {
+    err << "interrupted; nothing written\n";
+    return kExitInterrupted;
   }
   return kExitOk;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The command-line renderer: options to parameter texts, one pass, one file.
 
+#include <atomic>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -11,9 +12,17 @@ namespace pexolar {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitPassFailed = 1;  // an error of the pass or of saving
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitInterrupted = 130;  // stopped by Ctrl-C; no file written
+
+// What the command sees of its terminal.
+struct TRenderTerminal {
+  const std::atomic<bool>* interrupted = nullptr;  // set when the user asks to stop
+  bool showProgress = false;                       // redraw a progress line on err
+};
 
 // Runs pexolar-render with argv-style arguments (args[0] is the program
 // name). Messages go to err, help to out.
-int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     const TRenderTerminal& terminal = {});
 
 }  // namespace pexolar

@@ -1,9 +1,11 @@
 #include "cli/render_command.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -146,6 +148,34 @@ TEST_F(RenderCommandTest, HelpListsEveryOptionWithItsDefault) {
     EXPECT_NE(line.find(std::string("(default ") + f.defaultText + ")"), std::string::npos) << line;
     EXPECT_NE(line.find(f.meaning), std::string::npos) << line;
   }
+}
+
+TEST_F(RenderCommandTest, InterruptWritesNothing) {
+  std::atomic<bool> interrupted{true};
+  EXPECT_EQ(RunRenderCommand({"pexolar-render", "-o", out_file_}, out_, err_, {&interrupted, false}), kExitInterrupted);
+  EXPECT_FALSE(fs::exists(out_file_));
+  EXPECT_EQ(fs::directory_iterator(dir_), fs::directory_iterator()) << "no temporary file either";
+}
+
+TEST(RenderBinaryTest, CtrlCStopsAnEndlessPassWithoutAFile) {
+  const fs::path dir = fs::temp_directory_path() / ("pexolar-int-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string file = (dir / "never.bmp").string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Four billion lines: only an interrupt ends this pass.
+    ::execl(PEXOLAR_RENDER_PATH, "pexolar-render", "--x-number=2147483647", "--x-interval=1", "-o", file.c_str(),
+            static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  ::usleep(300 * 1000);
+  ::kill(child, SIGINT);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kExitInterrupted);
+  EXPECT_EQ(fs::directory_iterator(dir), fs::directory_iterator());
+  fs::remove_all(dir);
 }
 
 TEST(RenderBinaryTest, ExitCodesOfTheRealProgram) {

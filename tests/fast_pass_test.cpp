@@ -1,0 +1,183 @@
+#include "render/fast_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "app/errors.h"
+#include "render/drawing_pass.h"
+
+namespace pexolar {
+namespace {
+
+constexpr int32_t kMax = 2147483647;
+constexpr int32_t kMin = -2147483647 - 1;
+
+struct Change {
+  int32_t TDrawParams::*member;
+  int32_t value;
+};
+
+TDrawParams DefaultsWith(std::initializer_list<Change> changes) {
+  TDrawParams p = DefaultDrawParams();
+  for (const Change& c : changes) p.*c.member = c.value;
+  return p;
+}
+
+// Runs a pass and notes how it ended: "" for a complete pass, else the error.
+template <class Pass>
+std::string Run(Pass pass, TCanvas& canvas, const TDrawParams& p) {
+  try {
+    pass(canvas, [&] { return p; });
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// The fast pass must leave exactly the picture, pen, brush and error of the
+// plain pass, point for point.
+void ExpectSameAsPlainPass(const TDrawParams& p) {
+  TCanvas plain, fast;
+  const std::string plainEnd = Run([](TCanvas& c, const TReadDrawParams& r) { RunDrawingPass(c, r); }, plain, p);
+  const std::string fastEnd = Run([](TCanvas& c, const TReadDrawParams& r) { RunFastDrawingPass(c, r); }, fast, p);
+  EXPECT_EQ(fastEnd, plainEnd);
+  EXPECT_EQ(fast.PenColor(), plain.PenColor());
+  EXPECT_EQ(fast.BrushColor(), plain.BrushColor());
+  size_t differing = 0;
+  for (size_t i = 0; i < plain.Rgb().size(); ++i) differing += plain.Rgb()[i] != fast.Rgb()[i];
+  EXPECT_EQ(differing, 0u);
+}
+
+struct ExactCase {
+  const char* name;
+  TDrawParams params;
+};
+
+class FastPassExactness : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(FastPassExactness, SamePictureAsThePlainPass) { ExpectSameAsPlainPass(GetParam().params); }
+
+using P = TDrawParams;
+const ExactCase kExactCases[] = {
+    {"defaults", DefaultDrawParams()},
+    {"elevation_1", DefaultsWith({{&P::ElevationDeg, 1}})},
+    {"elevation_45", DefaultsWith({{&P::ElevationDeg, 45}})},
+    {"elevation_89", DefaultsWith({{&P::ElevationDeg, 89}, {&P::MoveY, 3000}})},
+    {"elevation_90", DefaultsWith({{&P::ElevationDeg, 90}, {&P::MoveX, 2000}})},
+    {"elevation_120", DefaultsWith({{&P::ElevationDeg, 120}})},
+    {"elevation_180", DefaultsWith({{&P::ElevationDeg, 180}})},
+    {"elevation_minus_60", DefaultsWith({{&P::ElevationDeg, -60}})},
+    {"elevation_huge", DefaultsWith({{&P::ElevationDeg, kMax}})},
+    {"distance_1", DefaultsWith({{&P::PlaneDistance, 1}, {&P::ElevationDeg, 30}})},
+    {"distance_0", DefaultsWith({{&P::PlaneDistance, 0}, {&P::ElevationDeg, 30}})},
+    {"distance_0_elevation_0", DefaultsWith({{&P::PlaneDistance, 0}})},
+    {"plane_behind", DefaultsWith({{&P::PlaneDistance, -50}})},
+    {"plane_behind_tilted", DefaultsWith({{&P::PlaneDistance, -50}, {&P::ElevationDeg, 60}})},
+    {"distance_large", DefaultsWith({{&P::PlaneDistance, 1000000}, {&P::XInterval, 100000}, {&P::MoveY, 100000}})},
+    {"distance_extreme", DefaultsWith({{&P::PlaneDistance, kMin}, {&P::XInterval, 1 << 28}, {&P::ElevationDeg, 80}})},
+    {"dense_grid",
+     DefaultsWith({{&P::ElevationDeg, 30}, {&P::XInterval, 1}, {&P::YInterval, 1}, {&P::XNumber, 120},
+                   {&P::YNumber, 120}, {&P::MoveX, 120}, {&P::MoveY, 120}})},
+    {"negative_and_zero_spacings",
+     DefaultsWith({{&P::XInterval, -7}, {&P::YInterval, 0}, {&P::YNumber, 3}, {&P::ElevationDeg, 20}})},
+    {"wrapping_spacings", DefaultsWith({{&P::XInterval, 1 << 30}, {&P::YInterval, kMin}, {&P::XNumber, 5}})},
+    {"slanted_families",
+     DefaultsWith({{&P::Slant1Number, 4}, {&P::Slant1SlopeDen, 3}, {&P::Slant2Number, 3}, {&P::Slant2SlopeNum, -7},
+                   {&P::Slant2SlopeDen, 2}, {&P::ElevationDeg, 25}})},
+    {"slanted_steep_and_wrapping",
+     DefaultsWith({{&P::Slant1Number, 2}, {&P::Slant1SlopeNum, kMax}, {&P::Slant1SlopeDen, 3},
+                   {&P::Slant1MoveX, 5000}, {&P::Slant2Number, 1}, {&P::Slant2Interval, kMax}, {&P::ElevationDeg, 10}})},
+    {"second_family_zero_denominator",
+     DefaultsWith({{&P::Slant1Number, 1}, {&P::Slant2Number, 1}, {&P::Slant2SlopeDen, 0}})},
+    {"first_family_zero_over_zero",
+     DefaultsWith({{&P::Slant1Number, 1}, {&P::Slant1SlopeNum, 0}, {&P::Slant1SlopeDen, 0}})},
+    // Points on the line of sight keep the azimuth of the point before them;
+    // behind the eye that decides where on the outer circle they land.
+    {"sight_point_first_in_pass",
+     DefaultsWith({{&P::PlaneDistance, -50}, {&P::XInterval, 0}, {&P::XNumber, 2}, {&P::MoveY, 0}, {&P::YNumber, 0}})},
+    {"sight_point_inside_lines", DefaultsWith({{&P::PlaneDistance, -50}, {&P::XNumber, 1}, {&P::YNumber, 1}})},
+    {"sight_point_line_ends",
+     DefaultsWith({{&P::PlaneDistance, -50}, {&P::YInterval, 0}, {&P::YNumber, 2}, {&P::MoveX, 0}, {&P::XNumber, 3},
+                   {&P::MoveY, 4}})},
+    {"sight_point_on_slanted_lines",
+     DefaultsWith({{&P::PlaneDistance, -50}, {&P::XNumber, 0}, {&P::YNumber, 0}, {&P::Slant1Number, 2},
+                   {&P::Slant1Interval, 0}, {&P::Slant1MoveX, 3}, {&P::Slant2Number, 1}, {&P::Slant2MoveX, 0}})},
+    {"long_lines",
+     DefaultsWith({{&P::ElevationDeg, 45}, {&P::XNumber, 1}, {&P::MoveY, 150000}, {&P::YNumber, 1}, {&P::MoveX, 150000},
+                   {&P::Slant1Number, 1}, {&P::Slant1MoveX, 150000}})},
+    {"long_lines_behind",
+     DefaultsWith({{&P::PlaneDistance, -3}, {&P::XNumber, 1}, {&P::MoveY, 100000}, {&P::Slant2Number, 1},
+                   {&P::Slant2SlopeNum, 2}, {&P::Slant2SlopeDen, 7}, {&P::Slant2MoveX, 100000}})},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FastPassExactness, ::testing::ValuesIn(kExactCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(FastPassTest, RandomParametersGiveThePlainPicture) {
+  std::mt19937 random(20261215);
+  auto pick = [&](std::initializer_list<int32_t> values) { return values.begin()[random() % values.size()]; };
+  for (int i = 0; i < 40; ++i) {
+    TDrawParams p;
+    p.ElevationDeg = pick({0, 1, 30, 45, 89, 90, 120, 180, -30, 359});
+    p.PlaneDistance = pick({50, 1, 0, -1, -50, 5000, kMax, kMin});
+    p.XInterval = pick({1, 10, -10, 0, 7, 1 << 30, kMin});
+    p.XNumber = pick({0, 1, 3, -1});
+    p.MoveY = pick({0, 1, 40, 400, -1});
+    p.YInterval = pick({1, 10, -10, 0, 7, kMax});
+    p.YNumber = pick({0, 1, 3, -1});
+    p.MoveX = pick({0, 1, 40, 400, -1});
+    p.Slant1Interval = pick({1, 20, 0, -3, kMax});
+    p.Slant1Number = pick({0, 1, 2});
+    p.Slant1SlopeNum = pick({1, -1, 0, 3, 1000});
+    p.Slant1SlopeDen = pick({1, 2, 3, -2, 0});
+    p.Slant1MoveX = pick({0, 40, 400});
+    p.Slant2Interval = pick({1, 20, 0});
+    p.Slant2Number = pick({0, 1, 2});
+    p.Slant2SlopeNum = pick({1, -1, 0, 7});
+    p.Slant2SlopeDen = pick({1, 2, -3, 0});
+    p.Slant2MoveX = pick({0, 40, 400});
+    SCOPED_TRACE(i);
+    ExpectSameAsPlainPass(p);
+  }
+}
+
+TEST(FastPassTest, ReportsProgressToTheEnd) {
+  TPassControl control;
+  TCanvas canvas;
+  RunFastDrawingPass(canvas, [] { return DefaultDrawParams(); }, &control);
+  EXPECT_EQ(control.fractionDone.load(), 1.0);
+}
+
+TEST(FastPassTest, CancelBeforeStartLeavesOnlyTheCircles) {
+  TPassControl control;
+  control.cancelRequested = true;
+  TCanvas canvas, circles;
+  DrawPassBackground(circles);
+  EXPECT_THROW(RunFastDrawingPass(canvas, [] { return DefaultDrawParams(); }, &control), EPassCancelled);
+  EXPECT_EQ(canvas.Rgb(), circles.Rgb());
+  EXPECT_EQ(canvas.PenColor(), clBlack);
+}
+
+TEST(FastPassTest, CancelWhileRunningStopsWithoutTheMark) {
+  // Lines too many to finish: the pass only ends by being cancelled.
+  const TDrawParams endless = DefaultsWith({{&P::XNumber, kMax}, {&P::MoveY, 1000}, {&P::XInterval, 1}});
+  TPassControl control;
+  std::thread canceller([&] {
+    while (control.fractionDone.load() == 0) std::this_thread::yield();
+    control.cancelRequested = true;
+  });
+  TCanvas canvas;
+  EXPECT_THROW(RunFastDrawingPass(canvas, [&] { return endless; }, &control), EPassCancelled);
+  canceller.join();
+  EXPECT_NE(canvas.Pixel(250, 250), clRed);
+  EXPECT_GT(control.fractionDone.load(), 0.0);
+  EXPECT_LT(control.fractionDone.load(), 0.01);
+}
+
+}  // namespace
+}  // namespace pexolar
