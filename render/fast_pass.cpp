@@ -229,6 +229,7 @@ class TFastPass {
       batch.count = static_cast<int>(std::min<int64_t>(TPointBatch::kCapacity, end - t));
       plan.lines.Fill(line, t, batch.count, batch.x, batch.y);
       fast_.PointDots(batch);
+      int32_t lastPx = -1, lastPy = -1;  // neighbours mostly share a dot: mark it once
       for (int i = 0; i < batch.count; ++i) {
         if (!batch.decided[i]) {
           const std::optional<TDotCentre> dot =
@@ -237,7 +238,10 @@ class TFastPass {
           if (dot) batch.px[i] = dot->px, batch.py[i] = dot->py;
           else batch.px[i] = batch.py[i] = -1000 - i;  // no dot: never equal to a neighbour
         }
-        if (batch.decided[i]) grid.Mark({batch.px[i], batch.py[i]});
+        if (batch.decided[i] && (batch.px[i] != lastPx || batch.py[i] != lastPy)) {
+          grid.Mark({batch.px[i], batch.py[i]});
+          lastPx = batch.px[i], lastPy = batch.py[i];
+        }
       }
       int same = 1;
       while (same < batch.count && batch.px[batch.count - 1 - same] == batch.px[batch.count - 1] &&
