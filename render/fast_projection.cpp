@@ -72,9 +72,11 @@ std::optional<TDotCentre> TFastProjection::SharedDot(const TPlaneBox& b, const T
   const double yAbs = std::max(std::fabs(y0), std::fabs(y1));
   const double absI = std::fabs(I_), absCos = std::fabs(cosA_), absSin = std::fabs(sinA_);
   // v (offset above the gaze) and D (depth) are affine in y; their rounding in
-  // either precision stays far below eV and eD.
-  const double eV = kSlack * kEps * (yAbs * absCos + absI * absSin);
+  // either precision stays far below eV and eD. The azimuth is computed from
+  // tan A, whose angle differs from that of sin A and cos A by a few units of
+  // 2^-64: that moves v by as much of |D|, hence the D terms in eV.
   const double eD = kSlack * kEps * (absI * absCos + yAbs * absSin);
+  const double eV = kSlack * kEps * (yAbs * absCos + absI * absSin) + eD;
   const double va = cosA_ * y0 - I_ * sinA_, vb = cosA_ * y1 - I_ * sinA_;
   const double vLo = std::min(va, vb) - eV, vHi = std::max(va, vb) + eV;
   const double da = I_ * cosA_ + sinA_ * y0, db = I_ * cosA_ + sinA_ * y1;
@@ -178,8 +180,8 @@ std::optional<TDotCentre> TFastProjection::PointDot(int32_t x, int32_t y) const 
   const double xd = x, yd = y;
   const double absI = std::fabs(I_), absCos = std::fabs(cosA_), absSin = std::fabs(sinA_);
   const double ay = std::fabs(yd);
-  const double eV = kSlack * kEps * (ay * absCos + absI * absSin);
   const double eD = kSlack * kEps * (absI * absCos + ay * absSin);
+  const double eV = kSlack * kEps * (ay * absCos + absI * absSin) + eD;  // as in SharedDot
   const double v = cosA_ * yd - I_ * sinA_;
   const double d = I_ * cosA_ + sinA_ * yd;
   const double dAbs = std::fabs(d);
@@ -233,8 +235,8 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void PointDotsKerne
   for (int i = 0; i < count; ++i) {
     const double xd = xs[i], yd = ys[i];
     const double ay = std::fabs(yd);
-    const double eV = kSlack * kEps * (ay * absCos + absI * absSin);
     const double eD = kSlack * kEps * (absI * absCos + ay * absSin);
+    const double eV = kSlack * kEps * (ay * absCos + absI * absSin) + eD;
     const double v = k.cosA * yd - k.I * k.sinA;
     const double d = k.I * k.cosA + k.sinA * yd;
     const double dAbs = std::fabs(d);
