@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <initializer_list>
 
+#include "param_changes.h"
 #include "render/drawing_pass.h"
 #include "render/fast_pass.h"
 
@@ -16,16 +16,7 @@ namespace {
 
 constexpr int32_t kLongest = 2147483647;
 
-struct Change {
-  int32_t TDrawParams::*member;
-  int32_t value;
-};
-
-TDrawParams DefaultsWith(std::initializer_list<Change> changes) {
-  TDrawParams p = DefaultDrawParams();
-  for (const Change& c : changes) p.*c.member = c.value;
-  return p;
-}
+using testing_support::DefaultsWith;
 
 // Samples of a pass: (2n + 1)(2m + 1) per family with samples.
 double SamplesOf(const TDrawParams& p) {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <initializer_list>
 #include <utility>
 
 #include "app/errors.h"
+#include "param_changes.h"
 #include "picture_support.h"
 #include "render/line_families.h"
 #include "render/slanted_lines.h"
@@ -17,16 +17,7 @@ namespace {
 using testing_support::PictureHash;
 using testing_support::WritePictureIfAsked;
 
-struct Change {
-  int32_t TDrawParams::*member;
-  int32_t value;
-};
-
-TDrawParams DefaultsWith(std::initializer_list<Change> changes) {
-  TDrawParams p = DefaultDrawParams();
-  for (const Change& c : changes) p.*c.member = c.value;
-  return p;
-}
+using testing_support::DefaultsWith;
 
 TCanvas Draw(const TDrawParams& p) {
   TCanvas canvas;

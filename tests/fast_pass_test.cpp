@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <initializer_list>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "app/errors.h"
+#include "param_changes.h"
 #include "render/drawing_pass.h"
 
 namespace pexolar {
@@ -17,16 +17,7 @@ namespace {
 constexpr int32_t kMax = 2147483647;
 constexpr int32_t kMin = -2147483647 - 1;
 
-struct Change {
-  int32_t TDrawParams::*member;
-  int32_t value;
-};
-
-TDrawParams DefaultsWith(std::initializer_list<Change> changes) {
-  TDrawParams p = DefaultDrawParams();
-  for (const Change& c : changes) p.*c.member = c.value;
-  return p;
-}
+using testing_support::DefaultsWith;
 
 // Runs a pass and notes how it ended: "" for a complete pass, else the error.
 template <class Pass>

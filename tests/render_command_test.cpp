@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "export/bmp_file.h"
+#include "picture_support.h"
 #include "render/drawing_pass.h"
 
 namespace pexolar {
@@ -21,10 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::ReadFile;
 
 std::string Expected(const TDrawParams& p) {
   TCanvas canvas;

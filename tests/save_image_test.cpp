@@ -13,6 +13,7 @@
 
 #include "app/errors.h"
 #include "export/bmp_file.h"
+#include "picture_support.h"
 #include "render/drawing_pass.h"
 
 namespace pexolar {
@@ -20,10 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::ReadFile;
 
 class SaveImageTest : public ::testing::Test {
  protected:

@@ -1,8 +1,11 @@
 #pragma once
-// Helpers for tests that look at whole pictures.
+// Helpers for tests that look at whole pictures or files.
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/draw_params.h"
@@ -27,10 +30,10 @@ inline void WritePictureIfAsked(const TCanvas& canvas, const std::string& name) 
   if (const char* folder = std::getenv("PEXOLAR_WRITE_PICTURES")) SaveImage(canvas, std::string(folder) + "/" + name + ".bmp");
 }
 
-// The default parameters with some fields changed, for table rows.
-inline TDrawParams With(TDrawParams p, int32_t TDrawParams::*member, int32_t value) {
-  p.*member = value;
-  return p;
+// The whole content of a file.
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace pexolar::testing_support
