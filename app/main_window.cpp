@@ -4,8 +4,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <array>
+#include <future>
 #include <utility>
 
 #include "app/application_title.h"
@@ -31,6 +33,12 @@ void SetTextColor(QWidget* widget, TTextColor color) {
   palette.setColor(QPalette::ButtonText, TextColor(color));
   palette.setColor(QPalette::Text, TextColor(color));
   widget->setPalette(palette);
+}
+
+// The parameters from a copy of the fields' texts, converted as if read from
+// the fields themselves, one after the other.
+TDrawParams ConvertFieldTexts(const std::map<std::string, std::string>& texts) {
+  return ConvertDrawParams([&texts](const TDrawParamField& field) { return texts.at(field.control); });
 }
 
 QWidget* CreateControl(const TControlDesign& design, QWidget* panel) {
@@ -150,10 +158,15 @@ void TForm1::Button2Click() {
   SaveImage(canvas_, SaveDialog1->FileName.toStdString());
 }
 
-TDrawParams TForm1::ReadDrawParams() const {
-  return ConvertDrawParams(
-      [this](const TDrawParamField& field) { return Field(field.control)->text().toStdString(); });
+TForm1::TFieldTexts TForm1::FieldTexts() const {
+  TFieldTexts texts;
+  for (const TDrawParamField& field : kDrawParamFields) {
+    texts[field.control] = Field(field.control)->text().toStdString();
+  }
+  return texts;
 }
+
+TDrawParams TForm1::ReadDrawParams() const { return ConvertFieldTexts(FieldTexts()); }
 
 void TForm1::ShowCentred() {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -163,18 +176,46 @@ void TForm1::ShowCentred() {
 }
 
 void TForm1::RunPass() {
-  // The screen shows the picture only once the pass is over, complete or as
-  // far as an error let it get.
-  try {
-    services_.drawingPass(canvas_, [this] { return ReadDrawParams(); });
-  } catch (...) {
-    Image1->SetPicture(CanvasImage(canvas_));
-    throw;
+  Q_ASSERT(!passRunning_);
+  passRunning_ = true;
+  const auto passOver = qScopeGuard([this] { passRunning_ = false; });
+
+  // The pass reads the fields as they are now: no input reaches them before
+  // it is over, and widgets belong to this thread.
+  const TFieldTexts texts = FieldTexts();
+  const TReadDrawParams read = [&texts] { return ConvertFieldTexts(texts); };
+  TPassControl control;
+  std::future<void> pass =
+      std::async(std::launch::async, [this, &read, &control] { services_.drawingPass(canvas_, read, &control); });
+  // Should anything here fail, the pass stops before the future waits for it.
+  const auto stopPass = qScopeGuard([&control] { control.cancelRequested = true; });
+
+  // A short pass is over before this wait ends; the window handles no event
+  // meanwhile, so the screen changes once and no input is taken.
+  if (pass.wait_for(services_.progressDelay) != std::future_status::ready) {
+    // The modal dialog takes the mouse: a drag of the thumb ends here.
+    ScrollBar1->CancelMouseMode();
+    services_.progressDialog(isVisible() ? this : nullptr, ApplicationTitle(), control, [&pass] {
+      return pass.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    pass.wait();  // after Cancel, the pass stops within a few samples
   }
+
+  // The screen shows the picture once the pass is over: complete, or as far
+  // as an error or Cancel let it get.
   Image1->SetPicture(CanvasImage(canvas_));
+  try {
+    pass.get();
+  } catch (const EPassCancelled&) {
+    // The user asked for it: the partial picture is all it leaves.
+  }
 }
 
 void TForm1::Handle(void (TForm1::*handler)()) {
+  // Only the progress dialog's event loop could bring one here during a pass,
+  // and its modality keeps input from the window; a second pass must never
+  // start over the running one.
+  if (passRunning_) return;
   try {
     (this->*handler)();
   } catch (const std::exception& error) {

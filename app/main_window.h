@@ -4,15 +4,21 @@
 // the right. Its handlers are the program's only reactions to the user.
 
 #include <QWidget>
+#include <chrono>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "app/draw_params.h"
 #include "app/error_box.h"
+#include "app/progress_dialog.h"
 #include "app/save_dialog.h"
 #include "render/canvas.h"
 #include "render/drawing_pass.h"
+#include "render/fast_pass.h"
+#include "render/pass_control.h"
 
 class QFrame;
 class QLineEdit;
@@ -23,16 +29,21 @@ namespace pexolar {
 class TElevationScrollBar;
 class TPictureView;
 
-// Runs one drawing pass on the canvas with the given parameter reader.
-using TDrawingPass = std::function<void(TCanvas&, const TReadDrawParams&)>;
+// Runs one drawing pass on the canvas with the given parameter reader,
+// reporting to the control and stopping when it asks to. Runs on a thread of
+// its own, so it must not touch any widget.
+using TDrawingPass = std::function<void(TCanvas&, const TReadDrawParams&, TPassControl*)>;
 
-// What the window leaves to the outside: the error box, the save dialog and
-// the drawing pass itself, each replaceable (tests do so to avoid modal
-// loops and to watch the passes).
+// What the window leaves to the outside: the error box, the save dialog, the
+// drawing pass itself, and how long a pass runs before its progress dialog
+// shows, each replaceable (tests do so to avoid modal loops and real waits,
+// and to watch the passes).
 struct TFormServices {
   TErrorBox errorBox = ShowErrorBox;
   TSaveDialogExecutor saveDialog = ExecuteFileDialog;
-  TDrawingPass drawingPass = RunDrawingPass;
+  TDrawingPass drawingPass = RunFastDrawingPass;
+  std::chrono::milliseconds progressDelay{300};
+  TProgressDialog progressDialog = ExecuteProgressDialog;
 };
 
 class TForm1 : public QWidget {
@@ -75,7 +86,11 @@ class TForm1 : public QWidget {
   void CreateControls();
   void ConnectHandlers();
   QLineEdit* Field(const char* name) const;
-  // Every pass goes through here.
+  // The texts of the 18 parameter fields, by field name.
+  using TFieldTexts = std::map<std::string, std::string>;
+  TFieldTexts FieldTexts() const;
+  // Every pass goes through here. It runs on another thread while this one
+  // waits, first without handling any event, then in the progress dialog.
   void RunPass();
   // Runs a handler; an error escaping it goes to the error box.
   void Handle(void (TForm1::*handler)());
@@ -83,6 +98,7 @@ class TForm1 : public QWidget {
 
   TFormServices services_;
   TCanvas canvas_;
+  bool passRunning_ = false;  // no handler runs while this is set
 };
 
 }  // namespace pexolar

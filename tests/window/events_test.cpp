@@ -44,7 +44,7 @@ class EventsTest : public QObject {
     QString initialDirWhenDrawing;
     QWidget* focusWhenDrawing = nullptr;
     TFormHarness harness;
-    harness.pass = [&](TCanvas& canvas, const TReadDrawParams& read) {
+    harness.pass = [&](TCanvas& canvas, const TReadDrawParams& read, TPassControl*) {
       whiteBeforeDrawing = AllWhite(canvas) && canvas.PenColor() == clWhite && canvas.BrushColor() == clWhite;
       const TForm1* form = FormBeingBuilt();
       initialDirWhenDrawing = form->SaveDialog1->InitialDir;
@@ -71,7 +71,7 @@ class EventsTest : public QObject {
 
   void aFailedFirstPassIsShownBeforeTheWindowWhichOpensWithCloseFocused() {
     TFormHarness harness;
-    harness.pass = [](TCanvas& canvas, const TReadDrawParams&) {
+    harness.pass = [](TCanvas& canvas, const TReadDrawParams&, TPassControl*) {
       canvas.SetBrushColor(clBlack);
       canvas.Rectangle(0, 0, 10, 10);
       throw EZeroDivide();
@@ -138,7 +138,7 @@ class EventsTest : public QObject {
   void thePictureOnScreenChangesOnlyOnceAPassIsOver() {
     QImage shownDuringPass;
     TFormHarness harness;
-    harness.pass = [&](TCanvas& canvas, const TReadDrawParams& read) {
+    harness.pass = [&](TCanvas& canvas, const TReadDrawParams& read, TPassControl*) {
       RunDrawingPass(canvas, read);
       if (harness.form) shownDuringPass = harness.form->Image1->Picture();
     };

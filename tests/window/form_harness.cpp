@@ -19,9 +19,18 @@ TForm1& TFormHarness::Create() {
     }
     return answer;
   };
-  services.drawingPass = [this](TCanvas& canvas, const TReadDrawParams& read) {
+  services.drawingPass = [this, formsOwn = services.drawingPass](TCanvas& canvas, const TReadDrawParams& read,
+                                                                   TPassControl* control) {
     ++passes;
-    pass(canvas, read);
+    (pass ? pass : formsOwn)(canvas, read, control);
+  };
+  services.progressDelay = progressDelay;
+  services.progressDialog = [this](QWidget* parent, const QString& caption, TPassControl& control,
+                                   const std::function<bool()>& /*passOver*/) {
+    const TForm1* shown = FormBeingBuilt();
+    progressDialogs.push_back(
+        {caption, parent == shown, shown->Image1->Picture(), shown->ScrollBar1->isSliderDown()});
+    if (inProgressDialog) inProgressDialog(control);
   };
   form = std::make_unique<TForm1>(std::move(services));
   return *form;
@@ -38,6 +47,7 @@ QLineEdit* TFormHarness::Field(const char* name) const { return form->findChild<
 void TFormHarness::ResetCounts() {
   passes = 0;
   errorBoxes.clear();
+  progressDialogs.clear();
   saveRequests.clear();
 }
 
@@ -49,7 +59,7 @@ const TForm1* FormBeingBuilt() {
 }
 
 TDrawingPass ElevationRecorder(std::vector<int>& elevations) {
-  return [&elevations](TCanvas& /*canvas*/, const TReadDrawParams& read) {
+  return [&elevations](TCanvas& /*canvas*/, const TReadDrawParams& read, TPassControl* /*control*/) {
     elevations.push_back(read().ElevationDeg);
   };
 }

@@ -1,11 +1,13 @@
 #pragma once
-// Builds Form1 with its error box and save dialog replaced by recorders, so
-// that no test waits in a modal loop, and with every drawing pass counted.
+// Builds Form1 with its error box, save dialog and progress dialog replaced
+// by recorders, so that no test waits in a modal loop, and with every drawing
+// pass counted.
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -25,16 +27,30 @@ struct TShownErrorBox {
   QImage pictureOnScreen;  // what Image1 showed while the box was open
 };
 
+struct TShownProgressDialog {
+  QString caption;
+  bool overForm;           // Form1 was its parent
+  QImage pictureOnScreen;  // what Image1 showed while the dialog was open
+  bool thumbDown;          // whether the scroll bar's thumb was still held
+};
+
 class TFormHarness {
  public:
-  // The pass the form runs; the real one unless a test replaces it before
-  // Create().
-  TDrawingPass pass = RunDrawingPass;
+  // The pass the form runs; the form's own unless a test sets one. Passes
+  // run on their own thread: what they record is read once they are over.
+  TDrawingPass pass;
+  // How long a pass runs before its progress dialog shows, set before
+  // Create(). Here long enough that a test's pass never outlasts it by chance.
+  std::chrono::milliseconds progressDelay = std::chrono::minutes(10);
+  // What the user does while the progress dialog is open, with the pass
+  // still running; the dialog then closes (and the window waits for the pass).
+  std::function<void(TPassControl&)> inProgressDialog;
   // Answers of the save dialog in turn; nothing left means Cancel.
   std::deque<std::optional<QString>> saveAnswers;
 
   int passes = 0;
   std::vector<TShownErrorBox> errorBoxes;
+  std::vector<TShownProgressDialog> progressDialogs;
   std::vector<TSaveDialogRequest> saveRequests;
   std::unique_ptr<TForm1> form;
 

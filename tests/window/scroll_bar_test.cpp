@@ -139,7 +139,7 @@ class ScrollBarTest : public QObject {
   void anErrorDuringADragEndsTheDrag() {
     std::vector<int> elevations;
     TFormHarness harness;
-    harness.pass = [&elevations](TCanvas&, const TReadDrawParams& read) {
+    harness.pass = [&elevations](TCanvas&, const TReadDrawParams& read, TPassControl*) {
       elevations.push_back(read().ElevationDeg);
       if (elevations.back() >= 30) throw EOverflow();
     };

@@ -11,5 +11,6 @@ std::unique_ptr<QObject> MakeKeyboardTest();
 std::unique_ptr<QObject> MakeScrollBarTest();
 std::unique_ptr<QObject> MakeEventsTest();
 std::unique_ptr<QObject> MakeSavingTest();
+std::unique_ptr<QObject> MakeProgressTest();
 
 }  // namespace pexolar::test

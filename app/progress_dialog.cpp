@@ -1,0 +1,60 @@
+#include "app/progress_dialog.h"
+
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace pexolar {
+
+namespace {
+
+constexpr int kSteps = 1000;
+constexpr std::chrono::milliseconds kRefresh{50};
+
+int StepsDone(const TPassControl& control) {
+  return static_cast<int>(std::lround(std::clamp(control.fractionDone.load(), 0.0, 1.0) * kSteps));
+}
+
+}  // namespace
+
+void ExecuteProgressDialog(QWidget* parent, const QString& caption, TPassControl& control,
+                           const std::function<bool()>& passOver) {
+  QProgressDialog dialog(QStringLiteral("Drawing lines…"), QStringLiteral("Cancel"), 0, kSteps, parent);
+  dialog.setWindowTitle(caption);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  // The pass has already run a while before this is called: show at once,
+  // and stay open when the bar is full until the pass is really over.
+  dialog.setMinimumDuration(0);
+  dialog.setAutoReset(false);
+  dialog.setAutoClose(false);
+
+  QEventLoop loop;
+  const auto cancel = [&] {
+    control.cancelRequested = true;
+    loop.quit();
+  };
+  // The Cancel button and the close box report canceled(); Escape only
+  // rejects the dialog.
+  QObject::connect(&dialog, &QProgressDialog::canceled, &loop, cancel);
+  QObject::connect(&dialog, &QDialog::rejected, &loop, cancel);
+
+  QTimer refresh;
+  refresh.setInterval(kRefresh);
+  QObject::connect(&refresh, &QTimer::timeout, &loop, [&] {
+    if (passOver()) {
+      loop.quit();
+      return;
+    }
+    dialog.setValue(StepsDone(control));
+  });
+
+  dialog.setValue(StepsDone(control));
+  dialog.show();
+  refresh.start();
+  if (!passOver()) loop.exec();
+}
+
+}  // namespace pexolar

@@ -1,0 +1,26 @@
+#pragma once
+// The dialog that a drawing pass shows once it has run for a while: how far
+// it has got, and a way to stop it.
+
+#include <QString>
+#include <functional>
+
+#include "render/pass_control.h"
+
+class QWidget;
+
+namespace pexolar {
+
+// Watches a pass that runs on another thread, modal for the whole
+// application. Returns once passOver() is true or once the user has asked
+// the pass to stop (control.cancelRequested is then set); the pass may still
+// be finishing its last samples.
+using TProgressDialog = std::function<void(QWidget* parent, const QString& caption, TPassControl& control,
+                                           const std::function<bool()>& passOver)>;
+
+// A progress bar fed from control.fractionDone, with a Cancel button; Escape
+// and the close box cancel too.
+void ExecuteProgressDialog(QWidget* parent, const QString& caption, TPassControl& control,
+                           const std::function<bool()>& passOver);
+
+}  // namespace pexolar
