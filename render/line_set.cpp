@@ -21,44 +21,30 @@ int64_t WrapWindow(int64_t v) { return (v + (int64_t{1} << 31)) >> 32; }
 
 }  // namespace
 
-TLineSet TLineSet::YParallel(const TDrawParams& p) {
+TLineSet TLineSet::Family(TFamilyKind kind, int32_t number, int32_t interval, int32_t halfLength, long double slope) {
   TLineSet s;
-  s.kind_ = TFamilyKind::kYParallel;
-  if (p.XNumber > 0) {
-    s.firstLine_ = -int64_t{p.XNumber};
-    s.lineCount_ = CountOf(p.XNumber);
+  s.kind_ = kind;
+  if (number > 0) {  // a count of 0 or less draws no line, not even the axis
+    s.firstLine_ = -int64_t{number};
+    s.lineCount_ = CountOf(number);
   }
-  s.sampleCount_ = CountOf(p.MoveY);
-  s.interval_ = p.XInterval;
-  s.halfLength_ = p.MoveY;
+  s.sampleCount_ = CountOf(halfLength);
+  s.interval_ = interval;
+  s.halfLength_ = halfLength;
+  s.slope_ = slope;
   return s;
+}
+
+TLineSet TLineSet::YParallel(const TDrawParams& p) {
+  return Family(TFamilyKind::kYParallel, p.XNumber, p.XInterval, p.MoveY, 0);
 }
 
 TLineSet TLineSet::XParallel(const TDrawParams& p) {
-  TLineSet s;
-  s.kind_ = TFamilyKind::kXParallel;
-  if (p.YNumber > 0) {
-    s.firstLine_ = -int64_t{p.YNumber};
-    s.lineCount_ = CountOf(p.YNumber);
-  }
-  s.sampleCount_ = CountOf(p.MoveX);
-  s.interval_ = p.YInterval;
-  s.halfLength_ = p.MoveX;
-  return s;
+  return Family(TFamilyKind::kXParallel, p.YNumber, p.YInterval, p.MoveX, 0);
 }
 
 TLineSet TLineSet::Slanted(const TSlantedFamily& f, long double slope) {
-  TLineSet s;
-  s.kind_ = TFamilyKind::kSlanted;
-  if (f.number > 0) {
-    s.firstLine_ = -int64_t{f.number};
-    s.lineCount_ = CountOf(f.number);
-  }
-  s.sampleCount_ = CountOf(f.halfLength);
-  s.interval_ = f.interval;
-  s.halfLength_ = f.halfLength;
-  s.slope_ = slope;
-  return s;
+  return Family(TFamilyKind::kSlanted, f.number, f.interval, f.halfLength, slope);
 }
 
 TPlanePoint TLineSet::At(int64_t line, int64_t t) const {

@@ -53,6 +53,7 @@ class TLineSet {
   std::optional<int64_t> NextSightLine(int64_t from, std::optional<int32_t> lineOfSightY, uint64_t& period) const;
 
  private:
+  static TLineSet Family(TFamilyKind kind, int32_t number, int32_t interval, int32_t halfLength, long double slope);
   int32_t LineCoordinate(int64_t line) const { return WrapMul32(interval_, line); }
   int32_t SightCoordinate(std::optional<int32_t> lineOfSightY) const;
 
