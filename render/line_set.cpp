@@ -68,12 +68,23 @@ void TLineSet::Fill(int64_t line, int64_t t, int count, double* xs, double* ys) 
     case TFamilyKind::kXParallel:
       for (int i = 0; i < count; ++i) xs[i] = static_cast<double>(halfLength_ - (t + i)), ys[i] = c;
       return;
-    case TFamilyKind::kSlanted:
+    case TFamilyKind::kSlanted: {
+      // y = a x + b in double precision lies within 2^-51 (|a x| + |b|) of the
+      // exact value, the extended one within 2^-62 of it; unless that leaves a
+      // doubt about the nearest whole number (a half is near, or y may wrap),
+      // both round alike. The doubtful samples take the extended way.
+      const double slope = static_cast<double>(slope_);
       for (int i = 0; i < count; ++i) {
-        const TPlanePoint p = At(line, t + i);
-        xs[i] = p.x, ys[i] = p.y;
+        const double x = static_cast<double>(t + i - halfLength_);
+        const double y = slope * x + c;
+        const double nearest = std::floor(y + 0.5);
+        const double doubt = 2 * 0x1p-49 * (std::fabs(slope * x) + std::fabs(c));
+        xs[i] = x;
+        if (std::fabs(y - nearest) < 0.5 - doubt && std::fabs(nearest) < 2147483647.0) ys[i] = nearest;
+        else ys[i] = At(line, t + i).y;
       }
       return;
+    }
   }
 }
 
