@@ -26,6 +26,19 @@ void Perform(TElevationScrollBar& bar, int gesture) {
   QTest::mouseClick(&bar, Qt::LeftButton, {}, part.center());
 }
 
+// A shown window whose passes only note the elevation each was asked for.
+struct TRecordingWindow {
+  std::vector<int> elevations;
+  TFormHarness harness;
+  TForm1* form = nullptr;
+  // Creates and shows the window; false when it could not be activated.
+  bool Open() {
+    harness.pass = ElevationRecorder(elevations);
+    form = &harness.Create();
+    return harness.ShowAndActivate();
+  }
+};
+
 }  // namespace
 
 class ScrollBarTest : public QObject {
@@ -64,11 +77,10 @@ class ScrollBarTest : public QObject {
     QFETCH(int, start);
     QFETCH(int, gesture);
     QFETCH(int, end);
-    std::vector<int> elevations;
-    TFormHarness harness;
-    harness.pass = ElevationRecorder(elevations);
-    TForm1& form = harness.Create();
-    QVERIFY(harness.ShowAndActivate());
+    TRecordingWindow window;
+    QVERIFY(window.Open());
+    TForm1& form = *window.form;
+    std::vector<int>& elevations = window.elevations;
     form.ScrollBar1->setFocus(Qt::TabFocusReason);
     form.ScrollBar1->setValue(start);
     form.Edit1->setText("start");
@@ -85,11 +97,10 @@ class ScrollBarTest : public QObject {
   }
 
   void threeClicksOnTheRightArrowDrawThreeTimes() {
-    std::vector<int> elevations;
-    TFormHarness harness;
-    harness.pass = ElevationRecorder(elevations);
-    TForm1& form = harness.Create();
-    QVERIFY(harness.ShowAndActivate());
+    TRecordingWindow window;
+    QVERIFY(window.Open());
+    TForm1& form = *window.form;
+    std::vector<int>& elevations = window.elevations;
     elevations.clear();
     for (int i = 0; i < 3; ++i) Perform(*form.ScrollBar1, Click(QStyle::SC_ScrollBarAddLine));
     QCOMPARE(elevations, (std::vector<int>{15, 30, 45}));
@@ -97,11 +108,10 @@ class ScrollBarTest : public QObject {
   }
 
   void typingInEdit1NeitherDrawsNorMovesTheBar() {
-    std::vector<int> elevations;
-    TFormHarness harness;
-    harness.pass = ElevationRecorder(elevations);
-    TForm1& form = harness.Create();
-    QVERIFY(harness.ShowAndActivate());
+    TRecordingWindow window;
+    QVERIFY(window.Open());
+    TForm1& form = *window.form;
+    std::vector<int>& elevations = window.elevations;
     form.Edit1->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(form.Edit1, "30");
     QCOMPARE(form.Edit1->text(), QString("30"));
@@ -114,11 +124,10 @@ class ScrollBarTest : public QObject {
   }
 
   void draggingTheThumbDrawsOncePerNewPosition() {
-    std::vector<int> elevations;
-    TFormHarness harness;
-    harness.pass = ElevationRecorder(elevations);
-    TForm1& form = harness.Create();
-    QVERIFY(harness.ShowAndActivate());
+    TRecordingWindow window;
+    QVERIFY(window.Open());
+    TForm1& form = *window.form;
+    std::vector<int>& elevations = window.elevations;
     TElevationScrollBar& bar = *form.ScrollBar1;
     elevations.clear();
     QPoint at = bar.SubControlRect(QStyle::SC_ScrollBarSlider).center();
@@ -162,11 +171,10 @@ class ScrollBarTest : public QObject {
   }
 
   void theWheelIsNoScrollRequest() {
-    std::vector<int> elevations;
-    TFormHarness harness;
-    harness.pass = ElevationRecorder(elevations);
-    TForm1& form = harness.Create();
-    QVERIFY(harness.ShowAndActivate());
+    TRecordingWindow window;
+    QVERIFY(window.Open());
+    TForm1& form = *window.form;
+    std::vector<int>& elevations = window.elevations;
     TElevationScrollBar& bar = *form.ScrollBar1;
     const QPointF at = bar.rect().center();
     for (const int delta : {-120, 120}) {
