@@ -159,10 +159,7 @@ class TFastPass {
  private:
   void Work(TDotGrid& grid) {
     for (;;) {
-      if (cancelled_ || (control_ && control_->cancelRequested)) {
-        cancelled_ = true;
-        return;
-      }
+      if (StopRequested()) return;
       uint64_t task = nextTask_.fetch_add(1);
       if (task >= taskTotal_) return;
       size_t f = 0;
@@ -199,10 +196,7 @@ class TFastPass {
       if ((++steps & 63) == 0) {
         Report(t - reported);
         reported = t;
-        if (cancelled_ || (control_ && control_->cancelRequested)) {
-          cancelled_ = true;
-          return;
-        }
+        if (StopRequested()) return;
       }
       if (t == skip) {  // drawn in order afterwards
         ++t;
@@ -251,6 +245,12 @@ class TFastPass {
       if (same >= kShortRun) h = 2 * kShortRun;
     }
     Report(t - reported);
+  }
+
+  // Whether to stop: the watcher cancelled, or another worker failed.
+  bool StopRequested() {
+    if (control_ && control_->cancelRequested) cancelled_ = true;
+    return cancelled_;
   }
 
   void Report(int64_t samples) {

@@ -62,7 +62,8 @@ TFastProjection::TFastProjection(const TProjectionState& state) {
   if (k.TI == floorl(k.TI) && k.TI >= kInt32Lo && k.TI <= kInt32Hi) lineOfSightY_ = static_cast<int32_t>(k.TI);
 }
 
-std::optional<TDotCentre> TFastProjection::SharedDot(const TPlaneBox& b, const TRun* run) const {
+std::optional<TDotCentre> TFastProjection::SharedDot(const TRun& run) const {
+  const TPlaneBox& b = run.box;
   const bool front = FrontAt(b.y0);
   const bool sinePositive = SineNonNegativeAt(b.y0);
   if (front != FrontAt(b.y1) || sinePositive != SineNonNegativeAt(b.y1)) return std::nullopt;
@@ -131,87 +132,44 @@ std::optional<TDotCentre> TFastProjection::SharedDot(const TPlaneBox& b, const T
   productRange(pLo, pHi, sLo, sHi, fyLo, fyHi);
   fxLo -= mX, fxHi += mX, fyLo -= mY, fyHi += mY;
 
-  if (run) {
-    // Mean value form around the run's middle sample: with the gaze frame
-    // (x, v, D), rho^2 = x^2 + v^2 and R^2 = x^2 + v^2 + D^2 = x^2 + y^2 + I^2,
-    // a plane step (dx, dy) moves
-    //   phi by (x D dx + (I v - sinA x^2) dy) / (rho R^2),
-    //   c   by v (v dx - x cosA dy) / rho^3,
-    //   s   by x (x cosA dy - v dx) / rho^3 (up to sign).
-    const double xm = run->midX, ym = run->midY;
-    const double vm = cosA_ * ym - I_ * sinA_, dm = I_ * cosA_ + sinA_ * ym;
-    const double rhoM = std::sqrt(xm * xm + vm * vm);
-    const double phiM = std::atan(rhoM / dm) + (FrontAt(run->midY) ? 0.0 : kPiD);
-    const double fxM = phiM * (xm / rhoM) * RetinaScale;
-    const double fyM = phiM * ((sinePositive ? 1 : -1) * std::fabs(vm) / rhoM) * RetinaScale;
-    const double yAbsMin = b.y0 > 0 ? y0 : (b.y1 < 0 ? -y1 : 0.0);
-    const double r2Min = xAbsMin * xAbsMin + yAbsMin * yAbsMin + I_ * I_;
-    const double dAbsMax = dMax;
-    auto derivatives = [&](double sx, double sy, double& gPhi, double& gC, double& gS) {
-      sx = std::fabs(sx), sy = std::fabs(sy);
-      gPhi = (xAbsMax * dAbsMax * sx + (absI * vAbsMax + absSin * xAbsMax * xAbsMax) * sy) / (rhoMin * r2Min);
-      const double rho3 = rhoMin * rhoMin * rhoMin;
-      gC = vAbsMax * (vAbsMax * sx + xAbsMax * absCos * sy) / rho3;
-      gS = xAbsMax * (xAbsMax * absCos * sy + vAbsMax * sx) / rho3;
-    };
-    double gPhi, gC, gS;
-    derivatives(run->dx, run->dy, gPhi, gC, gS);
-    double spreadX = RetinaScale * (cAbsMax * gPhi + pAbsMax * gC) * run->reach;
-    double spreadY = RetinaScale * (sAbsMax * gPhi + pAbsMax * gS) * run->reach;
-    if (run->jitter) {  // each sample, and the middle one, may sit 1/2 off the line
-      derivatives(0, 1, gPhi, gC, gS);
-      spreadX += RetinaScale * (cAbsMax * gPhi + pAbsMax * gC);
-      spreadY += RetinaScale * (sAbsMax * gPhi + pAbsMax * gS);
-    }
-    const double slackM = 64 * kEps * RetinaScale * (std::fabs(phiM) + 1);
-    spreadX = spreadX * (1 + 64 * kEps) + mX + slackM;
-    spreadY = spreadY * (1 + 64 * kEps) + mY + slackM;
-    fxLo = std::max(fxLo, fxM - spreadX), fxHi = std::min(fxHi, fxM + spreadX);
-    fyLo = std::max(fyLo, fyM - spreadY), fyHi = std::min(fyHi, fyM + spreadY);
+  // Mean value form around the run's middle sample: with the gaze frame
+  // (x, v, D), rho^2 = x^2 + v^2 and R^2 = x^2 + v^2 + D^2 = x^2 + y^2 + I^2,
+  // a plane step (dx, dy) moves
+  //   phi by (x D dx + (I v - sinA x^2) dy) / (rho R^2),
+  //   c   by v (v dx - x cosA dy) / rho^3,
+  //   s   by x (x cosA dy - v dx) / rho^3 (up to sign).
+  const double xm = run.midX, ym = run.midY;
+  const double vm = cosA_ * ym - I_ * sinA_, dm = I_ * cosA_ + sinA_ * ym;
+  const double rhoM = std::sqrt(xm * xm + vm * vm);
+  const double phiM = std::atan(rhoM / dm) + (FrontAt(run.midY) ? 0.0 : kPiD);
+  const double fxM = phiM * (xm / rhoM) * RetinaScale;
+  const double fyM = phiM * ((sinePositive ? 1 : -1) * std::fabs(vm) / rhoM) * RetinaScale;
+  const double yAbsMin = b.y0 > 0 ? y0 : (b.y1 < 0 ? -y1 : 0.0);
+  const double r2Min = xAbsMin * xAbsMin + yAbsMin * yAbsMin + I_ * I_;
+  auto derivatives = [&](double sx, double sy, double& gPhi, double& gC, double& gS) {
+    sx = std::fabs(sx), sy = std::fabs(sy);
+    gPhi = (xAbsMax * dMax * sx + (absI * vAbsMax + absSin * xAbsMax * xAbsMax) * sy) / (rhoMin * r2Min);
+    const double rho3 = rhoMin * rhoMin * rhoMin;
+    gC = vAbsMax * (vAbsMax * sx + xAbsMax * absCos * sy) / rho3;
+    gS = xAbsMax * (xAbsMax * absCos * sy + vAbsMax * sx) / rho3;
+  };
+  double gPhi, gC, gS;
+  derivatives(run.dx, run.dy, gPhi, gC, gS);
+  double spreadX = RetinaScale * (cAbsMax * gPhi + pAbsMax * gC) * run.reach;
+  double spreadY = RetinaScale * (sAbsMax * gPhi + pAbsMax * gS) * run.reach;
+  if (run.jitter) {  // each sample, and the middle one, may sit 1/2 off the line
+    derivatives(0, 1, gPhi, gC, gS);
+    spreadX += RetinaScale * (cAbsMax * gPhi + pAbsMax * gC);
+    spreadY += RetinaScale * (sAbsMax * gPhi + pAbsMax * gS);
   }
+  const double slackM = 64 * kEps * RetinaScale * (std::fabs(phiM) + 1);
+  spreadX = spreadX * (1 + 64 * kEps) + mX + slackM;
+  spreadY = spreadY * (1 + 64 * kEps) + mY + slackM;
+  fxLo = std::max(fxLo, fxM - spreadX), fxHi = std::min(fxHi, fxM + spreadX);
+  fyLo = std::max(fyLo, fyM - spreadY), fyHi = std::min(fyHi, fyM + spreadY);
 
   int64_t kx, ky;
   if (!InOneCell(fxLo, fxHi, kx) || !InOneCell(fyLo, fyHi, ky)) return std::nullopt;
-  return TDotCentre{RetinaCentre + static_cast<int>(kx), RetinaCentre - static_cast<int>(ky)};
-}
-
-std::optional<TDotCentre> TFastProjection::PointDot(int32_t x, int32_t y) const {
-  // SharedDot with x0 = x1 and y0 = y1, where every range is a single value.
-  const double xd = x, yd = y;
-  const double absI = std::fabs(I_), absCos = std::fabs(cosA_), absSin = std::fabs(sinA_);
-  const double ay = std::fabs(yd);
-  const double eD = kSlack * kEps * (absI * absCos + ay * absSin);
-  const double eV = kSlack * kEps * (ay * absCos + absI * absSin) + eD;  // as in SharedDot
-  const double v = cosA_ * yd - I_ * sinA_;
-  const double d = I_ * cosA_ + sinA_ * yd;
-  const double dAbs = std::fabs(d);
-  if (!(dAbs > eD)) return std::nullopt;
-  const double rho = std::sqrt(xd * xd + v * v);
-  const double rhoMin = rho - eV;
-  if (!(rhoMin > 0)) return std::nullopt;
-  const double q = rho / dAbs;
-  const double a = std::atan(q);
-  const double phi = (d > 0 ? a : -a) + (FrontAt(y) ? 0.0 : kPiD);
-  const double c = xd / rho;
-  const double sAbs = std::fabs(v) / rho;
-  const double s = SineNonNegativeAt(y) ? sAbs : -sAbs;
-  const double pAbs = std::fabs(phi);
-  const double qLo = rhoMin / (dAbs + eD), qHi = (rho + eV) / (dAbs - eD);
-  const double ePhi = ((eV + 4 * kEps * rho) / (dAbs - eD) + qHi * (eD / (dAbs - eD) + 4 * kEps)) / (1 + qLo * qLo) +
-                      16 * kEps * (pAbs + kPiD);
-  const double eC = eV / rhoMin + 16 * kEps;
-  const double eSq = 2 * eC + eC * eC;
-  const double sLo = sAbs - eC;
-  const double eS = (sLo > 0 ? std::min(std::sqrt(eSq), eSq / sLo) : std::sqrt(eSq)) + 16 * kEps;
-  const double round76 = 64 * kEps * RetinaScale * pAbs;
-  const double eFx = RetinaScale * (pAbs * eC + std::fabs(c) * ePhi + ePhi * eC) + round76;
-  const double eFy = RetinaScale * (pAbs * eS + sAbs * ePhi + ePhi * eS) + round76;
-  // The range computations of SharedDot add a few units of kEps per value.
-  const double mX = kMarginFactor * eFx + kMarginFloor + 64 * kEps * RetinaScale * (pAbs + 1);
-  const double mY = kMarginFactor * eFy + kMarginFloor + 64 * kEps * RetinaScale * (pAbs + 1);
-  const double fx = phi * c * RetinaScale, fy = phi * s * RetinaScale;
-  int64_t kx, ky;
-  if (!InOneCell(fx - mX, fx + mX, kx) || !InOneCell(fy - mY, fy + mY, ky)) return std::nullopt;
   return TDotCentre{RetinaCentre + static_cast<int>(kx), RetinaCentre - static_cast<int>(ky)};
 }
 
@@ -221,9 +179,10 @@ struct TPointParams {
   double cosA, sinA, I, frontEdge, frontSign, sineEdge;  // front: frontSign * (y - frontEdge) >= 0
 };
 
-// PointDot without branches, for the vector units; compiled for AVX-512 and
-// AVX2 too and picked at run time. Every quantity and bound is as in PointDot,
-// with the arctangent's own error added.
+// The dot of each point, decided in double precision with a proven margin,
+// without branches so that it runs in the vector units; compiled for AVX-512
+// and AVX2 too and picked at run time. The bounds are those of SharedDot for
+// a single point, plus the arctangent's own error.
 __attribute__((target_clones("avx512f", "avx2", "default"))) void PointDotsKernel(const TPointParams k, TPointBatch& b) {
   const double absI = std::fabs(k.I), absCos = std::fabs(k.cosA), absSin = std::fabs(k.sinA);
   const double* __restrict xs = b.x;
@@ -285,6 +244,16 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void PointDotsKerne
 }
 
 }  // namespace
+
+std::optional<TDotCentre> TFastProjection::PointDot(int32_t x, int32_t y) const {
+  TPointBatch batch;
+  batch.count = 1;
+  batch.x[0] = x;
+  batch.y[0] = y;
+  PointDots(batch);
+  if (!batch.decided[0]) return std::nullopt;
+  return TDotCentre{batch.px[0], batch.py[0]};
+}
 
 void TFastProjection::PointDots(TPointBatch& batch) const {
   const TPointParams k{cosA_, sinA_, I_, static_cast<double>(frontEdge_), frontPositive_ ? 1.0 : -1.0,

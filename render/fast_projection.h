@@ -47,23 +47,19 @@ class TFastProjection {
   std::optional<int32_t> LineOfSightY() const { return lineOfSightY_; }
   bool IsLineOfSight(int64_t x, int64_t y) const { return x == 0 && lineOfSightY_ && y == *lineOfSightY_; }
 
-  // The dot centre shared by every point of the box, or nothing when that
-  // cannot be proven (the box straddles a rounding edge, a branch edge, the
-  // 90-degree plane or the line of sight). The box must hold no point on the
+  // The dot centre shared by every sample of the run, or nothing when that
+  // cannot be proven (the run straddles a rounding edge, a branch edge, the
+  // 90-degree plane or the line of sight). The run must hold no point on the
   // line of sight; its points' own azimuth pairs decide their dots.
-  std::optional<TDotCentre> SharedDot(const TPlaneBox& box) const { return SharedDot(box, nullptr); }
-  // The same, tightened by the run's shape: the dot moves at most as fast as
-  // the projection's derivative along the line allows.
-  std::optional<TDotCentre> SharedDot(const TRun& run) const { return SharedDot(run.box, &run); }
+  std::optional<TDotCentre> SharedDot(const TRun& run) const;
 
-  // The same for a single point off the line of sight, with less work.
-  std::optional<TDotCentre> PointDot(int32_t x, int32_t y) const;
-  // PointDot for every point of a batch; a point that gets no dot, or whose
-  // dot cannot be proven, is left undecided.
+  // The dot of each point of a batch (off the line of sight); a point that
+  // gets no dot, or whose dot cannot be proven, is left undecided.
   void PointDots(TPointBatch& batch) const;
+  // PointDots for a single point.
+  std::optional<TDotCentre> PointDot(int32_t x, int32_t y) const;
 
  private:
-  std::optional<TDotCentre> SharedDot(const TPlaneBox& box, const TRun* run) const;
 
   double cosA_, sinA_, I_;
   bool frontPositive_;
