@@ -18,9 +18,10 @@ std::string CreateErrorMessage(const std::string& fileName) {
 
 }  // namespace
 
-EFCreateError::EFCreateError(const std::string& fileName) : EPexolarError(CreateErrorMessage(fileName)) {}
+EFCreateError::EFCreateError(const std::string& fileName, std::string reason)
+    : EPexolarError(CreateErrorMessage(fileName), std::move(reason)) {}
 
-EWriteError::EWriteError() : EPexolarError("ストリームへの書き込みエラー") {}
+EWriteError::EWriteError(std::string reason) : EPexolarError("ストリームへの書き込みエラー", std::move(reason)) {}
 
 std::string ErrorBoxText(const std::string& message) {
   // Compared as unsigned bytes: the last byte of a multi-byte UTF-8 character

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace pexolar {
 
@@ -11,6 +12,15 @@ namespace pexolar {
 class EPexolarError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // The operating system's reason behind the error ("Permission denied"),
+  // or empty. The error box shows what() alone; the command line adds this.
+  const std::string& SystemReason() const { return reason_; }
+
+ protected:
+  EPexolarError(const std::string& message, std::string reason) : std::runtime_error(message), reason_(std::move(reason)) {}
+
+ private:
+  std::string reason_;
 };
 
 // A parameter text that is not a whole number: "'%s' は数値ではありません".
@@ -40,13 +50,13 @@ class EOverflow : public EPexolarError {
 // A file that cannot be created: "ファイル %s を作成できません" with the full name.
 class EFCreateError : public EPexolarError {
  public:
-  explicit EFCreateError(const std::string& fileName);
+  explicit EFCreateError(const std::string& fileName, std::string reason = {});
 };
 
 // A write that stored less than asked: "ストリームへの書き込みエラー".
 class EWriteError : public EPexolarError {
  public:
-  EWriteError();
+  explicit EWriteError(std::string reason = {});
 };
 
 // The error box's text for a message: a "." is appended when the message is

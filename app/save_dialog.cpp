@@ -7,15 +7,37 @@
 
 namespace pexolar {
 
+QIcon TListingIconProvider::icon(IconType type) const { return QAbstractFileIconProvider::icon(type); }
+
+QIcon TListingIconProvider::icon(const QFileInfo& info) const {
+  return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+}
+
+QString TListingIconProvider::type(const QFileInfo& info) const {
+  if (info.isDir()) return QStringLiteral("Folder");
+  const QString suffix = info.suffix();
+  return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+}
+
+std::unique_ptr<QFileDialog> MakeSaveFileDialog(QWidget* parent, const TSaveDialogRequest& request) {
+  auto dialog = std::make_unique<QFileDialog>(parent);
+  // The platform's own dialog may guess types from content; Qt's dialog
+  // takes the listing's icons from the provider below.
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  static TListingIconProvider provider;  // outlives every dialog; it holds no state
+  dialog->setIconProvider(&provider);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite);
+  dialog->setDirectory(request.folder);
+  if (!request.fileName.isEmpty()) dialog->selectFile(request.fileName);
+  return dialog;
+}
+
 std::optional<QString> ExecuteFileDialog(QWidget* parent, const TSaveDialogRequest& request) {
-  QFileDialog dialog(parent);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setDirectory(request.folder);
-  if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  const QStringList chosen = dialog.selectedFiles();
+  const std::unique_ptr<QFileDialog> dialog = MakeSaveFileDialog(parent, request);
+  if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog->selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   return chosen.first();
 }

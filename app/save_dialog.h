@@ -3,10 +3,13 @@
 // initial folder and the last confirmed name for the run; the dialog itself
 // can be replaced, so that the rest can run without a modal loop.
 
+#include <QAbstractFileIconProvider>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 namespace pexolar {
@@ -21,8 +24,21 @@ struct TSaveDialogRequest {
 // it was cancelled or could not be shown.
 using TSaveDialogExecutor = std::function<std::optional<QString>(QWidget* parent, const TSaveDialogRequest&)>;
 
-// The platform's save dialog: no filter, no default suffix, no question
-// when the file exists already.
+// Icons and type names from what a listing knows without opening a file
+// (folder or not, the name's suffix), so that no entry - a FIFO, a device,
+// a file under /proc that blocks when read - can make the dialog wait.
+class TListingIconProvider : public QAbstractFileIconProvider {
+ public:
+  QIcon icon(IconType type) const override;
+  QIcon icon(const QFileInfo& info) const override;
+  QString type(const QFileInfo& info) const override;
+};
+
+// The save dialog, ready to run: no filter, no default suffix, no question
+// when the file exists already, and no look into the files it lists.
+std::unique_ptr<QFileDialog> MakeSaveFileDialog(QWidget* parent, const TSaveDialogRequest& request);
+
+// Runs the save dialog of MakeSaveFileDialog.
 std::optional<QString> ExecuteFileDialog(QWidget* parent, const TSaveDialogRequest& request);
 
 // The folder the dialog opens in: the initial folder where it exists, else

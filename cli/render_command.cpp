@@ -3,13 +3,16 @@
 #include <CLI/CLI.hpp>
 #include <array>
 #include <chrono>
-#include <exception>
+#include <cstdint>
 #include <future>
 #include <ostream>
 
 #include "app/draw_params.h"
 #include "app/errors.h"
-#include "export/save_image.h"
+#include "cli/argument_scan.h"
+#include "cli/terminal_text.h"
+#include "export/bmp_file.h"
+#include "export/write_target.h"
 #include "render/canvas.h"
 #include "render/fast_pass.h"
 
@@ -17,36 +20,17 @@ namespace pexolar {
 
 namespace {
 
-// Index of the parameter whose option is exactly arg ("--name"), or -1.
-int ParamOptionIndex(const std::string& arg) {
-  for (size_t i = 0; i < kDrawParamFields.size(); ++i) {
-    if (arg == std::string("--") + kDrawParamFields[i].optionName) return static_cast<int>(i);
-  }
-  return -1;
-}
+constexpr const char* kStandardOutput = "-";
 
-// Prepares the arguments for the option parser: "--name VALUE" becomes
-// "--name=VALUE", so that a value may begin with "-" (like "-$2D") and still
-// reach the number conversion; an empty value (which the parser cannot carry)
-// is taken out and noted in emptyTexts instead.
-std::vector<std::string> PrepareArgs(const std::vector<std::string>& args, std::vector<int>& emptyTexts) {
-  std::vector<std::string> prepared;
-  for (size_t i = 1; i < args.size(); ++i) {
-    std::string arg = args[i];
-    if (const int param = ParamOptionIndex(arg); param >= 0 && i + 1 < args.size()) {
-      arg += "=" + args[++i];
-    }
-    const size_t eq = arg.find('=');
-    if (eq != std::string::npos && eq + 1 == arg.size()) {
-      if (const int param = ParamOptionIndex(arg.substr(0, eq)); param >= 0) {
-        emptyTexts.push_back(param);
-        continue;
-      }
-    }
-    prepared.push_back(arg);
-  }
-  return prepared;
-}
+constexpr const char* kHelpFooter =
+    "\nExit status:\n"
+    "  0    the picture was written\n"
+    "  1    the pass or the writing failed; the message says why\n"
+    "  2    the command line was wrong; nothing was drawn\n"
+    "  130  stopped by Ctrl-C or a signal; nothing was written\n"
+    "\nExamples:\n"
+    "  pexolar-render --elevation-deg 30 --slant1-number 2 --slant1-slope-den 2 -o elevation-30.bmp\n"
+    "  pexolar-render --plane-distance -50 -o - > behind.bmp\n";
 
 // Runs the pass on a worker while this thread watches for an interrupt and
 // keeps the progress line up to date.
@@ -66,16 +50,75 @@ void DrawWatched(TCanvas& canvas, const TReadDrawParams& read, std::ostream& err
   pass.get();  // rethrows the pass's error
 }
 
+TOptionKind KindOf(const CLI::App& app, const std::string& name) {
+  const CLI::Option* option = app.get_option_no_throw(name);
+  if (!option) return TOptionKind::Unknown;
+  return option->get_expected_min() == 0 ? TOptionKind::Flag : TOptionKind::WithValue;
+}
+
+std::vector<std::string> LongNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : app.get_options()) {
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+  }
+  return names;
+}
+
+bool IsOutputOption(const std::string& name) { return name == "-o" || name == "--output"; }
+
+// The usage problems of the output name.
+void CheckOutputName(const TScannedArgs& scanned, std::vector<std::string>& problems) {
+  const TScannedOption* output = nullptr;
+  for (const TScannedOption& option : scanned.options) {
+    if (IsOutputOption(option.name)) output = &option;
+  }
+  if (!output) {
+    for (const std::string& name : scanned.namesSeen) {
+      if (IsOutputOption(name)) return;  // already reported as missing its value
+    }
+    problems.push_back("--output is required: name a file, or - for standard output");
+  } else if (output->value->empty()) {
+    problems.push_back(output->name + " needs a file name");
+  } else if ((*output->value)[0] == '-' && *output->value != kStandardOutput) {
+    problems.push_back(output->name + ": '" + *output->value +
+                       "' looks like an option, not a file name (write ./" + *output->value + " to mean a file)");
+  }
+}
+
+void PrintUsageProblems(const std::string& program, const std::vector<std::string>& problems, std::ostream& err) {
+  for (const std::string& problem : problems) err << program << ": " << EscapeControls(problem) << "\n";
+  err << "usage: " << program << " [OPTIONS] -o FILE   (--help lists the options)\n";
+}
+
+void PrintError(const EPexolarError& e, std::ostream& err) {
+  err << EscapeControls(ErrorBoxText(e.what())) << "\n";
+  if (!e.SystemReason().empty()) err << EscapeControls(e.SystemReason()) << "\n";
+}
+
+// Writes the finished file: standard output for "-", else the named target.
+void WriteOutput(const std::string& outputFile, const std::vector<uint8_t>& bytes, std::ostream& out,
+                 const TRenderTerminal& terminal) {
+  if (outputFile != kStandardOutput) return WriteTarget(outputFile, bytes);
+  if (terminal.outputFd >= 0) return WriteToDescriptor(terminal.outputFd, bytes);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) throw EWriteError("standard output refused the picture");
+}
+
 }  // namespace
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      const TRenderTerminal& terminal) {
+  const std::string program = args.empty() ? "pexolar-render" : args[0];
   CLI::App app{
       "Draws the retina picture of straight lines on a plane and saves it as a 24-bit BMP.\n"
       "Each parameter takes a whole number: decimal with an optional sign, or hexadecimal\n"
       "after $, x or 0x (e.g. --elevation-deg=' $2D' is 45).",
-      args.empty() ? "pexolar-render" : args[0]};
+      program};
   app.get_formatter()->column_width(34);
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.footer(kHelpFooter);
+  app.set_version_flag("--version", std::string("pexolar-render ") + PEXOLAR_VERSION, "Print the version and exit");
 
   std::array<std::string, kDrawParamCount> texts;
   for (size_t i = 0; i < kDrawParamFields.size(); ++i) {
@@ -86,22 +129,59 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
     app.add_option(std::string("--") + field.optionName, texts[i], description)->type_name("N");
   }
   std::string outputFile;
-  app.add_option("-o,--output", outputFile, "BMP file to write (replaced atomically)")->required()->type_name("FILE");
+  app.add_option("-o,--output", outputFile, "File to write, replaced only by a complete picture; - for standard output")
+      ->type_name("FILE");
 
-  std::vector<int> emptyTexts;
-  const std::vector<std::string> prepared = PrepareArgs(args, emptyTexts);
-  std::vector<std::string> reversed(prepared.rbegin(), prepared.rend());  // the parser takes them last first
-  try {
-    app.parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    out << app.help();
-    return kExitOk;
-  } catch (const CLI::ParseError& e) {
-    err << app.get_name() << ": " << e.what() << "\n"
-        << "usage: " << app.get_name() << " [OPTIONS] -o FILE   (--help lists the options)\n";
+  const TScannedArgs scanned =
+      ScanArguments(args, [&](const std::string& name) { return KindOf(app, name); }, LongNames(app));
+  std::vector<std::string> problems = scanned.problems;
+  bool asksForHelpOrVersion = false;
+  for (const TScannedOption& option : scanned.options) {
+    asksForHelpOrVersion |= option.name == "-h" || option.name == "--help" || option.name == "--version";
+  }
+  if (!asksForHelpOrVersion) CheckOutputName(scanned, problems);
+  if (!problems.empty()) {
+    PrintUsageProblems(program, problems, err);
     return kExitUsage;
   }
-  for (int param : emptyTexts) texts[static_cast<size_t>(param)].clear();
+
+  // The parser is given "--name=VALUE", so that a value may begin with "-"
+  // (like "-$2D"); an empty value, which it cannot carry, is set afterwards.
+  std::vector<std::string> prepared;
+  std::vector<std::pair<CLI::Option*, std::string>> emptyValues;
+  for (const TScannedOption& option : scanned.options) {
+    CLI::Option* parsed = app.get_option(option.name);
+    const std::string longName = parsed->get_lnames().empty() ? option.name : "--" + parsed->get_lnames().front();
+    if (!option.value) {
+      prepared.push_back(longName);
+    } else if (option.value->empty()) {
+      emptyValues.emplace_back(parsed, "");
+    } else {
+      prepared.push_back(longName + "=" + *option.value);
+    }
+  }
+  std::reverse(prepared.begin(), prepared.end());  // the parser takes its arguments last first
+  try {
+    app.parse(prepared);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help() << std::flush;
+    return out ? kExitOk : kExitFailed;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << "\n" << std::flush;
+    return out ? kExitOk : kExitFailed;
+  } catch (const CLI::ParseError& e) {
+    PrintUsageProblems(program, {e.what()}, err);
+    return kExitUsage;
+  }
+  for (size_t i = 0; i < kDrawParamFields.size(); ++i) {
+    for (const auto& [option, value] : emptyValues) {
+      if (option->check_lname(kDrawParamFields[i].optionName)) texts[i] = value;
+    }
+  }
+  if (outputFile == kStandardOutput && terminal.outputIsTerminal) {
+    PrintUsageProblems(program, {"standard output is a terminal: redirect it, or name a file with -o"}, err);
+    return kExitUsage;
+  }
 
   try {
     TCanvas canvas;
@@ -114,10 +194,10 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         },
         err, terminal);
     if (terminal.interrupted && *terminal.interrupted) throw EPassCancelled();
-    SaveImage(canvas, outputFile);
+    WriteOutput(outputFile, EncodeBmp(canvas), out, terminal);
   } catch (const EPexolarError& e) {
-    err << ErrorBoxText(e.what()) << "\n";
-    return kExitPassFailed;
+    PrintError(e, err);
+    return kExitFailed;
   } catch (const EPassCancelled&) {
     err << "interrupted; nothing written\n";
     return kExitInterrupted;

@@ -1,5 +1,5 @@
 #pragma once
-// Saving the picture as a BMP file, atomically.
+// Saving the picture as a BMP file.
 
 #include <string>
 
@@ -7,10 +7,9 @@
 
 namespace pexolar {
 
-// Writes the picture as a 24-bit BMP under fileName, whatever its extension.
-// The data goes to a temporary file in the same folder, which replaces the
-// target only once it is complete and flushed, so a failed save leaves an
-// existing file as it was and no partial file behind.
+// Writes the picture as a 24-bit BMP under fileName, whatever its extension,
+// through WriteTarget: an existing file is replaced only by a complete new
+// one, and links, devices and FIFOs are respected.
 // Throws EFCreateError (naming the full file name) when the file cannot be
 // created - missing folder, no permission, a read-only file, a folder of that
 // name - and EWriteError when a write stores less than asked.

@@ -15,6 +15,7 @@
 
 #include "export/bmp_file.h"
 #include "picture_support.h"
+#include "temp_folder.h"
 #include "render/drawing_pass.h"
 
 namespace pexolar {
@@ -31,16 +32,12 @@ std::string Expected(const TDrawParams& p) {
   return {bytes.begin(), bytes.end()};
 }
 
-class RenderCommandTest : public ::testing::Test {
+class RenderCommandTest : public testing_support::TempFolderTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("pexolar-cli-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    TempFolderTest::SetUp();
     out_file_ = (dir_ / "out.bmp").string();
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   int Run(std::vector<std::string> args) {
     args.insert(args.begin(), "pexolar-render");
@@ -49,7 +46,6 @@ class RenderCommandTest : public ::testing::Test {
     return RunRenderCommand(args, out_, err_);
   }
 
-  fs::path dir_;
   std::string out_file_;
   std::ostringstream out_, err_;
 };
@@ -115,25 +111,90 @@ TEST_F(RenderCommandTest, PassErrorsPrintTheBoxTextAndWriteNoFile) {
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"-o", out_file_});
-    EXPECT_EQ(Run(args), kExitPassFailed) << c.args[0];
+    EXPECT_EQ(Run(args), kExitFailed) << c.args[0];
     EXPECT_EQ(err_.str(), c.message);
     EXPECT_FALSE(fs::exists(out_file_));
   }
 }
 
-TEST_F(RenderCommandTest, UnwritableFileIsAnError) {
+TEST_F(RenderCommandTest, UnwritableFileIsAnErrorWithTheSystemsReason) {
   const std::string target = (dir_ / "no such folder" / "x.bmp").string();
-  EXPECT_EQ(Run({"-o", target}), kExitPassFailed);
-  EXPECT_EQ(err_.str(), "ファイル " + target + " を作成できません.\n");
+  EXPECT_EQ(Run({"-o", target}), kExitFailed);
+  EXPECT_EQ(err_.str(), "ファイル " + target + " を作成できません.\nNo such file or directory\n");
 }
 
-TEST_F(RenderCommandTest, UsageErrorsExitWithTwo) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"--elevation-deg=3"}, {"--bogus=1", "-o", out_file_}, {"-o"}, {"-o", out_file_, "extra"}}) {
-    EXPECT_EQ(Run(args), kExitUsage);
-    EXPECT_NE(err_.str().find("usage: "), std::string::npos) << err_.str();
+TEST_F(RenderCommandTest, DashWritesThePictureToStandardOutputButNotToATerminal) {
+  EXPECT_EQ(Run({"--elevation-deg", "30", "-o", "-"}), kExitOk) << err_.str();
+  TDrawParams p = DefaultDrawParams();
+  p.ElevationDeg = 30;
+  EXPECT_EQ(out_.str(), Expected(p));
+  EXPECT_FALSE(fs::exists("-"));
+
+  out_.str("");
+  EXPECT_EQ(RunRenderCommand({"pexolar-render", "-o", "-"}, out_, err_, {nullptr, false, true, -1}), kExitUsage);
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_NE(err_.str().find("standard output is a terminal"), std::string::npos) << err_.str();
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<std::string> problems;  // the lines before the usage line, in order
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+const UsageCase kUsageCases[] = {
+    {"NothingGiven", {}, {"--output is required: name a file, or - for standard output"}},
+    {"NoOutput", {"--elevation-deg=3"}, {"--output is required: name a file, or - for standard output"}},
+    {"OutputIsTheLastArgument", {"-o"}, {"-o needs a value"}},
+    {"OutputNameLooksLikeAnOption", {"--output", "--x-number"}, {"--output needs a value", "--x-number needs a value"}},
+    {"OutputNameLooksLikeAShortOption", {"-o", "-x"},
+     {"-o: '-x' looks like an option, not a file name (write ./-x to mean a file)"}},
+    {"EmptyOutputNameInEitherForm", {"-o", ""}, {"-o needs a file name"}},
+    {"EmptyOutputNameWithEquals", {"--output="}, {"--output needs a file name"}},
+    {"ValueMissingBeforeTheNextOption", {"--elevation-deg", "-o", "out.bmp"}, {"--elevation-deg needs a value"}},
+    {"UnknownOptionsInTheOrderGivenWithTheNearestName",
+     {"--elevaton-deg", "30", "--bogus=1", "-o", "x.bmp", "extra"},
+     {"unknown option '--elevaton-deg'; did you mean '--elevation-deg'?", "unknown option '--bogus'",
+      "unexpected argument 'extra'"}},
+    {"ControlCharactersAreShownEscaped", {"--\x1b]0;title\x07", "-o", "x.bmp"},
+     {"unknown option '--\\x1b]0;title\\x07'"}},
+    {"FlagWithAValue", {"--help=yes"}, {"--help takes no value", "--output is required: name a file, or - for standard output"}},
+};
+
+class RenderUsageTest : public RenderCommandTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(RenderUsageTest, ExitsWithTwoNamingEachProblemAndWritesNothing) {
+  EXPECT_EQ(Run(GetParam().args), kExitUsage);
+  std::string expected;
+  for (const std::string& problem : GetParam().problems) expected += "pexolar-render: " + problem + "\n";
+  expected += "usage: pexolar-render [OPTIONS] -o FILE   (--help lists the options)\n";
+  EXPECT_EQ(err_.str(), expected);
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(FilesInFolder(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mistakes, RenderUsageTest, ::testing::ValuesIn(kUsageCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(RenderCommandTest, ValuesEchoedInErrorsShowControlCharactersEscaped) {
+  EXPECT_EQ(Run({"--move-y", "\x1b[31mred\x9b", "-o", out_file_}), kExitFailed);
+  EXPECT_EQ(err_.str(), "'\\x1b[31mred\x9b' は数値ではありません.\n");
+  EXPECT_EQ(Run({"--move-y", "\xc2\x9b" "2J", "-o", out_file_}), kExitFailed);
+  EXPECT_EQ(err_.str(), "'\\u009b2J' は数値ではありません.\n");
+}
+
+TEST_F(RenderCommandTest, VersionPrintsTheProgramAndItsVersion) {
+  EXPECT_EQ(Run({"--version"}), kExitOk);
+  EXPECT_EQ(out_.str(), std::string("pexolar-render ") + PEXOLAR_VERSION + "\n");
+}
+
+TEST_F(RenderCommandTest, HelpListsTheExitCodesAndExamples) {
+  EXPECT_EQ(Run({"--help"}), kExitOk);
+  for (const char* part : {"Exit status:", "  2    the command line was wrong", "  130  stopped", "Examples:", "-o - > behind.bmp"}) {
+    EXPECT_NE(out_.str().find(part), std::string::npos) << part;
   }
-  EXPECT_FALSE(fs::exists(out_file_));
 }
 
 TEST_F(RenderCommandTest, HelpListsEveryOptionWithItsDefault) {
@@ -174,6 +235,50 @@ TEST(RenderBinaryTest, CtrlCStopsAnEndlessPassWithoutAFile) {
   EXPECT_EQ(WEXITSTATUS(status), kExitInterrupted);
   EXPECT_EQ(fs::directory_iterator(dir), fs::directory_iterator());
   fs::remove_all(dir);
+}
+
+// Exit status of a shell command line, -1 when it did not exit normally.
+int ShellStatus(const std::string& command) {
+  const int s = std::system(command.c_str());
+  return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+}
+
+TEST(RenderBinaryTest, HangupStopsLikeCtrlCWithoutAFile) {
+  const fs::path dir = fs::temp_directory_path() / ("pexolar-hup-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string file = (dir / "never.bmp").string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execl(PEXOLAR_RENDER_PATH, "pexolar-render", "--x-number=2147483647", "--x-interval=1", "-o", file.c_str(),
+            static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  ::usleep(300 * 1000);
+  ::kill(child, SIGHUP);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kExitInterrupted);
+  EXPECT_EQ(fs::directory_iterator(dir), fs::directory_iterator());
+  fs::remove_all(dir);
+}
+
+TEST(RenderBinaryTest, ClosedOrFullStreamsAreErrorsNotSignals) {
+  const std::string bin = PEXOLAR_RENDER_PATH;
+  struct Case {
+    std::string command;
+    int status;
+  };
+  const Case cases[] = {
+      {bin + " --help >/dev/full", kExitFailed},
+      {bin + " --version >/dev/full", kExitFailed},
+      {bin + " -o - >/dev/full 2>/dev/null", kExitFailed},
+      {bin + " -o - >&- 2>/dev/null", kExitFailed},
+      {bin + " --nope 2>&-", kExitUsage},
+      {"bash -c '" + bin + " -o - 2>/dev/null | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}'", kExitFailed},
+      {bin + " -o /dev/null 2>/dev/null", kExitOk},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShellStatus(c.command), c.status) << c.command;
 }
 
 TEST(RenderBinaryTest, ExitCodesOfTheRealProgram) {

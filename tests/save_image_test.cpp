@@ -14,6 +14,7 @@
 #include "app/errors.h"
 #include "export/bmp_file.h"
 #include "picture_support.h"
+#include "temp_folder.h"
 #include "render/drawing_pass.h"
 
 namespace pexolar {
@@ -23,21 +24,13 @@ namespace fs = std::filesystem;
 
 using testing_support::ReadFile;
 
-class SaveImageTest : public ::testing::Test {
+class SaveImageTest : public testing_support::TempFolderTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("pexolar-save-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    TempFolderTest::SetUp();
     RunDrawingPass(canvas_, [] { return DefaultDrawParams(); });
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  // Names in the folder other than those given: left-over temporary files.
-  size_t FilesInFolder() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator())); }
-
-  fs::path dir_;
   TCanvas canvas_;
 };
 
@@ -91,7 +84,6 @@ TEST_F(SaveImageTest, RelativeNameIsReportedInFull) {
 }
 
 TEST_F(SaveImageTest, ReadOnlyFileCannotBeReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   const fs::path target = dir_ / "locked.bmp";
   std::ofstream(target) << "keep";
   ::chmod(target.c_str(), 0444);

@@ -2,12 +2,18 @@
 // written, and a save that fails.
 
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListView>
 #include <QFile>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <sys/stat.h>
 
+#include "app/save_dialog.h"
 #include "tests/window/form_harness.h"
 #include "tests/window/test_groups.h"
 
@@ -95,6 +101,32 @@ class SavingTest : public QObject {
     QCOMPARE(harness.errorBoxes[0].text, QString("ファイル %1 を作成できません.").arg(name));
     QCOMPARE(form.Image1->Picture(), before);
     QCOMPARE(form.SaveDialog1->FileName, name);  // the dialog confirmed it
+  }
+
+  void theSaveDialogNeverLooksIntoTheFilesItLists() {
+    QTemporaryDir dir;
+    // Content that says PNG under a name that says text, and a FIFO that
+    // would block whoever opened it for reading.
+    QFile disguised(dir.filePath("notes.txt"));
+    QVERIFY(disguised.open(QIODevice::WriteOnly));
+    disguised.write("\x89PNG\r\n\x1a\n", 8);
+    disguised.close();
+    const QString fifo = dir.filePath("pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveFileDialog(nullptr, {dir.path(), {}});
+    QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    const auto* provider = dynamic_cast<const TListingIconProvider*>(dialog->iconProvider());
+    QVERIFY(provider);
+    QCOMPARE(provider->type(QFileInfo(dir.filePath("notes.txt"))), QStringLiteral("TXT File"));
+    QCOMPARE(provider->type(QFileInfo(fifo)), QStringLiteral("File"));
+    provider->icon(QFileInfo(fifo));  // returns at once: nothing is opened
+
+    dialog->show();
+    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    QVERIFY(view);
+    QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 1);  // the FIFO is a system entry, not listed
+    dialog->reject();
   }
 };
 
