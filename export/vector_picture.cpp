@@ -66,8 +66,11 @@ TVectorPicture VectorPictureOf(const TCanvas& canvas) {
         ++x;
         continue;
       }
+      // A run may cross shape pixels of its colour between two of its own,
+      // so that dots across a circle leave no anti-aliased seam.
       int end = x + 1;
-      while (end < picture.width && !covered[p + (end - x)] && HasColor(rgb, p + (end - x), color)) ++end;
+      while (end < picture.width && HasColor(rgb, p + (end - x), color)) ++end;
+      while (covered[p + (end - 1 - x)]) --end;
       const uint32_t key = static_cast<uint32_t>(color.r) << 16 | static_cast<uint32_t>(color.g) << 8 | color.b;
       auto [slot, isNew] = slotOf.emplace(key, picture.rects.size());
       if (isNew) {

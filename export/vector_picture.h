@@ -30,7 +30,8 @@ struct TColorRects {
 };
 
 // The picture on a white page: the ellipses first, then the rectangles, which
-// cover exactly the pixels that are neither white nor part of an ellipse.
+// cover every pixel that is neither white nor part of an ellipse, and only
+// pixels of their own colour.
 struct TVectorPicture {
   int width = 0, height = 0;
   std::vector<TEllipseShape> ellipses;
@@ -44,7 +45,9 @@ const std::vector<TEllipseShape>& PassShapes();
 // The canvas as shapes. Each pass shape is used when every pixel the canvas
 // would draw for it has its colour (so it is drawn in this picture); each
 // other non-white pixel falls into a rectangle of its colour. Runs of a row
-// form rectangles, which grow down while the next row repeats the run.
+// form rectangles, which grow down while the next row repeats the run. A run
+// starts and ends on such a pixel but may cross shape pixels of its colour,
+// so that dots crossing a circle cover it as the canvas does.
 TVectorPicture VectorPictureOf(const TCanvas& canvas);
 
 }  // namespace pexolar

@@ -45,6 +45,16 @@ std::vector<bool> ShapePixels(const TVectorPicture& picture) {
   return mask;
 }
 
+// Pixels that the rectangles cover, as a mask row by row.
+std::vector<bool> RectPixels(const TVectorPicture& picture) {
+  std::vector<bool> mask(static_cast<size_t>(picture.width) * picture.height);
+  for (const TColorRects& group : picture.rects)
+    for (const TPixelRect& r : group.rects)
+      for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) mask[static_cast<size_t>(y) * picture.width + x] = true;
+  return mask;
+}
+
 struct TNamedCanvas {
   const char* name;
   TCanvas canvas;
@@ -65,17 +75,16 @@ class VectorFormatsTest : public ::testing::Test {
   static void TearDownTestSuite() { delete pictures_; }
 
   // Compares a rasterised vector file with its canvas: each pixel of a
-  // rectangle is exactly the canvas's, and every other pixel is what the
-  // shapes alone rasterise to, which near them may be shaded.
+  // rectangle (every dot) is exactly the canvas's, and every other pixel is
+  // what the shapes alone rasterise to, which near them may be shaded.
   static void ExpectExactDots(const TCanvas& canvas, const TCanvas& raster, const TCanvas& shapesRaster, const char* name) {
     ASSERT_EQ(raster.Width(), canvas.Width()) << name;
     ASSERT_EQ(raster.Height(), canvas.Height()) << name;
-    const std::vector<bool> shapes = ShapePixels(VectorPictureOf(canvas));
+    const std::vector<bool> rects = RectPixels(VectorPictureOf(canvas));
     int wrong = 0;
     for (int y = 0; y < canvas.Height(); ++y) {
       for (int x = 0; x < canvas.Width(); ++x) {
-        const size_t p = static_cast<size_t>(y) * canvas.Width() + x;
-        const bool dot = !shapes[p] && canvas.Pixel(x, y) != clWhite;
+        const bool dot = rects[static_cast<size_t>(y) * canvas.Width() + x];
         const TColor expected = dot ? canvas.Pixel(x, y) : shapesRaster.Pixel(x, y);
         if (raster.Pixel(x, y) != expected && ++wrong <= 5)
           ADD_FAILURE() << name << ": pixel (" << x << ", " << y << ")" << (dot ? " of a dot" : "");
@@ -120,11 +129,32 @@ TEST_F(VectorFormatsTest, ShapesAndRectanglesRedrawTheCanvasExactly) {
     const TVectorPicture picture = VectorPictureOf(c.canvas);
     EXPECT_EQ(Redrawn(picture).Rgb(), c.canvas.Rgb()) << c.name;
     const std::vector<bool> shapes = ShapePixels(picture);
-    for (const TColorRects& group : picture.rects)
-      for (const TPixelRect& r : group.rects)
-        for (int y = r.y; y < r.y + r.height; ++y)
-          for (int x = r.x; x < r.x + r.width; ++x)
-            ASSERT_FALSE(shapes[static_cast<size_t>(y) * c.canvas.Width() + x]) << c.name << ": rectangles stay off the shapes";
+    for (const TColorRects& group : picture.rects) {
+      for (const TPixelRect& r : group.rects) {
+        for (int y = r.y; y < r.y + r.height; ++y) {
+          for (int x = r.x; x < r.x + r.width; ++x) ASSERT_EQ(c.canvas.Pixel(x, y), group.color) << c.name;
+          const size_t row = static_cast<size_t>(y) * c.canvas.Width();
+          ASSERT_FALSE(shapes[row + r.x] || shapes[row + r.x + r.width - 1]) << c.name << ": runs end on dots";
+        }
+      }
+    }
+  }
+}
+
+TEST_F(VectorFormatsTest, DotsAcrossACircleCoverItAndDotsBesideItStopThere) {
+  struct TCase {
+    int left, right;  // a dot row across rows 249 and 250, where the inner circle's outline is column 131
+    TPixelRect rect;
+  };
+  const TCase cases[] = {{125, 138, {125, 249, 13, 2}}, {125, 131, {125, 249, 6, 2}}, {131, 136, {132, 249, 4, 2}}};
+  for (const TCase& c : cases) {
+    TCanvas canvas = ShapesOnly();
+    canvas.SetPenColor(clBlack);
+    canvas.SetBrushColor(clBlack);
+    canvas.Rectangle(c.left, 249, c.right, 251);
+    const TVectorPicture picture = VectorPictureOf(canvas);
+    ASSERT_EQ(picture.rects.size(), 1u) << c.left;
+    EXPECT_EQ(picture.rects[0].rects, std::vector<TPixelRect>{c.rect}) << c.left << ".." << c.right;
   }
 }
 
