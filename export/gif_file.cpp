@@ -159,7 +159,7 @@ namespace {
 int ReadBytes(GifFileType* gif, GifByteType* data, int length) {
   auto* source = static_cast<std::pair<const std::vector<uint8_t>*, size_t>*>(gif->UserData);
   const size_t n = std::min(static_cast<size_t>(length), source->first->size() - source->second);
-  std::memcpy(data, source->first->data() + source->second, n);
+  if (n > 0) std::memcpy(data, source->first->data() + source->second, n);
   source->second += n;
   return static_cast<int>(n);
 }

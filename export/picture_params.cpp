@@ -11,6 +11,7 @@
 #include "export/gif_file.h"
 #include "export/pdf_file.h"
 #include "export/png_file.h"
+#include "export/program_version.h"
 #include "export/svg_file.h"
 
 namespace pexolar {
@@ -77,7 +78,7 @@ std::optional<std::string> FirstGifComment(const std::vector<uint8_t>& bytes, co
   try {
     const TDecodedGif gif = DecodeGif(bytes);
     for (const std::string& comment : gif.comments)
-      if (comment.starts_with("# ")) return comment;  // ours start with the program's comment line
+      if (comment.starts_with(std::string("# ") + kProgramName + " ")) return comment;  // a parameter file of ours
   } catch (const std::runtime_error& e) {
     throw EParamsError(fileName + ": " + e.what());
   }
