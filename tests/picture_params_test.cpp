@@ -81,6 +81,23 @@ TEST_F(PictureParamsTest, LoadsParameterFilesAndPicturesWhateverTheirNames) {
   }
 }
 
+TEST_F(PictureParamsTest, PictureRedrawsFromItsOwnParametersToTheSameBitmap) {
+  const TDrawParams slanted = testing_support::DefaultsWith(
+      {{&TDrawParams::ElevationDeg, 40}, {&TDrawParams::Slant1Number, 4}, {&TDrawParams::Slant1SlopeDen, 3}});
+  TPictureInfo info;
+  info.texts = testing_support::TextsOf(slanted);
+  info.texts[1] = " $32";  // the default distance, 50, as a text that must travel exactly
+  const TCanvas original = PictureOf(slanted);
+  for (TImageFormat format : {TImageFormat::Png, TImageFormat::Svg, TImageFormat::Pdf, TImageFormat::Gif}) {
+    const TParamTexts texts = ReadPictureParams(EncodePicture(format, original, info), "x");
+    const TCanvas redrawn = PictureOf(ConvertDrawParams([&](const TDrawParamField& field) {
+      return texts[static_cast<size_t>(&field - kDrawParamFields.data())];
+    }));
+    EXPECT_EQ(EncodePicture(TImageFormat::Bmp, redrawn, info), EncodePicture(TImageFormat::Bmp, original, info))
+        << FormatName(format);
+  }
+}
+
 TEST_F(PictureParamsTest, AnimationGivesItsFirstFrame) {
   TGifAnimationWriter writer(100);
   TPictureInfo first, second;
