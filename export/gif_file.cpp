@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "export/encode_error.h"
 #include "export/palette.h"
 
 namespace pexolar {
@@ -54,7 +55,7 @@ class TGifStream {
   }
 
   [[noreturn]] void Fail(const char* step) const {
-    throw std::runtime_error(std::string("GIF encoding failed at ") + step + ": " + GifErrorString(gif->Error));
+    throw EEncodeError(std::string("GIF encoding failed at ") + step + ": " + GifErrorString(gif->Error));
   }
 
   void Check(int result, const char* step) const {
@@ -71,7 +72,7 @@ class TGifStream {
         globalPalette.push_back(c);
     int error = 0;
     gif = EGifOpen(&out, WriteBytes, &error);
-    if (!gif) throw std::runtime_error(std::string("GIF encoding failed: ") + GifErrorString(error));
+    if (!gif) throw EEncodeError(std::string("GIF encoding failed: ") + GifErrorString(error));
     EGifSetGifVersion(gif, true);
     ColorMapObject* map = MakeColorMap(globalPalette);
     const int result = EGifPutScreenDesc(gif, width, height, 8, 0, map);
@@ -89,7 +90,7 @@ class TGifStream {
   void Add(const TCanvas& canvas, const TPictureInfo& info) {
     if (finished) throw std::logic_error("the GIF is finished already");
     const auto palette = PaletteOf(canvas);
-    if (!palette) throw std::invalid_argument("a GIF frame holds at most 256 colours");
+    if (!palette) throw EEncodeError("a GIF holds at most 256 colours; the picture has more");
     if (!gif) {
       Start(canvas, *palette);
     } else if (canvas.Width() != width || canvas.Height() != height) {
@@ -124,7 +125,7 @@ class TGifStream {
     int error = 0;
     const int result = EGifCloseFile(gif, &error);  // frees gif in every case
     gif = nullptr;
-    if (result == GIF_ERROR) throw std::runtime_error(std::string("GIF encoding failed at the end: ") + GifErrorString(error));
+    if (result == GIF_ERROR) throw EEncodeError(std::string("GIF encoding failed at the end: ") + GifErrorString(error));
     return std::move(out);
   }
 };

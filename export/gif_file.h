@@ -25,8 +25,8 @@ class TGifAnimationWriter {
   TGifAnimationWriter(const TGifAnimationWriter&) = delete;
   TGifAnimationWriter& operator=(const TGifAnimationWriter&) = delete;
 
-  // Appends a frame. Throws std::invalid_argument for a frame of another size
-  // than the first or with more than 256 colours.
+  // Appends a frame. Throws EEncodeError for a frame with more than 256
+  // colours and std::invalid_argument for one of another size than the first.
   void AddFrame(const TCanvas& canvas, const TPictureInfo& info);
 
   // Frames added so far.
@@ -42,7 +42,7 @@ class TGifAnimationWriter {
 };
 
 // A still GIF of the canvas, its parameter file in a comment before the image.
-// Throws std::invalid_argument for a picture with more than 256 colours.
+// Throws EEncodeError for a picture with more than 256 colours.
 std::vector<uint8_t> EncodeGif(const TCanvas& canvas, const TPictureInfo& info);
 
 // A GIF read back, frame by frame as a viewer shows them.

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "export/encode_error.h"
 #include "export/vector_picture.h"
 
 namespace pexolar {
@@ -48,7 +49,7 @@ void DrawEllipse(cairo_t* cr, const TEllipseShape& e) {
 
 void Check(cairo_status_t status) {
   if (status != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(std::string("PDF encoding failed: ") + cairo_status_to_string(status));
+    throw EEncodeError(std::string("PDF encoding failed: ") + cairo_status_to_string(status));
 }
 
 // A PDF string object from pos (at "(" or "<") as its bytes.

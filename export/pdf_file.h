@@ -15,7 +15,7 @@ namespace pexolar {
 // The PDF of the canvas, one point per pixel. Rasterised at 72 dots per inch,
 // every pixel outside the ellipses' edges is exactly the canvas's. The
 // document's Subject holds the parameter file, its Creator the program and
-// version.
+// version. Throws EEncodeError when cairo fails.
 std::vector<uint8_t> EncodePdf(const TCanvas& canvas, const TPictureInfo& info);
 
 // The parameter file that EncodePdf put into a PDF, or nothing.

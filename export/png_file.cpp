@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "export/encode_error.h"
 #include "export/palette.h"
 
 namespace pexolar {
@@ -180,7 +181,7 @@ std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info) 
   for (size_t i = 0; i < values.size(); ++i) job.texts.push_back(TextChunk(kDrawParamFields[i].optionName, values[i]));
 
   TPngError error;
-  if (!RunWrite(job, error)) throw std::runtime_error(std::string("PNG encoding failed: ") + error.message);
+  if (!RunWrite(job, error)) throw EEncodeError(std::string("PNG encoding failed: ") + error.message);
   return std::move(job.out);
 }
 

@@ -100,7 +100,7 @@ TEST_F(RasterFormatsTest, GifHoldsExactlyTheCanvasPixelsAndItsParameterFile) {
 }
 
 TEST_F(RasterFormatsTest, GifRefusesMoreThan256Colours) {
-  EXPECT_THROW(EncodeGif(ManyColors(), TPictureInfo{}), std::invalid_argument);
+  EXPECT_THROW(EncodeGif(ManyColors(), TPictureInfo{}), EEncodeError);
   TCanvas fits = ManyColors();
   fits.Rgb().resize(256 * 3);  // the first 256 pixels as a 256 x 1 picture
   TCanvas line(256, 1);
@@ -154,7 +154,7 @@ TEST_F(RasterFormatsTest, AnimationMisuseIsRefused) {
   TGifAnimationWriter writer(100);
   writer.AddFrame(pictures_->front().canvas, TPictureInfo{});
   EXPECT_THROW(writer.AddFrame(TCanvas(20, 20), TPictureInfo{}), std::invalid_argument);
-  EXPECT_THROW(writer.AddFrame(ManyColors(), TPictureInfo{}), std::invalid_argument);
+  EXPECT_THROW(writer.AddFrame(ManyColors(), TPictureInfo{}), EEncodeError);
   EXPECT_EQ(DecodeGif(writer.Finish()).frames.size(), 1u) << "refused frames leave the animation whole";
   EXPECT_THROW(writer.AddFrame(pictures_->front().canvas, TPictureInfo{}), std::logic_error);
 }
