@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  libpng-dev libgif-dev libcairo2-dev
+  librsvg2-bin poppler-utils
   qt6-base-dev libgl-dev
   xvfb xauth
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-cjk

@@ -1,0 +1,22 @@
+#pragma once
+// What a picture file records besides its pixels: the parameters that drew it
+// and the program that wrote it.
+
+#include <string>
+
+#include "export/param_file.h"
+#include "export/program_version.h"
+
+namespace pexolar {
+
+// The field texts of the picture's pass and the writing program.
+struct TPictureInfo {
+  TParamTexts texts = DefaultParamTexts();  // in the field table's order
+  std::string program = kProgramName;       // e.g. "Pexolar"
+  std::string version = ProgramVersion();   // e.g. "1.0.0"
+
+  // "Pexolar 1.0.0": the writing software as files name it.
+  std::string Software() const { return program + " " + version; }
+};
+
+}  // namespace pexolar

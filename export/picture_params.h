@@ -1,0 +1,27 @@
+#pragma once
+// Taking parameters back: from a picture that Pexolar wrote, or from a
+// parameter file.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "export/param_file.h"
+
+namespace pexolar {
+
+// True when the bytes start like a PNG, GIF, PDF, SVG or BMP file rather
+// than a parameter file.
+bool LooksLikePicture(const std::vector<uint8_t>& bytes);
+
+// The 18 texts recorded in a PNG, SVG, PDF or GIF that Pexolar wrote (of an
+// animation, its first frame's). Throws EParamsError naming fileName when the
+// bytes are no such picture, hold no parameters, or hold damaged ones.
+TParamTexts ReadPictureParams(const std::vector<uint8_t>& bytes, const std::string& fileName);
+
+// The 18 texts of a file: a picture as ReadPictureParams takes it, anything
+// else as a parameter file. Throws EParamsError naming the file when it
+// cannot be read or gives no valid parameters.
+TParamTexts LoadParams(const std::string& fileName);
+
+}  // namespace pexolar

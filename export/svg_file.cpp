@@ -1,0 +1,123 @@
+#include "export/svg_file.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+#include "export/vector_picture.h"
+
+namespace pexolar {
+
+namespace {
+
+constexpr std::string_view kParamsOpen = "<pexolar:params";
+constexpr std::string_view kParamsClose = "</pexolar:params>";
+
+std::string Number(double v) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, result.ptr);
+}
+
+std::string Hex(TColor c) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c.r, c.g, c.b);
+  return buffer;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out.append("&amp;"); break;
+      case '<': out.append("&lt;"); break;
+      case '>': out.append("&gt;"); break;
+      case '"': out.append("&quot;"); break;
+      default: out.push_back(c);
+    }
+  }
+}
+
+void AppendEllipse(std::string& out, const TEllipseShape& e) {
+  const double cx = (e.left + e.right) / 2.0, cy = (e.top + e.bottom) / 2.0;
+  const double rx = (e.right - e.left) / 2.0, ry = (e.bottom - e.top) / 2.0;
+  out.append("<ellipse cx=\"").append(Number(cx)).append("\" cy=\"").append(Number(cy));
+  if (e.filled) {
+    out.append("\" rx=\"").append(Number(rx)).append("\" ry=\"").append(Number(ry));
+    out.append("\" fill=\"").append(Hex(e.color)).append("\"/>\n");
+  } else {
+    // The 1-pixel outline lies just inside the box: a stroke centred half a pixel in.
+    out.append("\" rx=\"").append(Number(rx - 0.5)).append("\" ry=\"").append(Number(ry - 0.5));
+    out.append("\" fill=\"none\" stroke=\"").append(Hex(e.color)).append("\" stroke-width=\"1\"/>\n");
+  }
+}
+
+// One path of closed rectangles; each starts relative to the one before.
+void AppendRects(std::string& out, TColor color, const std::vector<TPixelRect>& rects) {
+  out.append("<path fill=\"").append(Hex(color)).append("\" shape-rendering=\"crispEdges\" d=\"");
+  int x = 0, y = 0;
+  bool first = true;
+  for (const TPixelRect& r : rects) {
+    out.append(first ? "M" : "m").append(std::to_string(r.x - x)).append(" ").append(std::to_string(r.y - y));
+    out.append("h").append(std::to_string(r.width)).append("v").append(std::to_string(r.height));
+    out.append("h-").append(std::to_string(r.width)).append("z");
+    x = r.x;
+    y = r.y;
+    first = false;
+  }
+  out.append("\"/>\n");
+}
+
+std::string Unescaped(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t semicolon = text[i] == '&' ? text.find(';', i) : std::string_view::npos;
+    if (semicolon == std::string_view::npos) {
+      out.push_back(text[i]);
+      continue;
+    }
+    const std::string_view name = text.substr(i + 1, semicolon - i - 1);
+    if (name == "amp") out.push_back('&');
+    else if (name == "lt") out.push_back('<');
+    else if (name == "gt") out.push_back('>');
+    else if (name == "quot") out.push_back('"');
+    else if (name == "apos") out.push_back('\'');
+    else {
+      out.append(text.substr(i, semicolon - i + 1));  // not one of ours: kept as it is
+    }
+    i = semicolon;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeSvg(const TCanvas& canvas, const TPictureInfo& info) {
+  const TVectorPicture picture = VectorPictureOf(canvas);
+  const std::string w = std::to_string(picture.width), h = std::to_string(picture.height);
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out.append("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" + h +
+             "\" viewBox=\"0 0 " + w + " " + h + "\">\n");
+  out.append("<metadata>\n");
+  out.append(kParamsOpen).append(" xmlns:pexolar=\"urn:pexolar:parameters\" software=\"");
+  AppendEscaped(out, info.Software());
+  out.append("\">\n");
+  AppendEscaped(out, WriteParamFile(info.texts));
+  out.append(kParamsClose).append("\n</metadata>\n");
+  out.append("<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n");
+  for (const TEllipseShape& e : picture.ellipses) AppendEllipse(out, e);
+  for (const TColorRects& group : picture.rects) AppendRects(out, group.color, group.rects);
+  out.append("</svg>\n");
+  return {out.begin(), out.end()};
+}
+
+std::optional<std::string> SvgParamsText(const std::vector<uint8_t>& bytes) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const size_t open = text.find(kParamsOpen);
+  if (open == std::string_view::npos) return std::nullopt;
+  const size_t start = text.find('>', open);
+  const size_t end = text.find(kParamsClose, open);
+  if (start == std::string_view::npos || end == std::string_view::npos || start > end) return std::nullopt;
+  return Unescaped(text.substr(start + 1, end - start - 1));
+}
+
+}  // namespace pexolar
