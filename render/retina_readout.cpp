@@ -465,4 +465,32 @@ std::vector<TDotCentre> TRetinaReadout::LineDots(TFamilyId family, int64_t line)
   return dots;
 }
 
+std::optional<TLineId> TRetinaReadout::NearestLine(TPlanePointF point, double maxDistance) const {
+  std::optional<TLineId> best;
+  double bestDistance = maxDistance;
+  for (int fi = 0; fi < drawnFamilies_; ++fi) {
+    const TFamilyWalk& f = families_[fi];
+    if (!f.HasSamples()) continue;
+    const bool slanted = f.id == TFamilyId::kSlanted1 || f.id == TFamilyId::kSlanted2;
+    const double along = f.id == TFamilyId::kYParallel ? point.y : point.x;
+    if (std::fabs(along) > static_cast<double>(f.half) + maxDistance) continue;
+    // The offset across the lines, and how far a unit of it is from a line.
+    const long double across = f.id == TFamilyId::kYParallel   ? point.x
+                               : f.id == TFamilyId::kXParallel ? point.y
+                                                               : point.y - f.slope * point.x;
+    const long double unit = slanted ? sqrtl(1 + f.slope * f.slope) : 1;
+    int64_t line = -f.number;
+    if (f.interval != 0) {
+      const long double i = roundl(across / f.interval);
+      line = static_cast<int64_t>(std::clamp<long double>(i, -f.number, f.number));
+    }
+    const double distance = static_cast<double>(fabsl(across - f.LineCoordinate(line)) / unit);
+    if (distance <= bestDistance && !(best && distance == bestDistance)) {
+      best = TLineId{f.id, line};
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 }  // namespace pexolar

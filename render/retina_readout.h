@@ -61,6 +61,13 @@ struct TSampleId {
   friend bool operator==(const TSampleId&, const TSampleId&) = default;
 };
 
+// One line of a family.
+struct TLineId {
+  TFamilyId family;
+  int64_t line;
+  friend bool operator==(const TLineId&, const TLineId&) = default;
+};
+
 // What covers a pixel.
 struct TDotFinding {
   enum class TKind {
@@ -117,6 +124,10 @@ class TRetinaReadout {
   // The dots of one whole line, in drawing order, each dot once; long lines
   // are stepped so that consecutive dots stay neighbours.
   std::vector<TDotCentre> LineDots(TFamilyId family, int64_t line) const;
+
+  // The drawn line nearest to a plane point, if one passes within
+  // `maxDistance` plane units of it along its sampled length.
+  std::optional<TLineId> NearestLine(TPlanePointF point, double maxDistance) const;
 
  private:
   // The exact dot of sample `step` of a line, with its azimuth pair set from
