@@ -3,7 +3,9 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <utility>
 
 namespace pexolar {
@@ -22,15 +24,54 @@ QImage CanvasImage(const TCanvas& canvas) {
 }
 
 QImage ScreenImage(const QImage& picture, qreal ratio) {
-  const int whole = static_cast<int>(std::ceil(ratio - 1e-9));
-  QImage blocks = picture.scaled(picture.size() * whole, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  if (std::fabs(ratio - whole) > 1e-9) {
-    const QSize device(static_cast<int>(std::lround(picture.width() * ratio)),
-                       static_cast<int>(std::lround(picture.height() * ratio)));
-    blocks = blocks.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const double whole = std::round(ratio);
+  if (std::fabs(ratio - whole) < 1e-9) {
+    const int k = std::max(1, static_cast<int>(whole));
+    QImage blocks = picture.scaled(picture.size() * k, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    blocks.setDevicePixelRatio(ratio);
+    return blocks;
   }
-  blocks.setDevicePixelRatio(ratio);
-  return blocks;
+  // Every screen pixel takes the picture's colour averaged over the area it
+  // covers: each picture pixel then gives the same amount of ink wherever it
+  // falls, so lines keep one weight instead of alternating widths.
+  const QImage source = picture.convertToFormat(QImage::Format_RGB888);
+  const int w = source.width(), h = source.height();
+  const int ow = static_cast<int>(std::lround(w * ratio)), oh = static_cast<int>(std::lround(h * ratio));
+  struct TTap {
+    int from;
+    double weight;
+  };
+  auto taps = [ratio](int outCount, int inCount) {
+    std::vector<std::vector<TTap>> all(static_cast<size_t>(outCount));
+    for (int o = 0; o < outCount; ++o) {
+      const double a = o / ratio, b = std::min<double>(inCount, (o + 1) / ratio);
+      for (int s = static_cast<int>(std::floor(a)); s < b && s < inCount; ++s) {
+        const double weight = std::min<double>(b, s + 1) - std::max<double>(a, s);
+        if (weight > 0) all[static_cast<size_t>(o)].push_back({s, weight / (b - a)});
+      }
+    }
+    return all;
+  };
+  const auto across = taps(ow, w), down = taps(oh, h);
+  std::vector<double> rows(static_cast<size_t>(ow) * h * 3);  // resampled across, full height
+  for (int y = 0; y < h; ++y) {
+    const uchar* line = source.constScanLine(y);
+    for (int x = 0; x < ow; ++x)
+      for (const TTap& t : across[static_cast<size_t>(x)])
+        for (int c = 0; c < 3; ++c) rows[(static_cast<size_t>(y) * ow + x) * 3 + c] += t.weight * line[t.from * 3 + c];
+  }
+  QImage out(ow, oh, QImage::Format_RGB888);
+  for (int y = 0; y < oh; ++y) {
+    uchar* line = out.scanLine(y);
+    for (int x = 0; x < ow; ++x)
+      for (int c = 0; c < 3; ++c) {
+        double v = 0;
+        for (const TTap& t : down[static_cast<size_t>(y)]) v += t.weight * rows[(static_cast<size_t>(t.from) * ow + x) * 3 + c];
+        line[x * 3 + c] = static_cast<uchar>(std::clamp(std::lround(v), 0L, 255L));
+      }
+  }
+  out.setDevicePixelRatio(ratio);
+  return out;
 }
 
 TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {

@@ -18,9 +18,9 @@ namespace pexolar {
 QImage CanvasImage(const TCanvas& canvas);
 
 // The picture as the screen shows it at a device-pixel ratio: at whole
-// ratios every picture pixel becomes an exact block; at others the picture
-// is enlarged by whole blocks and then smoothly reduced, so that every line
-// keeps one width.
+// ratios every picture pixel becomes an exact block; at others each screen
+// pixel averages the picture over the area it covers, so that every line
+// keeps one weight.
 QImage ScreenImage(const QImage& picture, qreal devicePixelRatio);
 
 class TPictureView : public QWidget {
