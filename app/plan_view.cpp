@@ -3,10 +3,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace pexolar {
 
@@ -23,10 +25,10 @@ constexpr double kMaxLinesPerPixel = 0.5;  // denser families are thinned out
 
 const char* FamilyName(TFamilyId family) {
   switch (family) {
-    case TFamilyId::kYParallel: return "parallel to the y axis";
-    case TFamilyId::kXParallel: return "parallel to the x axis";
-    case TFamilyId::kSlanted1: return "first y = ax + b";
-    case TFamilyId::kSlanted2: return "second y = ax + b";
+    case TFamilyId::kYParallel: return "lines parallel to the y axis";
+    case TFamilyId::kXParallel: return "lines parallel to the x axis";
+    case TFamilyId::kSlanted1: return "first family y = ax + b";
+    case TFamilyId::kSlanted2: return "second family y = ax + b";
   }
   return "";
 }
@@ -62,7 +64,7 @@ double TickStep(double scale, double pixels) {
   return 10 * power;
 }
 
-QString Number(double v) { return QString::number(v, 'g', 10); }
+QString Number(double v) { return QString::number(v, 'g', 6); }
 
 }  // namespace
 
@@ -287,18 +289,28 @@ void TPlanView::DrawAxes(QPainter& painter) const {
 void TPlanView::DrawLegend(QPainter& painter) const {
   if (!readout_) return;
   const QFontMetrics metrics(painter.font());
-  int y = 6 + metrics.ascent();
-  const int x = width() - 200;
-  painter.setPen(Qt::black);
-  painter.drawText(QPoint(x, y), QString("elevation %1°, distance %2")
-                                     .arg(Number(readout_->State().ElevationRad * 180 / M_PI))
-                                     .arg(readout_->State().PlaneDistance));
+  QStringList texts{QString("elevation %1°, distance %2")
+                        .arg(Number(readout_->State().ElevationRad * 180 / M_PI))
+                        .arg(readout_->State().PlaneDistance)};
+  std::vector<QColor> colours{Qt::transparent};
   for (int fi = 0; fi < readout_->DrawnFamilies(); ++fi) {
     const TFamilyWalk& f = readout_->Families()[fi];
     if (!f.HasSamples()) continue;
-    y += metrics.height();
-    painter.fillRect(QRect(x, y - metrics.ascent() / 2 - 1, 14, 3), FamilyColor(f.id));
-    painter.drawText(QPoint(x + 20, y), QString("lines %1").arg(FamilyName(f.id)));
+    texts << FamilyName(f.id);
+    colours.push_back(FamilyColor(f.id));
+  }
+  int wide = 0;
+  for (const QString& t : texts) wide = std::max(wide, metrics.horizontalAdvance(t) + 20);
+  const int x = width() - wide - 12;
+  const QRect box(x - 6, 4, wide + 12, metrics.height() * static_cast<int>(texts.size()) + 8);
+  painter.fillRect(box, QColor(255, 255, 255, 225));
+  painter.setPen(kAxis);
+  painter.drawRect(box.adjusted(0, 0, -1, -1));
+  painter.setPen(Qt::black);
+  for (int i = 0; i < texts.size(); ++i) {
+    const int y = 8 + metrics.ascent() + i * metrics.height();
+    if (i > 0) painter.fillRect(QRect(x, y - metrics.ascent() / 2 - 1, 14, 3), colours[static_cast<size_t>(i)]);
+    painter.drawText(QPoint(i > 0 ? x + 20 : x, y), texts[i]);
   }
 }
 
