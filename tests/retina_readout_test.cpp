@@ -185,6 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
         TPassCase{"NearThePlane", AllFour(20, 2)},
         TPassCase{"CoincidingLines", DefaultsWith({{&TDrawParams::XInterval, 0}, {&TDrawParams::YInterval, -7},
                                                    {&TDrawParams::MoveX, 3000}, {&TDrawParams::ElevationDeg, 10}})},
+        // Lines far out and long: their far samples crowd at the horizon.
+        TPassCase{"FarAndLongLines", DefaultsWith({{&TDrawParams::ElevationDeg, 60}, {&TDrawParams::XInterval, 100000},
+                                                   {&TDrawParams::XNumber, 3}, {&TDrawParams::MoveY, 30000},
+                                                   {&TDrawParams::YInterval, -333}, {&TDrawParams::YNumber, 2},
+                                                   {&TDrawParams::MoveX, 30000}, {&TDrawParams::Slant1Number, 1},
+                                                   {&TDrawParams::Slant1SlopeNum, 7}, {&TDrawParams::Slant1SlopeDen, -5},
+                                                   {&TDrawParams::Slant1Interval, 5000}, {&TDrawParams::Slant1MoveX, 20000}})},
         TPassCase{"SecondSlopeFails", DefaultsWith({{&TDrawParams::Slant1Number, 1}, {&TDrawParams::Slant2Number, 1},
                                                     {&TDrawParams::Slant2SlopeDen, 0}})}),
     [](const testing::TestParamInfo<TPassCase>& row) { return std::string(row.param.name); });
