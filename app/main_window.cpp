@@ -132,7 +132,8 @@ void TForm1::CreateControls() {
 
 void TForm1::ConnectReadout() {
   ApplyControlHelp(Panel1);
-  readoutLabel_ = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+  // Like a tooltip: on top, never taking the focus or the pointer.
+  readoutLabel_ = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
   readoutLabel_->setObjectName("Readout");
   readoutLabel_->setAttribute(Qt::WA_ShowWithoutActivating);
   readoutLabel_->setTextFormat(Qt::PlainText);
@@ -167,8 +168,11 @@ void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
     return;
   }
   const QImage& picture = Image1->Picture();
-  const bool black = !picture.isNull() && picture.valid(*pixel) && picture.pixel(*pixel) == qRgb(0, 0, 0);
-  readoutLabel_->setText(ReadoutText(readout_.get(), pixel->x(), pixel->y(), black));
+  const QRgb colour = !picture.isNull() && picture.valid(*pixel) ? picture.pixel(*pixel) : qRgb(255, 255, 255);
+  const TPixelShade shade = colour == qRgb(0, 0, 0)     ? TPixelShade::kBlack
+                            : colour == qRgb(255, 0, 0) ? TPixelShade::kRed
+                                                        : TPixelShade::kWhite;
+  readoutLabel_->setText(ReadoutText(readout_.get(), pixel->x(), pixel->y(), shade));
   readoutLabel_->adjustSize();
   readoutLabel_->move(globalPos + QPoint(16, 20));
   readoutLabel_->show();

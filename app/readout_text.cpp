@@ -44,7 +44,7 @@ QString SampleText(const TRetinaReadout& readout, const TSampleId& s) {
 
 }  // namespace
 
-QString ReadoutText(const TRetinaReadout* readout, int column, int row, bool pixelIsBlack) {
+QString ReadoutText(const TRetinaReadout* readout, int column, int row, TPixelShade shade) {
   const TPicturePoint centre{column + 0.5, row + 0.5};
   QString text = QString("pixel (%1, %2): ").arg(column).arg(row);
   const std::optional<TRetinaDirection> direction = DirectionAt(centre);
@@ -53,17 +53,25 @@ QString ReadoutText(const TRetinaReadout* readout, int column, int row, bool pix
   if (!readout) return text;
 
   const std::optional<TPlanePointF> plane = PlanePointAt(readout->State(), centre);
-  if (plane) text += QString("\nmeets the plane at (%1, %2)").arg(Coordinate(plane->x), Coordinate(plane->y));
-  else text += "\ndoes not meet the plane";
+  if (plane) {
+    // The pass draws a point behind the eye (over 90 degrees from the gaze)
+    // between the two circles.
+    const bool behind = direction && direction->polarAngle > M_PI / 2;
+    text += QString("\nmeets the plane at (%1, %2), %3")
+                .arg(Coordinate(plane->x), Coordinate(plane->y), behind ? "behind the eye" : "in front of the eye");
+  } else {
+    text += "\ndoes not meet the plane";
+  }
 
-  if (!pixelIsBlack) return text + "\nno dot";
+  if (shade == TPixelShade::kWhite) return text + "\nno dot";
+  const QString mark = shade == TPixelShade::kRed ? "\nthe fixation mark covers this pixel" : "";
   const TDotFinding found = readout->FirstDotAt(column, row);
   switch (found.kind) {
-    case TDotFinding::TKind::kDot: return text + "\n" + SampleText(*readout, found.sample);
-    case TDotFinding::TKind::kUntraced: return text + "\na dot: too many samples crowd here to name the first";
+    case TDotFinding::TKind::kDot: return text + mark + "\n" + SampleText(*readout, found.sample);
+    case TDotFinding::TKind::kUntraced: return text + mark + "\na dot: too many samples crowd here to name the first";
     case TDotFinding::TKind::kNoDot: break;
   }
-  return text + "\nno dot (a reference circle)";
+  return text + (shade == TPixelShade::kRed ? mark : "\nno dot (a reference circle)");
 }
 
 }  // namespace pexolar

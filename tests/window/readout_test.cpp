@@ -92,12 +92,16 @@ class ReadoutTest : public QObject {
     QVERIFY2(label->text().contains(QString("pixel (%1, %2)").arg(pixel.x()).arg(pixel.y())), qPrintable(label->text()));
     QVERIFY2(label->text().contains("lines parallel to the y axis,\nline -10 (x = -100), sample y = 100: point (-100, 100)"),
              qPrintable(label->text()));
-    QVERIFY(label->text().contains("meets the plane at"));
+    QVERIFY(label->text().contains("meets the plane at (-"));
+    QVERIFY(label->text().contains("in front of the eye"));
 
     // The middle of the picture: the plane's origin, straight ahead.
     PointAt(form.Image1, QPoint(249, 249));
     QVERIFY2(label->text().contains("0.5° from the gaze"), qPrintable(label->text()));
-    QVERIFY2(label->text().contains("meets the plane at (-0.33, 0.33)"), qPrintable(label->text()));
+    QVERIFY2(label->text().contains("meets the plane at (-0.33, 0.33), in front of the eye"), qPrintable(label->text()));
+    QVERIFY2(label->text().contains("the fixation mark covers this pixel\ndot drawn first by the lines parallel to the y axis,\n"
+                                    "line 0 (x = 0), sample y = 0"),
+             qPrintable(label->text()));
 
     // Above the horizon nothing of the plane is seen; nothing is drawn there.
     PointAt(form.Image1, QPoint(250, 40));
