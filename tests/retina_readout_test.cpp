@@ -293,3 +293,28 @@ TEST(LineDots, FollowTheLineInDrawingOrderOneDotEach) {
 
 }  // namespace
 }  // namespace pexolar
+
+namespace pexolar {
+namespace {
+
+TEST(NearestLine, PicksTheClosestDrawnLineWithinReachAlongItsLength) {
+  const TRetinaReadout readout(AllFour(30, 50));
+  const auto at = [&](double x, double y, double reach) { return readout.NearestLine({x, y}, reach); };
+  EXPECT_EQ(at(-39.6, 55, 1), (TLineId{TFamilyId::kYParallel, -4}));  // x = -40
+  EXPECT_EQ(at(57, 30.5, 1), (TLineId{TFamilyId::kXParallel, 3}));    // y = 30, between the y-parallel lines
+  EXPECT_FALSE(at(45, 45, 1).has_value());                            // among the grid's holes
+  EXPECT_FALSE(at(-40, 65, 1).has_value());                           // beyond move y = 60
+  // Slanted: y = x/3 + 20 j, measured square to the line.
+  EXPECT_EQ(at(120, 40 + 20 + 0.5, 1), (TLineId{TFamilyId::kSlanted1, 1}));
+  EXPECT_EQ(at(-100, 200 + 20 + 0.3, 1), (TLineId{TFamilyId::kSlanted2, 1}));  // y = -2x + 20
+  EXPECT_FALSE(at(160, 160.0 / 3, 1).has_value());                              // beyond move x = 150
+  // A family whose slope cannot be formed drew nothing, nor did the one after it.
+  const TRetinaReadout failed(DefaultsWith({{&TDrawParams::Slant1Number, 1}, {&TDrawParams::Slant1SlopeDen, 0},
+                                            {&TDrawParams::Slant2Number, 1}}));
+  EXPECT_EQ(failed.DrawnFamilies(), 2);
+  EXPECT_FALSE(failed.NearestLine({500, 500}, 1).has_value());
+  EXPECT_FALSE(failed.NearestLine({500, -500}, 1).has_value());
+}
+
+}  // namespace
+}  // namespace pexolar
