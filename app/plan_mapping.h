@@ -12,7 +12,7 @@ struct TPlanMapping {
   double scale = 1;                 // view pixels per plane unit
   double width = 1, height = 1;     // the view's size in pixels
 
-  static constexpr double kMinScale = 1e-9, kMaxScale = 1e4;
+  static constexpr double kMinScale = 1e-9, kMaxScale = 1e4;  // zoom limits
 
   // View pixel of a plane point.
   double ViewX(double x) const { return width / 2 + (x - centreX) * scale; }

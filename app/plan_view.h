@@ -53,9 +53,13 @@ class TPlanView : public QWidget {
   void leaveEvent(QEvent* event) override;
 
  private:
+  // The lines of every family that show, thinned where they crowd.
   void DrawFamilies(QPainter& painter) const;
+  // The foot of the eye, and the gaze up to where it meets the plane.
   void DrawEyeAndGaze(QPainter& painter) const;
+  // Ticks and numbers in plane units along the left and bottom edges.
   void DrawAxes(QPainter& painter) const;
+  // The elevation, the distance and a colour key of the families.
   void DrawLegend(QPainter& painter) const;
 
   std::shared_ptr<const TRetinaReadout> readout_;
@@ -63,8 +67,8 @@ class TPlanView : public QWidget {
   std::optional<TLineId> picked_;
   TPlanMapping mapping_;
   bool framed_ = false;
-  std::optional<QPointF> pressAt_, lastDrag_;
-  bool dragged_ = false;
+  std::optional<QPointF> pressAt_, lastDrag_;  // a button held down: where, and the last drag step
+  bool dragged_ = false;                        // it moved far enough to pan rather than click
 };
 
 }  // namespace pexolar

@@ -64,7 +64,7 @@ struct TSampleId {
 // One line of a family.
 struct TLineId {
   TFamilyId family;
-  int64_t line;
+  int64_t line;  // -number..number
   friend bool operator==(const TLineId&, const TLineId&) = default;
 };
 
@@ -75,8 +75,8 @@ struct TDotFinding {
     kDot,        // `sample` is the first sample in drawing order whose dot covers it
     kUntraced,   // too many lines or samples within reach to search (giant families, horizon)
   } kind = TKind::kNoDot;
-  TSampleId sample{};
-  TDotCentre dot{};  // centre of that sample's dot
+  TSampleId sample{};  // with kDot: the sample
+  TDotCentre dot{};    // with kDot: centre of that sample's dot
 };
 
 // A family's lines and samples as the pass walks them.
@@ -87,9 +87,11 @@ struct TFamilyWalk {
   int64_t half = -1;      // samples along = -half..half; less than 0: none
   long double slope = 0;  // slanted families only
 
+  // Whether the family draws anything at all.
   bool HasSamples() const { return number > 0 && half >= 0; }
-  // The plane point of sample `along` on line `line`.
+  // The point at `along` on line `line` drawn straight (slanted lines unrounded).
   TPlanePointF Straight(int64_t line, long double along) const;
+  // The line's x (y-parallel), y (x-parallel) or intercept b (slanted).
   int32_t LineCoordinate(int64_t line) const;
   // The exact sample, as the pass forms it.
   TSampleId Sample(int64_t line, int64_t along) const;
@@ -105,10 +107,12 @@ class TRetinaReadout {
  public:
   explicit TRetinaReadout(const TDrawParams& params);
 
+  // The pass's projection state (its azimuth pair is the start value).
   const TProjectionState& State() const { return state_; }
   // The families the pass drew (a slanted family whose slope cannot be formed,
   // and every family after it, drew nothing: the pass failed there).
   const std::array<TFamilyWalk, kFamilyCount>& Families() const { return families_; }
+  // How many families, in drawing order, the pass got to draw.
   int DrawnFamilies() const { return drawnFamilies_; }
 
   // The first sample in drawing order whose dot covers pixel (column, row).
