@@ -192,6 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
                                                    {&TDrawParams::MoveX, 30000}, {&TDrawParams::Slant1Number, 1},
                                                    {&TDrawParams::Slant1SlopeNum, 7}, {&TDrawParams::Slant1SlopeDen, -5},
                                                    {&TDrawParams::Slant1Interval, 5000}, {&TDrawParams::Slant1MoveX, 20000}})},
+        // Every whole point of a square: a dot's pixels are shared by many samples.
+        TPassCase{"DenseGrid", DefaultsWith({{&TDrawParams::ElevationDeg, 30}, {&TDrawParams::XInterval, 1},
+                                             {&TDrawParams::YInterval, 1}, {&TDrawParams::XNumber, 200},
+                                             {&TDrawParams::YNumber, 200}, {&TDrawParams::MoveX, 200},
+                                             {&TDrawParams::MoveY, 200}})},
         TPassCase{"SecondSlopeFails", DefaultsWith({{&TDrawParams::Slant1Number, 1}, {&TDrawParams::Slant2Number, 1},
                                                     {&TDrawParams::Slant2SlopeDen, 0}})}),
     [](const testing::TestParamInfo<TPassCase>& row) { return std::string(row.param.name); });
