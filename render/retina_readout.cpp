@@ -24,7 +24,7 @@ constexpr uint64_t kMaxLines = uint64_t{1} << 17;
 // Samples checked at most per question. Near the horizon a line's samples
 // crowd together: a pixel beside a vanishing point may see millions of them
 // within reach, and none covering it.
-constexpr uint64_t kMaxChecks = uint64_t{1} << 20;
+constexpr uint64_t kMaxChecks = uint64_t{1} << 18;
 // An azimuth that ProjectToRetina never writes: the pair stays when it does not.
 constexpr double kUnsetPair = 2.0;
 
