@@ -4,18 +4,25 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
+#include <QToolTip>
 #include <QScopeGuard>
 #include <QScreen>
 #include <array>
+#include <cmath>
 #include <future>
 #include <utility>
 
 #include "app/application_title.h"
 #include "app/elevation_scroll_bar.h"
 #include "app/errors.h"
+#include "app/field_help.h"
 #include "app/form_layout.h"
 #include "app/param_edit.h"
+#include "app/picture_menu.h"
 #include "app/picture_view.h"
+#include "app/plan_view.h"
+#include "app/readout_text.h"
 #include "app/stand_in_fonts.h"
 #include "app/window_place.h"
 #include "export/save_image.h"
@@ -85,6 +92,7 @@ TForm1::TForm1(TFormServices services, QWidget* parent)
   setFixedSize(kClientWidth, kClientHeight);
   CreateControls();
   ConnectHandlers();
+  ConnectReadout();
   Handle(&TForm1::FormCreate);
 }
 
@@ -120,6 +128,79 @@ void TForm1::CreateControls() {
   Edit1 = Field("Edit1");
   ScrollBar1 = Panel1->findChild<TElevationScrollBar*>("ScrollBar1");
   Button2 = Panel1->findChild<QPushButton*>("Button2");
+}
+
+void TForm1::ConnectReadout() {
+  ApplyControlHelp(Panel1);
+  // Like a tooltip: on top, never taking the focus or the pointer.
+  readoutLabel_ = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+  readoutLabel_->setObjectName("Readout");
+  readoutLabel_->setAttribute(Qt::WA_ShowWithoutActivating);
+  readoutLabel_->setTextFormat(Qt::PlainText);
+  readoutLabel_->setMargin(4);
+  readoutLabel_->setPalette(QToolTip::palette());
+  readoutLabel_->setAutoFillBackground(true);
+  readoutLabel_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  Image1->onPointer = [this](std::optional<QPoint> pixel, QPoint globalPos) { PointerOnPicture(pixel, globalPos); };
+  Image1->onMenu = [this](QPoint globalPos) { BuildPictureMenu(*this)->exec(globalPos); };
+  auto* planShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+  connect(planShortcut, &QShortcut::activated, this, [this] { ShowPlanView(); });
+}
+
+void TForm1::ShowPlanView() {
+  if (!planView_) {
+    planView_ = std::make_unique<TPlanView>();
+    planView_->onPointer = [this](std::optional<TPlanePointF> point) { PointerOnPlan(point); };
+    planView_->onPick = [this](std::optional<TLineId> line) { LinePicked(line); };
+    planView_->SetReadout(readout_);
+    // Beside the form when there is room.
+    const QRect frame = frameGeometry();
+    planView_->move(frame.right() + 8, frame.top());
+  }
+  planView_->show();
+  planView_->raise();
+}
+
+void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
+  if (!pixel) {
+    readoutLabel_->hide();
+    if (planView_) planView_->SetMarker(std::nullopt);
+    return;
+  }
+  const QImage& picture = Image1->Picture();
+  const QRgb colour = !picture.isNull() && picture.valid(*pixel) ? picture.pixel(*pixel) : qRgb(255, 255, 255);
+  const TPixelShade shade = colour == qRgb(0, 0, 0)     ? TPixelShade::kBlack
+                            : colour == qRgb(255, 0, 0) ? TPixelShade::kRed
+                                                        : TPixelShade::kWhite;
+  readoutLabel_->setText(ReadoutText(readout_.get(), pixel->x(), pixel->y(), shade));
+  readoutLabel_->adjustSize();
+  readoutLabel_->move(globalPos + QPoint(16, 20));
+  readoutLabel_->show();
+  if (planView_ && readout_) {
+    planView_->SetMarker(PlanePointAt(readout_->State(), {pixel->x() + 0.5, pixel->y() + 0.5}));
+  }
+}
+
+void TForm1::PointerOnPlan(std::optional<TPlanePointF> point) {
+  std::optional<QPoint> marker;
+  if (point && readout_ && std::fabs(point->x) < 2147483647.0 && std::fabs(point->y) < 2147483647.0) {
+    // The dot of the whole-numbered point nearest to the pointer.
+    TProjectionState state = readout_->State();
+    const auto x = static_cast<int32_t>(std::lround(point->x)), y = static_cast<int32_t>(std::lround(point->y));
+    if (const std::optional<double> phi = ProjectToRetina(state, x, y)) {
+      const TDotCentre dot = RetinaDotCentre(*phi, state.AzimuthCos, state.AzimuthSin);
+      marker = QPoint(dot.px, dot.py);
+    }
+  }
+  Image1->SetMarker(marker);
+}
+
+void TForm1::LinePicked(std::optional<TLineId> line) {
+  std::vector<QPoint> dots;
+  if (line && readout_) {
+    for (const TDotCentre& d : readout_->LineDots(line->family, line->line)) dots.emplace_back(d.px, d.py);
+  }
+  Image1->SetHighlight(std::move(dots));
 }
 
 void TForm1::ConnectHandlers() {
@@ -204,6 +285,15 @@ void TForm1::RunPass() {
   // The screen shows the picture once the pass is over: complete, or as far
   // as an error or Cancel let it get.
   Image1->SetPicture(CanvasImage(canvas_));
+  // The readout and the plan view follow the pass; the last pass's overlays go.
+  try {
+    readout_ = std::make_shared<const TRetinaReadout>(ConvertFieldTexts(texts));
+  } catch (const std::exception&) {
+    readout_.reset();  // the pass stopped at a field; the error comes below
+  }
+  Image1->SetHighlight({});
+  Image1->SetMarker(std::nullopt);
+  if (planView_) planView_->SetReadout(readout_);
   try {
     pass.get();
   } catch (const EPassCancelled&) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/draw_params.h"
@@ -20,7 +21,10 @@
 #include "render/fast_pass.h"
 #include "render/pass_control.h"
 
+#include "render/retina_readout.h"
+
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -28,6 +32,7 @@ namespace pexolar {
 
 class TElevationScrollBar;
 class TPictureView;
+class TPlanView;
 
 // Runs one drawing pass on the canvas with the given parameter reader,
 // reporting to the control and stopping when it asks to. Runs on a thread of
@@ -82,6 +87,15 @@ class TForm1 : public QWidget {
   // Shows the window for the first time, centred on the screen.
   void ShowCentred();
 
+  // Opens the plan view ("Plane from above", Ctrl+P), or raises it.
+  void ShowPlanView();
+  // The plan view once it has been opened, else nothing.
+  TPlanView* PlanView() const { return planView_.get(); }
+  // The label that follows the pointer over the picture.
+  QLabel* ReadoutLabel() const { return readoutLabel_.get(); }
+  // The readout of the last pass; nothing when it read no parameters.
+  const TRetinaReadout* Readout() const { return readout_.get(); }
+
  private:
   void CreateControls();
   void ConnectHandlers();
@@ -95,10 +109,19 @@ class TForm1 : public QWidget {
   // Runs a handler; an error escaping it goes to the error box.
   void Handle(void (TForm1::*handler)());
   void ShowError(const std::exception& error);
+  // The overlays that link the picture and the plan view.
+  void ConnectReadout();
+  void PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos);
+  void PointerOnPlan(std::optional<TPlanePointF> point);
+  void LinePicked(std::optional<TLineId> line);
 
   TFormServices services_;
   TCanvas canvas_;
   bool passRunning_ = false;  // no handler runs while this is set
+  std::shared_ptr<const TRetinaReadout> readout_;
+  // Both are windows of their own, outside the form's tree of widgets.
+  std::unique_ptr<QLabel> readoutLabel_;
+  std::unique_ptr<TPlanView> planView_;
 };
 
 }  // namespace pexolar

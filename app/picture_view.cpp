@@ -1,9 +1,21 @@
 #include "app/picture_view.h"
 
+#include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 #include <utility>
 
 namespace pexolar {
+
+namespace {
+
+const QColor kHighlight(255, 140, 0);   // a picked line's dots
+const QColor kMarker(0, 160, 255);      // the point shown in the plan view
+
+}  // namespace
 
 QImage CanvasImage(const TCanvas& canvas) {
   const QImage view(canvas.Rgb().data(), canvas.Width(), canvas.Height(), canvas.Width() * 3,
@@ -11,12 +23,76 @@ QImage CanvasImage(const TCanvas& canvas) {
   return view.copy();  // the view borrows the canvas's bytes; keep our own
 }
 
+QImage ScreenImage(const QImage& picture, qreal ratio) {
+  const double whole = std::round(ratio);
+  if (std::fabs(ratio - whole) < 1e-9) {
+    const int k = std::max(1, static_cast<int>(whole));
+    QImage blocks = picture.scaled(picture.size() * k, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    blocks.setDevicePixelRatio(ratio);
+    return blocks;
+  }
+  // Every screen pixel takes the picture's colour averaged over the area it
+  // covers: each picture pixel then gives the same amount of ink wherever it
+  // falls, so lines keep one weight instead of alternating widths.
+  const QImage source = picture.convertToFormat(QImage::Format_RGB888);
+  const int w = source.width(), h = source.height();
+  const int ow = static_cast<int>(std::lround(w * ratio)), oh = static_cast<int>(std::lround(h * ratio));
+  struct TTap {
+    int from;
+    double weight;
+  };
+  auto taps = [ratio](int outCount, int inCount) {
+    std::vector<std::vector<TTap>> all(static_cast<size_t>(outCount));
+    for (int o = 0; o < outCount; ++o) {
+      const double a = o / ratio, b = std::min<double>(inCount, (o + 1) / ratio);
+      for (int s = static_cast<int>(std::floor(a)); s < b && s < inCount; ++s) {
+        const double weight = std::min<double>(b, s + 1) - std::max<double>(a, s);
+        if (weight > 0) all[static_cast<size_t>(o)].push_back({s, weight / (b - a)});
+      }
+    }
+    return all;
+  };
+  const auto across = taps(ow, w), down = taps(oh, h);
+  std::vector<double> rows(static_cast<size_t>(ow) * h * 3);  // resampled across, full height
+  for (int y = 0; y < h; ++y) {
+    const uchar* line = source.constScanLine(y);
+    for (int x = 0; x < ow; ++x)
+      for (const TTap& t : across[static_cast<size_t>(x)])
+        for (int c = 0; c < 3; ++c) rows[(static_cast<size_t>(y) * ow + x) * 3 + c] += t.weight * line[t.from * 3 + c];
+  }
+  QImage out(ow, oh, QImage::Format_RGB888);
+  for (int y = 0; y < oh; ++y) {
+    uchar* line = out.scanLine(y);
+    for (int x = 0; x < ow; ++x)
+      for (int c = 0; c < 3; ++c) {
+        double v = 0;
+        for (const TTap& t : down[static_cast<size_t>(y)]) v += t.weight * rows[(static_cast<size_t>(t.from) * ow + x) * 3 + c];
+        line[x * 3 + c] = static_cast<uchar>(std::clamp(std::lround(v), 0L, 255L));
+      }
+  }
+  out.setDevicePixelRatio(ratio);
+  return out;
+}
+
 TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);  // the readout follows the pointer without a button held
 }
 
 void TPictureView::SetPicture(QImage picture) {
   picture_ = std::move(picture);
+  screenRatio_ = 0;
+  update();
+}
+
+void TPictureView::SetMarker(std::optional<QPoint> dotCentre) {
+  if (marker_ == dotCentre) return;
+  marker_ = dotCentre;
+  update();
+}
+
+void TPictureView::SetHighlight(std::vector<QPoint> dotCentres) {
+  highlight_ = std::move(dotCentres);
   update();
 }
 
@@ -26,7 +102,40 @@ void TPictureView::paintEvent(QPaintEvent* /*event*/) {
     painter.fillRect(rect(), palette().window());
     return;
   }
-  painter.drawImage(QPoint(0, 0), picture_);
+  const qreal ratio = devicePixelRatioF();
+  if (ratio != screenRatio_) {
+    screen_ = ScreenImage(picture_, ratio);
+    screenRatio_ = ratio;
+  }
+  painter.drawImage(QPoint(0, 0), screen_);
+
+  // Overlays: the screen's only; the picture itself never holds them.
+  for (const QPoint& d : highlight_) painter.fillRect(d.x() - 1, d.y() - 1, 2, 2, kHighlight);
+  if (marker_) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kMarker, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(*marker_), 6, 6);
+  }
+}
+
+void TPictureView::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF at = event->position();
+  const QPoint p(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+  if (onPointer) {
+    if (rect().contains(p)) onPointer(p, event->globalPosition().toPoint());
+    else onPointer(std::nullopt, {});
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void TPictureView::leaveEvent(QEvent* event) {
+  if (onPointer) onPointer(std::nullopt, {});
+  QWidget::leaveEvent(event);
+}
+
+void TPictureView::contextMenuEvent(QContextMenuEvent* event) {
+  if (onMenu) onMenu(event->globalPos());
 }
 
 }  // namespace pexolar

@@ -1,9 +1,14 @@
 #pragma once
-// Image1: shows the finished picture unscaled at its top-left corner. It does
-// no pixel work of its own; it only paints the image it was last given.
+// Image1: shows the finished picture at its top-left corner, one picture
+// pixel per design pixel. It does no pixel work on the picture itself; the
+// pointer readout's marker and a highlighted line are painted over it on the
+// screen only.
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "render/canvas.h"
 
@@ -11,6 +16,12 @@ namespace pexolar {
 
 // A copy of the canvas's pixels as an image.
 QImage CanvasImage(const TCanvas& canvas);
+
+// The picture as the screen shows it at a device-pixel ratio: at whole
+// ratios every picture pixel becomes an exact block; at others each screen
+// pixel averages the picture over the area it covers, so that every line
+// keeps one weight.
+QImage ScreenImage(const QImage& picture, qreal devicePixelRatio);
 
 class TPictureView : public QWidget {
  public:
@@ -20,11 +31,31 @@ class TPictureView : public QWidget {
   void SetPicture(QImage picture);
   const QImage& Picture() const { return picture_; }
 
+  // Called with the picture pixel under the pointer as it moves, and with
+  // nothing when it leaves.
+  std::function<void(std::optional<QPoint> pixel, QPoint globalPos)> onPointer;
+  // Called for the right-click menu, at a global position.
+  std::function<void(QPoint globalPos)> onMenu;
+
+  // A marker around a dot centre (drawing coordinates), or none.
+  void SetMarker(std::optional<QPoint> dotCentre);
+  const std::optional<QPoint>& Marker() const { return marker_; }
+  // Dots drawn in a highlight colour over the picture (dot centres).
+  void SetHighlight(std::vector<QPoint> dotCentres);
+  const std::vector<QPoint>& Highlight() const { return highlight_; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   QImage picture_;
+  QImage screen_;  // picture_ prepared for screenRatio_
+  qreal screenRatio_ = 0;
+  std::optional<QPoint> marker_;
+  std::vector<QPoint> highlight_;
 };
 
 }  // namespace pexolar

@@ -12,5 +12,6 @@ std::unique_ptr<QObject> MakeScrollBarTest();
 std::unique_ptr<QObject> MakeEventsTest();
 std::unique_ptr<QObject> MakeSavingTest();
 std::unique_ptr<QObject> MakeProgressTest();
+std::unique_ptr<QObject> MakeReadoutTest();
 
 }  // namespace pexolar::test

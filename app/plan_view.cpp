@@ -1,0 +1,359 @@
+#include "app/plan_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStringList>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace pexolar {
+
+namespace {
+
+const QColor kFront(255, 249, 214);    // the part of the plane in front of the eye
+const QColor kNinety(200, 0, 0);       // the line 90 degrees from the gaze
+const QColor kPicked(255, 140, 0);     // the picked line, as its dots in the picture
+const QColor kMarker(0, 160, 255);     // the point under the pointer in the picture
+const QColor kAxis(170, 170, 170);
+
+constexpr double kPickPixels = 6;      // how near a click must be to a line
+constexpr double kMaxLinesPerPixel = 0.5;  // denser families are thinned out
+
+const char* FamilyName(TFamilyId family) {
+  switch (family) {
+    case TFamilyId::kYParallel: return "lines parallel to the y axis";
+    case TFamilyId::kXParallel: return "lines parallel to the x axis";
+    case TFamilyId::kSlanted1: return "first family y = ax + b";
+    case TFamilyId::kSlanted2: return "second family y = ax + b";
+  }
+  return "";
+}
+
+// Cuts the segment to the box; false when nothing of it lies inside.
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double bx0, double bx1, double by0, double by1) {
+  double t0 = 0, t1 = 1;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - bx0, bx1 - x0, y0 - by0, by1 - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, r);
+    else t1 = std::min(t1, r);
+    if (t0 > t1) return false;
+  }
+  const double ax = x0 + t0 * dx, ay = y0 + t0 * dy;
+  x1 = x0 + t1 * dx, y1 = y0 + t1 * dy;
+  x0 = ax, y0 = ay;
+  return true;
+}
+
+// Round numbers for ticks at least `pixels` apart at the scale.
+double TickStep(double scale, double pixels) {
+  const double raw = pixels / scale;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0, 10.0})
+    if (m * power >= raw) return m * power;
+  return 10 * power;
+}
+
+QString Number(double v) { return QString::number(v, 'g', 6); }
+
+}  // namespace
+
+QColor FamilyColor(TFamilyId family) {
+  switch (family) {
+    case TFamilyId::kYParallel: return {30, 90, 210};
+    case TFamilyId::kXParallel: return {0, 150, 70};
+    case TFamilyId::kSlanted1: return {180, 0, 170};
+    case TFamilyId::kSlanted2: return {120, 80, 0};
+  }
+  return Qt::black;
+}
+
+TPlanView::TPlanView() : QWidget(nullptr, Qt::Window) {
+  setObjectName("PlanView");
+  setWindowTitle("Plane from above");
+  setAttribute(Qt::WA_QuitOnClose, false);  // closing Pexolar's window still ends the program
+  setMouseTracking(true);
+  resize(520, 520);
+  mapping_.width = width(), mapping_.height = height();
+}
+
+void TPlanView::SetReadout(std::shared_ptr<const TRetinaReadout> readout) {
+  readout_ = std::move(readout);
+  picked_.reset();
+  if (!framed_ && readout_) {
+    FitToPass();
+    framed_ = true;
+  }
+  update();
+}
+
+void TPlanView::SetMarker(std::optional<TPlanePointF> point) {
+  marker_ = point;
+  update();
+}
+
+void TPlanView::SetPicked(std::optional<TLineId> line) {
+  picked_ = line;
+  update();
+}
+
+void TPlanView::FitToPass() {
+  double x0 = -100, x1 = 100, y0 = -100, y1 = 100;
+  if (readout_) {
+    x0 = x1 = y0 = y1 = 0;  // the foot of the eye
+    auto take = [&](double x, double y) {
+      constexpr double kFar = 1e7;  // giant families: frame their middle
+      x = std::clamp(x, -kFar, kFar), y = std::clamp(y, -kFar, kFar);
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    };
+    for (int fi = 0; fi < readout_->DrawnFamilies(); ++fi) {
+      const TFamilyWalk& f = readout_->Families()[fi];
+      if (!f.HasSamples()) continue;
+      for (int64_t line : {-f.number, f.number})
+        for (int64_t along : {-f.half, f.half}) {
+          const TPlanePointF p = f.Straight(line, static_cast<long double>(along));
+          take(p.x, p.y);
+        }
+    }
+    const TProjectionConstants& k = readout_->State().Constants;
+    if (fabsl(k.TI) < 1e6L) take(0, static_cast<double>(k.TI));  // where the gaze meets the plane
+  }
+  mapping_.Fit(x0, x1, y0, y1);
+  update();
+}
+
+void TPlanView::resizeEvent(QResizeEvent* event) {
+  mapping_.width = width(), mapping_.height = height();
+  QWidget::resizeEvent(event);
+}
+
+void TPlanView::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  const TPlanMapping& m = mapping_;
+  if (readout_) {
+    // The plane in front of the eye: the points the pass draws inside the
+    // 90-degree circle, where T*y > -I.
+    const TProjectionConstants& k = readout_->State().Constants;
+    const long double T = k.T, I = k.I;
+    if (T == 0) {
+      if (I > 0) painter.fillRect(rect(), kFront);
+    } else {
+      const double edge = static_cast<double>(-I / T);
+      const double vy = std::clamp(m.ViewY(edge), -1.0, m.height + 1);
+      if (T > 0) painter.fillRect(QRectF(0, 0, m.width, vy), kFront);
+      else painter.fillRect(QRectF(0, vy, m.width, m.height - vy), kFront);
+      if (vy > 0 && vy < m.height) {
+        painter.setPen(QPen(kNinety, 1.5, Qt::DashLine));
+        painter.drawLine(QPointF(0, vy), QPointF(m.width, vy));
+        painter.drawText(QPointF(6, vy - 4), QString("90° from the gaze (y = %1)").arg(Number(edge)));
+      }
+    }
+  }
+  painter.setPen(QPen(kAxis, 1));
+  painter.drawLine(QPointF(m.ViewX(0), 0), QPointF(m.ViewX(0), m.height));
+  painter.drawLine(QPointF(0, m.ViewY(0)), QPointF(m.width, m.ViewY(0)));
+  if (readout_) DrawFamilies(painter);
+  if (readout_) DrawEyeAndGaze(painter);
+  if (marker_) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kMarker, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(m.ViewX(marker_->x), m.ViewY(marker_->y)), 6, 6);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+  }
+  DrawAxes(painter);
+  DrawLegend(painter);
+}
+
+void TPlanView::DrawFamilies(QPainter& painter) const {
+  const TPlanMapping& m = mapping_;
+  const double vx0 = m.PlaneX(0), vx1 = m.PlaneX(m.width), vy0 = m.PlaneY(m.height), vy1 = m.PlaneY(0);
+  for (int fi = 0; fi < readout_->DrawnFamilies(); ++fi) {
+    const TFamilyWalk& f = readout_->Families()[fi];
+    if (!f.HasSamples()) continue;
+    const double half = static_cast<double>(f.half);
+    // The lines' coordinates that can show: x, y or the intercept b.
+    double c0, c1;
+    if (f.id == TFamilyId::kYParallel) c0 = vx0, c1 = vx1;
+    else if (f.id == TFamilyId::kXParallel) c0 = vy0, c1 = vy1;
+    else {
+      const double xa = std::max(-half, vx0), xb = std::min(half, vx1);
+      if (xa > xb) continue;
+      const double a = static_cast<double>(f.slope);
+      c0 = vy0 - std::max(a * xa, a * xb), c1 = vy1 - std::min(a * xa, a * xb);
+    }
+    int64_t first = -f.number, last = f.number;
+    const bool wraps = std::fabs(static_cast<double>(f.interval)) * static_cast<double>(f.number) > 2147483647.0;
+    if (f.interval == 0) {
+      last = first;
+    } else if (!wraps) {
+      double lo = c0 / f.interval, hi = c1 / f.interval;
+      if (lo > hi) std::swap(lo, hi);
+      first = static_cast<int64_t>(std::max<double>(static_cast<double>(first), std::ceil(lo)));
+      last = static_cast<int64_t>(std::min<double>(static_cast<double>(last), std::floor(hi)));
+    }
+    if (first > last) continue;
+    const double count = static_cast<double>(last - first) + 1;
+    const int64_t stride = static_cast<int64_t>(std::max(1.0, std::ceil(count / (kMaxLinesPerPixel * m.width))));
+    painter.setPen(QPen(FamilyColor(f.id), 1));
+    for (int64_t line = first; line <= last && line >= first; line += stride) {
+      const TPlanePointF a = f.Straight(line, -half), b = f.Straight(line, half);
+      double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
+      if (!ClipSegment(x0, y0, x1, y1, vx0, vx1, vy0, vy1)) continue;
+      painter.drawLine(QPointF(m.ViewX(x0), m.ViewY(y0)), QPointF(m.ViewX(x1), m.ViewY(y1)));
+    }
+  }
+  if (picked_) {
+    const TFamilyWalk& f = readout_->Families()[static_cast<int>(picked_->family)];
+    const double half = static_cast<double>(f.half);
+    const TPlanePointF a = f.Straight(picked_->line, -half), b = f.Straight(picked_->line, half);
+    double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
+    if (ClipSegment(x0, y0, x1, y1, vx0, vx1, vy0, vy1)) {
+      painter.setPen(QPen(kPicked, 3));
+      painter.drawLine(QPointF(m.ViewX(x0), m.ViewY(y0)), QPointF(m.ViewX(x1), m.ViewY(y1)));
+    }
+  }
+}
+
+void TPlanView::DrawEyeAndGaze(QPainter& painter) const {
+  const TPlanMapping& m = mapping_;
+  const TProjectionConstants& k = readout_->State().Constants;
+  const QPointF foot(m.ViewX(0), m.ViewY(0));
+  painter.setRenderHint(QPainter::Antialiasing);
+  // The gaze meets the plane at (0, I tan A) when it runs toward it.
+  const bool meets = k.I * k.CosA > 0;
+  const double gazeY = static_cast<double>(k.TI);
+  QPointF towards = meets ? QPointF(m.ViewX(0), m.ViewY(gazeY)) : foot + QPointF(0, k.SinA >= 0 ? -40 : 40);
+  const QPointF span = towards - foot;
+  const double length = std::hypot(span.x(), span.y());
+  if (length > 1e4) towards = foot + span * (1e4 / length);
+  painter.setPen(QPen(Qt::red, 2));
+  if (length > 3) {
+    painter.drawLine(foot, towards);
+    const QPointF dir = (towards - foot) / std::max(1.0, std::hypot((towards - foot).x(), (towards - foot).y()));
+    const QPointF side(-dir.y(), dir.x());
+    QPainterPath head;
+    head.moveTo(towards);
+    head.lineTo(towards - dir * 10 + side * 4);
+    head.lineTo(towards - dir * 10 - side * 4);
+    head.closeSubpath();
+    painter.fillPath(head, Qt::red);
+  }
+  if (meets) {
+    painter.setBrush(Qt::red);
+    painter.drawEllipse(QPointF(m.ViewX(0), m.ViewY(gazeY)), 4, 4);
+  }
+  painter.drawText(towards + QPointF(8, meets ? 4 : 0),
+                   meets ? QString("gaze meets the plane at (0, %1)").arg(Number(gazeY)) : QString("gaze (never meets the plane)"));
+  painter.setPen(QPen(Qt::black, 2));
+  painter.setBrush(Qt::white);
+  painter.drawEllipse(foot, 5, 5);
+  painter.drawText(foot + QPointF(8, 16), QString("foot of the eye (distance %1)").arg(Number(static_cast<double>(k.I))));
+  painter.setBrush(Qt::NoBrush);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void TPlanView::DrawAxes(QPainter& painter) const {
+  const TPlanMapping& m = mapping_;
+  const double step = TickStep(m.scale, 70);
+  painter.setPen(Qt::black);
+  const QFontMetrics metrics(painter.font());
+  // Along the bottom edge: x.
+  for (double x = std::ceil(m.PlaneX(0) / step) * step; x <= m.PlaneX(m.width); x += step) {
+    const double vx = m.ViewX(x);
+    painter.drawLine(QPointF(vx, m.height), QPointF(vx, m.height - 6));
+    const QString label = Number(std::fabs(x) < step / 2 ? 0 : x);
+    painter.drawText(QPointF(vx - metrics.horizontalAdvance(label) / 2.0, m.height - 8), label);
+  }
+  // Along the left edge: y.
+  for (double y = std::ceil(m.PlaneY(m.height) / step) * step; y <= m.PlaneY(0); y += step) {
+    const double vy = m.ViewY(y);
+    painter.drawLine(QPointF(0, vy), QPointF(6, vy));
+    painter.drawText(QPointF(8, vy + metrics.ascent() / 2.0), Number(std::fabs(y) < step / 2 ? 0 : y));
+  }
+  painter.drawText(QPointF(m.width - 14, m.height - 20), "x");
+  painter.drawText(QPointF(20, 14), "y");
+}
+
+void TPlanView::DrawLegend(QPainter& painter) const {
+  if (!readout_) return;
+  const QFontMetrics metrics(painter.font());
+  QStringList texts{QString("elevation %1°, distance %2")
+                        .arg(Number(readout_->State().ElevationRad * 180 / M_PI))
+                        .arg(readout_->State().PlaneDistance)};
+  std::vector<QColor> colours{Qt::transparent};
+  for (int fi = 0; fi < readout_->DrawnFamilies(); ++fi) {
+    const TFamilyWalk& f = readout_->Families()[fi];
+    if (!f.HasSamples()) continue;
+    texts << FamilyName(f.id);
+    colours.push_back(FamilyColor(f.id));
+  }
+  int wide = 0;
+  for (const QString& t : texts) wide = std::max(wide, metrics.horizontalAdvance(t) + 20);
+  const int x = width() - wide - 12;
+  const QRect box(x - 6, 4, wide + 12, metrics.height() * static_cast<int>(texts.size()) + 8);
+  painter.fillRect(box, QColor(255, 255, 255, 225));
+  painter.setPen(kAxis);
+  painter.drawRect(box.adjusted(0, 0, -1, -1));
+  painter.setPen(Qt::black);
+  for (int i = 0; i < texts.size(); ++i) {
+    const int y = 8 + metrics.ascent() + i * metrics.height();
+    if (i > 0) painter.fillRect(QRect(x, y - metrics.ascent() / 2 - 1, 14, 3), colours[static_cast<size_t>(i)]);
+    painter.drawText(QPoint(i > 0 ? x + 20 : x, y), texts[i]);
+  }
+}
+
+void TPlanView::wheelEvent(QWheelEvent* event) {
+  const double notches = event->angleDelta().y() / 120.0;
+  mapping_.ZoomAt(event->position().x(), event->position().y(), std::pow(1.25, notches));
+  update();
+}
+
+void TPlanView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  pressAt_ = lastDrag_ = event->position();
+  dragged_ = false;
+}
+
+void TPlanView::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF at = event->position();
+  if (pressAt_ && (event->buttons() & Qt::LeftButton)) {
+    if (!dragged_ && std::hypot(at.x() - pressAt_->x(), at.y() - pressAt_->y()) >= 4) dragged_ = true;
+    if (dragged_) {
+      mapping_.PanBy(at.x() - lastDrag_->x(), at.y() - lastDrag_->y());
+      lastDrag_ = at;
+      update();
+    }
+  }
+  if (onPointer) onPointer(TPlanePointF{mapping_.PlaneX(at.x()), mapping_.PlaneY(at.y())});
+}
+
+void TPlanView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !pressAt_) return;
+  const bool click = !dragged_;
+  pressAt_.reset();
+  if (!click || !readout_) return;
+  const QPointF at = event->position();
+  const std::optional<TLineId> line =
+      readout_->NearestLine({mapping_.PlaneX(at.x()), mapping_.PlaneY(at.y())}, kPickPixels / mapping_.scale);
+  SetPicked(line);
+  if (onPick) onPick(line);
+}
+
+void TPlanView::leaveEvent(QEvent* event) {
+  if (onPointer) onPointer(std::nullopt);
+  QWidget::leaveEvent(event);
+}
+
+}  // namespace pexolar

@@ -1,0 +1,77 @@
+#include "app/readout_text.h"
+
+#include <cmath>
+
+namespace pexolar {
+
+namespace {
+
+QString Degrees(double radians) { return QString::number(radians * 180 / M_PI, 'f', 1) + "°"; }
+
+QString Coordinate(double v) {
+  return std::fabs(v) < 1e6 ? QString::number(v, 'f', 2) : QString::number(v, 'g', 4);
+}
+
+const char* FamilyText(TFamilyId family) {
+  switch (family) {
+    case TFamilyId::kYParallel: return "lines parallel to the y axis";
+    case TFamilyId::kXParallel: return "lines parallel to the x axis";
+    case TFamilyId::kSlanted1: return "first y = ax + b family";
+    case TFamilyId::kSlanted2: return "second y = ax + b family";
+  }
+  return "";
+}
+
+QString SampleText(const TRetinaReadout& readout, const TSampleId& s) {
+  const TFamilyWalk& f = readout.Families()[static_cast<int>(s.family)];
+  const qint64 c = f.LineCoordinate(s.line);
+  QString line;
+  switch (s.family) {
+    case TFamilyId::kYParallel: line = QString("x = %1").arg(c); break;
+    case TFamilyId::kXParallel: line = QString("y = %1").arg(c); break;
+    default: line = QString("b = %1").arg(c); break;
+  }
+  const char* along = s.family == TFamilyId::kYParallel ? "y" : "x";
+  return QString("dot drawn first by the %1,\nline %2 (%3), sample %4 = %5: point (%6, %7)")
+      .arg(FamilyText(s.family))
+      .arg(s.line)
+      .arg(line)
+      .arg(along)
+      .arg(s.along)
+      .arg(s.x)
+      .arg(s.y);
+}
+
+}  // namespace
+
+QString ReadoutText(const TRetinaReadout* readout, int column, int row, TPixelShade shade) {
+  const TPicturePoint centre{column + 0.5, row + 0.5};
+  QString text = QString("pixel (%1, %2): ").arg(column).arg(row);
+  const std::optional<TRetinaDirection> direction = DirectionAt(centre);
+  if (direction) text += QString("%1 from the gaze, azimuth %2").arg(Degrees(direction->polarAngle), Degrees(direction->azimuth));
+  else text += "beyond the 180° circle";
+  if (!readout) return text;
+
+  const std::optional<TPlanePointF> plane = PlanePointAt(readout->State(), centre);
+  if (plane) {
+    // The pass draws a point behind the eye (over 90 degrees from the gaze)
+    // between the two circles.
+    const bool behind = direction && direction->polarAngle > M_PI / 2;
+    text += QString("\nmeets the plane at (%1, %2), %3")
+                .arg(Coordinate(plane->x), Coordinate(plane->y), behind ? "behind the eye" : "in front of the eye");
+  } else {
+    text += "\ndoes not meet the plane";
+  }
+
+  if (shade == TPixelShade::kWhite) return text + "\nno dot";
+  const QString mark = shade == TPixelShade::kRed ? "\nthe fixation mark covers this pixel" : "";
+  const TDotFinding found = readout->FirstDotAt(column, row);
+  switch (found.kind) {
+    case TDotFinding::TKind::kDot: return text + mark + "\n" + SampleText(*readout, found.sample);
+    case TDotFinding::TKind::kUntraced: return text + mark + "\na dot: too many samples crowd here to name the first";
+    case TDotFinding::TKind::kNoDot: break;
+  }
+  return text + (shade == TPixelShade::kRed ? mark : "\nno dot (a reference circle)");
+}
+
+}  // namespace pexolar

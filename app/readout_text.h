@@ -1,0 +1,20 @@
+#pragma once
+// What the readout label says about a pixel of the picture.
+
+#include <QString>
+
+#include "render/retina_readout.h"
+
+namespace pexolar {
+
+// What the picture shows at the pixel: dots and circles are black, the
+// fixation mark red (over whatever lay there), the rest white.
+enum class TPixelShade { kWhite, kBlack, kRed };
+
+// Three lines for pixel (column, row): its direction (angle from the gaze
+// and azimuth, in degrees), the plane point seen there, and whether a dot
+// covers it and which family, line and sample drew that dot first. Without a
+// readout (the last pass read no parameters) only the direction is given.
+QString ReadoutText(const TRetinaReadout* readout, int column, int row, TPixelShade shade);
+
+}  // namespace pexolar
