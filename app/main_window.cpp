@@ -236,7 +236,7 @@ void TForm1::FormCreate() {
 
 void TForm1::Button2Click() {
   if (!SaveDialog1->Execute(this)) return;
-  SaveImage(canvas_, SaveDialog1->FileName.toStdString());
+  SaveImage(canvas_, SaveDialog1->FileName.toStdString(), TPictureInfo{passTexts_});
 }
 
 TForm1::TFieldTexts TForm1::FieldTexts() const {
@@ -264,6 +264,7 @@ void TForm1::RunPass() {
   // The pass reads the fields as they are now: no input reaches them before
   // it is over, and widgets belong to this thread.
   const TFieldTexts texts = FieldTexts();
+  for (size_t i = 0; i < kDrawParamFields.size(); ++i) passTexts_[i] = texts.at(kDrawParamFields[i].control);
   const TReadDrawParams read = [&texts] { return ConvertFieldTexts(texts); };
   TPassControl control;
   std::future<void> pass =

@@ -16,6 +16,7 @@
 #include "app/error_box.h"
 #include "app/progress_dialog.h"
 #include "app/save_dialog.h"
+#include "export/param_file.h"
 #include "render/canvas.h"
 #include "render/drawing_pass.h"
 #include "render/fast_pass.h"
@@ -117,6 +118,7 @@ class TForm1 : public QWidget {
 
   TFormServices services_;
   TCanvas canvas_;
+  TParamTexts passTexts_ = DefaultParamTexts();  // the texts the picture was drawn from
   bool passRunning_ = false;  // no handler runs while this is set
   std::shared_ptr<const TRetinaReadout> readout_;
   // Both are windows of their own, outside the form's tree of widgets.

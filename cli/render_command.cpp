@@ -1,17 +1,25 @@
 #include "cli/render_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <future>
+#include <optional>
 #include <ostream>
 
 #include "app/draw_params.h"
 #include "app/errors.h"
 #include "cli/argument_scan.h"
+#include "cli/frame_pipeline.h"
+#include "cli/sweep.h"
 #include "cli/terminal_text.h"
-#include "export/bmp_file.h"
+#include "export/gif_file.h"
+#include "export/image_format.h"
+#include "export/param_file.h"
+#include "export/picture_info.h"
+#include "export/picture_params.h"
 #include "export/write_target.h"
 #include "render/canvas.h"
 #include "render/fast_pass.h"
@@ -21,16 +29,31 @@ namespace pexolar {
 namespace {
 
 constexpr const char* kStandardOutput = "-";
+constexpr int kMaxFrameMs = 655350;  // the longest delay a GIF can store
 
 constexpr const char* kHelpFooter =
+    "\nThe format follows the output's name: .png, .svg, .pdf or .gif (any case); every other\n"
+    "name gets a 24-bit BMP. PNG, SVG, PDF and GIF record the 18 parameters, so that\n"
+    "--params can draw the picture again.\n"
     "\nExit status:\n"
     "  0    the picture was written\n"
     "  1    the pass or the writing failed; the message says why\n"
-    "  2    the command line was wrong; nothing was drawn\n"
+    "  2    the command line or a parameter file was wrong; nothing was drawn\n"
     "  130  stopped by Ctrl-C or a signal; nothing was written\n"
     "\nExamples:\n"
-    "  pexolar-render --elevation-deg 30 --slant1-number 2 --slant1-slope-den 2 -o elevation-30.bmp\n"
-    "  pexolar-render --plane-distance -50 -o - > behind.bmp\n";
+    "  pexolar-render --elevation-deg 30 --slant1-number 2 --slant1-slope-den 2 -o elevation-30.png\n"
+    "  pexolar-render --plane-distance -50 -o - > behind.bmp\n"
+    "  pexolar-render --params lesson.txt --sweep elevation-deg=0:90:15 -o sweep.gif\n";
+
+// Everything the command line asked for, once it is understood.
+struct TRequest {
+  TParamTexts texts = DefaultParamTexts();
+  std::string output;  // empty when only parameters are written
+  TImageFormat format = TImageFormat::Bmp;
+  std::optional<TSweep> sweep;
+  int frameMs = 100;
+  std::string writeParams;
+};
 
 // Runs the pass on a worker while this thread watches for an interrupt and
 // keeps the progress line up to date.
@@ -64,25 +87,24 @@ std::vector<std::string> LongNames(const CLI::App& app) {
   return names;
 }
 
-bool IsOutputOption(const std::string& name) { return name == "-o" || name == "--output"; }
+// The long name of an option as typed in any of its forms ("-o" is "--output").
+std::string LongName(const CLI::App& app, const std::string& typed) {
+  const CLI::Option* option = app.get_option_no_throw(typed);
+  return option && !option->get_lnames().empty() ? "--" + option->get_lnames().front() : typed;
+}
 
-// The usage problems of the output name.
-void CheckOutputName(const TScannedArgs& scanned, std::vector<std::string>& problems) {
-  const TScannedOption* output = nullptr;
+// The last value given for an option, if any.
+const TScannedOption* LastGiven(const CLI::App& app, const TScannedArgs& scanned, const std::string& longName) {
+  const TScannedOption* last = nullptr;
   for (const TScannedOption& option : scanned.options) {
-    if (IsOutputOption(option.name)) output = &option;
+    if (LongName(app, option.name) == longName) last = &option;
   }
-  if (!output) {
-    for (const std::string& name : scanned.namesSeen) {
-      if (IsOutputOption(name)) return;  // already reported as missing its value
-    }
-    problems.push_back("--output is required: name a file, or - for standard output");
-  } else if (output->value->empty()) {
-    problems.push_back(output->name + " needs a file name");
-  } else if ((*output->value)[0] == '-' && *output->value != kStandardOutput) {
-    problems.push_back(output->name + ": '" + *output->value +
-                       "' looks like an option, not a file name (write ./" + *output->value + " to mean a file)");
-  }
+  return last;
+}
+
+bool WasNamed(const CLI::App& app, const TScannedArgs& scanned, const std::string& longName) {
+  return std::any_of(scanned.namesSeen.begin(), scanned.namesSeen.end(),
+                     [&](const std::string& name) { return LongName(app, name) == longName; });
 }
 
 void PrintUsageProblems(const std::string& program, const std::vector<std::string>& problems, std::ostream& err) {
@@ -90,12 +112,83 @@ void PrintUsageProblems(const std::string& program, const std::vector<std::strin
   err << "usage: " << program << " [OPTIONS] -o FILE   (--help lists the options)\n";
 }
 
-void PrintError(const EPexolarError& e, std::ostream& err) {
-  err << EscapeControls(ErrorBoxText(e.what())) << "\n";
+void PrintError(const EPexolarError& e, std::ostream& err, const std::string& prefix = {}) {
+  err << EscapeControls(prefix + ErrorBoxText(e.what())) << "\n";
   if (!e.SystemReason().empty()) err << EscapeControls(e.SystemReason()) << "\n";
 }
 
-// Writes the finished file: standard output for "-", else the named target.
+// Understands the output, format, sweep and frame options; their problems
+// are added to problems.
+void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TRequest& request,
+                       std::vector<std::string>& problems) {
+  const TScannedOption* output = LastGiven(app, scanned, "--output");
+  const TScannedOption* writeParams = LastGiven(app, scanned, "--write-params");
+  if (writeParams) request.writeParams = *writeParams->value;
+  if (!output) {
+    // Missing its value: already reported. Only parameters to write: nothing to draw.
+    if (!WasNamed(app, scanned, "--output") && !writeParams) {
+      problems.push_back("--output is required: name a file, or - for standard output");
+    }
+  } else if (output->value->empty()) {
+    problems.push_back(output->name + " needs a file name");
+  } else if ((*output->value)[0] == '-' && *output->value != kStandardOutput) {
+    problems.push_back(output->name + ": '" + *output->value +
+                       "' looks like an option, not a file name (write ./" + *output->value + " to mean a file)");
+  } else {
+    request.output = *output->value;
+  }
+  if (writeParams && writeParams->value->empty()) problems.push_back("--write-params needs a file name");
+
+  if (const TScannedOption* format = LastGiven(app, scanned, "--format")) {
+    if (const std::optional<TImageFormat> chosen = FormatFromName(*format->value)) {
+      request.format = *chosen;
+    } else {
+      problems.push_back("--format: '" + *format->value + "' is not one of bmp, png, svg, pdf, gif");
+    }
+  } else {
+    request.format = FormatForFileName(request.output);
+  }
+  if (const TScannedOption* frameMs = LastGiven(app, scanned, "--frame-ms")) {
+    const std::string& text = *frameMs->value;
+    const bool digits = !text.empty() && text.size() <= 6 && std::all_of(text.begin(), text.end(), ::isdigit);
+    if (digits && std::stoi(text) >= 1 && std::stoi(text) <= kMaxFrameMs) {
+      request.frameMs = std::stoi(text);
+    } else {
+      problems.push_back("--frame-ms: '" + text + "' is not a whole number of milliseconds from 1 to 655350");
+    }
+  }
+  if (const TScannedOption* sweep = LastGiven(app, scanned, "--sweep")) {
+    std::string why;
+    request.sweep = ParseSweep(*sweep->value, why);
+    if (!request.sweep) {
+      problems.push_back("--sweep: " + why);
+    } else if (request.output.empty()) {
+      if (output) problems.push_back("--sweep needs --output");
+    } else if (!HasFrameCounter(request.output) && request.format != TImageFormat::Gif) {
+      problems.push_back("--sweep: name the frames with a counter such as frame-%03d.png, or write one .gif");
+    } else if (HasFrameCounter(request.output) && request.output == kStandardOutput) {
+      problems.push_back("--sweep: frames need file names");
+    }
+  }
+}
+
+// The field texts: the defaults, then a parameter file or picture, then the
+// options on the command line in the order given.
+void ReadParamTexts(const CLI::App& app, const TScannedArgs& scanned, TRequest& request) {
+  if (const TScannedOption* params = LastGiven(app, scanned, "--params")) request.texts = LoadParams(*params->value);
+  for (const TScannedOption& option : scanned.options) {
+    const std::string longName = LongName(app, option.name);
+    if (const std::optional<size_t> param = ParamIndexOf(longName.substr(2))) request.texts[*param] = *option.value;
+  }
+}
+
+TDrawParams ConvertTexts(const TParamTexts& texts) {
+  return ConvertDrawParams([&](const TDrawParamField& field) {
+    return texts[static_cast<size_t>(&field - kDrawParamFields.data())];
+  });
+}
+
+// Writes a finished file: standard output for "-", else the named target.
 void WriteOutput(const std::string& outputFile, const std::vector<uint8_t>& bytes, std::ostream& out,
                  const TRenderTerminal& terminal) {
   if (outputFile != kStandardOutput) return WriteTarget(outputFile, bytes);
@@ -105,13 +198,98 @@ void WriteOutput(const std::string& outputFile, const std::vector<uint8_t>& byte
   if (!out) throw EWriteError("standard output refused the picture");
 }
 
+void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, const TRenderTerminal& terminal) {
+  TCanvas canvas;
+  DrawWatched(canvas, [&] { return ConvertTexts(request.texts); }, err, terminal);
+  if (terminal.interrupted && *terminal.interrupted) throw EPassCancelled();
+  WriteOutput(request.output, EncodePicture(request.format, canvas, TPictureInfo{request.texts}), out, terminal);
+}
+
+// A frame's error, told with the frame and its value.
+class EFrameError : public EPexolarError {
+ public:
+  EFrameError(const std::string& context, const EPexolarError& cause)
+      : EPexolarError(context + ErrorBoxText(cause.what()), cause.SystemReason()) {}
+};
+
+void RenderSweep(const TRequest& request, std::ostream& out, std::ostream& err, const TRenderTerminal& terminal) {
+  const TSweep& sweep = *request.sweep;
+  const bool oneFilePerFrame = HasFrameCounter(request.output);
+  auto textsOf = [&](int64_t frame) {
+    TParamTexts texts = request.texts;
+    texts[sweep.param] = std::to_string(sweep.ValueOf(frame));
+    return texts;
+  };
+  std::optional<TGifAnimationWriter> animation;
+  if (!oneFilePerFrame) animation.emplace(request.frameMs);
+  bool progressShown = false;
+
+  TFrameJob job;
+  job.frames = sweep.frames;
+  job.paramsOf = [&](int64_t frame) { return ConvertTexts(textsOf(frame)); };
+  if (oneFilePerFrame) {
+    job.encode = [&](int64_t frame, const TCanvas& canvas) {
+      return EncodePicture(request.format, canvas, TPictureInfo{textsOf(frame)});
+    };
+  }
+  job.take = [&](int64_t frame, TDrawnFrame& drawn) {
+    const std::string context = "frame " + std::to_string(frame) + " (" + kDrawParamFields[sweep.param].optionName +
+                                " = " + std::to_string(sweep.ValueOf(frame)) + "): ";
+    try {
+      if (drawn.error) std::rethrow_exception(drawn.error);
+      if (oneFilePerFrame) WriteTarget(FrameFileName(request.output, frame), drawn.bytes);
+      else animation->AddFrame(drawn.canvas, TPictureInfo{textsOf(frame)});
+    } catch (const EPexolarError& e) {
+      throw EFrameError(context, e);
+    }
+  };
+  job.progress = [&](int64_t taken) {
+    if (!terminal.showProgress) return;
+    err << "\rframe " << taken << " of " << sweep.frames << std::flush;
+    progressShown = true;
+  };
+  job.interrupted = terminal.interrupted;
+  try {
+    RunFramePipeline(job);
+  } catch (...) {
+    if (progressShown) err << "\n";
+    throw;
+  }
+  if (progressShown) err << "\n";
+  if (animation) WriteOutput(request.output, animation->Finish(), out, terminal);
+}
+
+void AddOptions(CLI::App& app) {
+  for (const TDrawParamField& field : kDrawParamFields) {
+    std::string description = field.meaning;
+    description.append(" (default ").append(field.defaultText).append(")");
+    app.add_option(std::string("--") + field.optionName)->description(description)->type_name("N");
+  }
+  app.add_option("-o,--output")
+      ->description("File to write, replaced only by a complete picture; - for standard output")
+      ->type_name("FILE");
+  app.add_option("--format")
+      ->description("bmp, png, svg, pdf or gif, whatever the output's name says")->type_name("NAME");
+  app.add_option("--params")
+      ->description("Take the parameters from a parameter file or a picture Pexolar wrote; options given here win")
+      ->type_name("FILE");
+  app.add_option("--write-params")
+      ->description("Write the parameters used as a parameter file")->type_name("FILE");
+  app.add_option("--sweep")
+      ->description("One picture per value of a parameter, e.g. elevation-deg=0:90:15; the output names the "
+                            "frames with a counter (frame-%03d.png) or is one animated .gif")
+      ->type_name("NAME=FROM:TO:STEP");
+  app.add_option("--frame-ms")
+      ->description("How long each frame of an animated GIF shows (default 100)")->type_name("MS");
+}
+
 }  // namespace
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      const TRenderTerminal& terminal) {
   const std::string program = args.empty() ? "pexolar-render" : args[0];
   CLI::App app{
-      "Draws the retina picture of straight lines on a plane and saves it as a 24-bit BMP.\n"
+      "Draws the retina picture of straight lines on a plane and saves it as a picture file.\n"
       "Each parameter takes a whole number: decimal with an optional sign, or hexadecimal\n"
       "after $, x or 0x (e.g. --elevation-deg=' $2D' is 45).",
       program};
@@ -119,82 +297,46 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.footer(kHelpFooter);
   app.set_version_flag("--version", std::string("pexolar-render ") + PEXOLAR_VERSION, "Print the version and exit");
-
-  std::array<std::string, kDrawParamCount> texts;
-  for (size_t i = 0; i < kDrawParamFields.size(); ++i) {
-    const TDrawParamField& field = kDrawParamFields[i];
-    texts[i] = field.defaultText;
-    std::string description = field.meaning;
-    description.append(" (default ").append(field.defaultText).append(")");
-    app.add_option(std::string("--") + field.optionName, texts[i], description)->type_name("N");
-  }
-  std::string outputFile;
-  app.add_option("-o,--output", outputFile, "File to write, replaced only by a complete picture; - for standard output")
-      ->type_name("FILE");
+  AddOptions(app);
 
   const TScannedArgs scanned =
       ScanArguments(args, [&](const std::string& name) { return KindOf(app, name); }, LongNames(app));
-  std::vector<std::string> problems = scanned.problems;
-  bool asksForHelpOrVersion = false;
   for (const TScannedOption& option : scanned.options) {
-    asksForHelpOrVersion |= option.name == "-h" || option.name == "--help" || option.name == "--version";
+    if (option.name == "-h" || option.name == "--help") {
+      out << app.help() << std::flush;
+      return out ? kExitOk : kExitFailed;
+    }
+    if (option.name == "--version") {
+      out << "pexolar-render " << PEXOLAR_VERSION << "\n" << std::flush;
+      return out ? kExitOk : kExitFailed;
+    }
   }
-  if (!asksForHelpOrVersion) CheckOutputName(scanned, problems);
+  TRequest request;
+  std::vector<std::string> problems = scanned.problems;
+  ReadOutputOptions(app, scanned, request, problems);
+  if (problems.empty() && request.output == kStandardOutput && terminal.outputIsTerminal) {
+    problems.push_back("standard output is a terminal: redirect it, or name a file with -o");
+  }
   if (!problems.empty()) {
     PrintUsageProblems(program, problems, err);
     return kExitUsage;
   }
-
-  // The parser is given "--name=VALUE", so that a value may begin with "-"
-  // (like "-$2D"); an empty value, which it cannot carry, is set afterwards.
-  std::vector<std::string> prepared;
-  std::vector<std::pair<CLI::Option*, std::string>> emptyValues;
-  for (const TScannedOption& option : scanned.options) {
-    CLI::Option* parsed = app.get_option(option.name);
-    const std::string longName = parsed->get_lnames().empty() ? option.name : "--" + parsed->get_lnames().front();
-    if (!option.value) {
-      prepared.push_back(longName);
-    } else if (option.value->empty()) {
-      emptyValues.emplace_back(parsed, "");
-    } else {
-      prepared.push_back(longName + "=" + *option.value);
-    }
-  }
-  std::reverse(prepared.begin(), prepared.end());  // the parser takes its arguments last first
   try {
-    app.parse(prepared);
-  } catch (const CLI::CallForHelp&) {
-    out << app.help() << std::flush;
-    return out ? kExitOk : kExitFailed;
-  } catch (const CLI::CallForVersion& e) {
-    out << e.what() << "\n" << std::flush;
-    return out ? kExitOk : kExitFailed;
-  } catch (const CLI::ParseError& e) {
+    ReadParamTexts(app, scanned, request);
+  } catch (const EParamsError& e) {
     PrintUsageProblems(program, {e.what()}, err);
     return kExitUsage;
   }
-  for (size_t i = 0; i < kDrawParamFields.size(); ++i) {
-    for (const auto& [option, value] : emptyValues) {
-      if (option->check_lname(kDrawParamFields[i].optionName)) texts[i] = value;
-    }
-  }
-  if (outputFile == kStandardOutput && terminal.outputIsTerminal) {
-    PrintUsageProblems(program, {"standard output is a terminal: redirect it, or name a file with -o"}, err);
-    return kExitUsage;
-  }
 
   try {
-    TCanvas canvas;
-    DrawWatched(
-        canvas,
-        [&] {
-          return ConvertDrawParams([&](const TDrawParamField& field) {
-            return texts[static_cast<size_t>(&field - kDrawParamFields.data())];
-          });
-        },
-        err, terminal);
-    if (terminal.interrupted && *terminal.interrupted) throw EPassCancelled();
-    WriteOutput(outputFile, EncodeBmp(canvas), out, terminal);
+    if (!request.output.empty()) {
+      if (request.sweep) RenderSweep(request, out, err, terminal);
+      else RenderOne(request, out, err, terminal);
+    }
+    if (!request.writeParams.empty()) {
+      const std::string file = WriteParamFile(request.texts);
+      WriteTarget(request.writeParams, std::vector<uint8_t>(file.begin(), file.end()));
+    }
   } catch (const EPexolarError& e) {
     PrintError(e, err);
     return kExitFailed;

@@ -1,10 +1,12 @@
 #include "export/save_image.h"
 
-#include "export/bmp_file.h"
+#include "export/image_format.h"
 #include "export/write_target.h"
 
 namespace pexolar {
 
-void SaveImage(const TCanvas& canvas, const std::string& fileName) { WriteTarget(fileName, EncodeBmp(canvas)); }
+void SaveImage(const TCanvas& canvas, const std::string& fileName, const TPictureInfo& info) {
+  WriteTarget(fileName, EncodePicture(FormatForFileName(fileName), canvas, info));
+}
 
 }  // namespace pexolar

@@ -14,6 +14,11 @@
 #include <vector>
 
 #include "export/bmp_file.h"
+#include "export/gif_file.h"
+#include "export/param_file.h"
+#include "export/picture_params.h"
+#include "export/png_file.h"
+#include "format_support.h"
 #include "picture_support.h"
 #include "temp_folder.h"
 #include "render/drawing_pass.h"
@@ -160,6 +165,16 @@ const UsageCase kUsageCases[] = {
       "unexpected argument 'extra'"}},
     {"ControlCharactersAreShownEscaped", {"--\x1b]0;title\x07", "-o", "x.bmp"},
      {"unknown option '--\\x1b]0;title\\x07'"}},
+    {"UnknownFormat", {"--format", "jpg", "-o", "x"}, {"--format: 'jpg' is not one of bmp, png, svg, pdf, gif"}},
+    {"SweepStepOfZero", {"--sweep", "elevation-deg=0:90:0", "-o", "a.gif"}, {"--sweep: the step must not be 0"}},
+    {"SweepOfTooManyFrames", {"--sweep=move-y=0:10000:1", "-o", "a.gif"}, {"--sweep: 10001 frames are more than 10000"}},
+    {"SweepStepAwayFromTheEnd", {"--sweep=move-y=0:10:-1", "-o", "a.gif"}, {"--sweep: a step of -1 never gets from 0 to 10"}},
+    {"SweepOfAnUnknownName", {"--sweep=elevation=0:10:1", "-o", "a.gif"},
+     {"--sweep: 'elevation' is not a parameter's name (as in elevation-deg=0:90:15)"}},
+    {"SweepWithoutCounterOrGif", {"--sweep=move-y=0:10:1", "-o", "a.png"},
+     {"--sweep: name the frames with a counter such as frame-%03d.png, or write one .gif"}},
+    {"FrameTimeOutOfRange", {"--frame-ms", "0", "-o", "a.gif"},
+     {"--frame-ms: '0' is not a whole number of milliseconds from 1 to 655350"}},
     {"FlagWithAValue", {"--help=yes"}, {"--help takes no value", "--output is required: name a file, or - for standard output"}},
 };
 
@@ -178,6 +193,126 @@ TEST_P(RenderUsageTest, ExitsWithTwoNamingEachProblemAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Mistakes, RenderUsageTest, ::testing::ValuesIn(kUsageCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+TEST_F(RenderCommandTest, FormatFollowsTheNameOrTheFormatOptionAndRecordsTheParameters) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> extra;
+    const char* magic;
+  };
+  const Case cases[] = {{"p.png", {}, "\x89PNG"}, {"p.PNG", {}, "\x89PNG"}, {"p.gif", {}, "GIF89a"},
+                        {"p.svg", {}, "<?xml"},    {"p.Pdf", {}, "%PDF"},   {"p.jpg", {}, "BM"},
+                        {"p", {"--format", "png"}, "\x89PNG"}, {"p.png", {"--format=bmp"}, "BM"}};
+  TDrawParams p = DefaultDrawParams();
+  p.ElevationDeg = 30;
+  p.Slant1Number = 2;
+  const TCanvas expected = testing_support::PictureOf(p);
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--elevation-deg", "30", "--slant1-number=2", "-o", (dir_ / c.name).string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    ASSERT_EQ(Run(args), kExitOk) << c.name << err_.str();
+    const std::string bytes = ReadFile(dir_ / c.name);
+    EXPECT_EQ(bytes.rfind(c.magic, 0), 0u) << c.name;
+    if (bytes.rfind("BM", 0) == 0) {
+      EXPECT_EQ(bytes, Expected(p)) << c.name;
+      continue;
+    }
+    EXPECT_EQ(ReadPictureParams(testing_support::Bytes(bytes), c.name), testing_support::TextsOf(p)) << c.name;
+    if (bytes.rfind("\x89PNG", 0) == 0) {
+      EXPECT_EQ(DecodePng(testing_support::Bytes(bytes)).canvas.Rgb(), expected.Rgb());
+    }
+    if (bytes.rfind("GIF", 0) == 0) {
+      EXPECT_EQ(DecodeGif(testing_support::Bytes(bytes)).frames.at(0).Rgb(), expected.Rgb());
+    }
+  }
+}
+
+TEST_F(RenderCommandTest, ParamsRedrawAnyPictureAndOptionsGivenWin) {
+  const std::string png = (dir_ / "first.png").string();
+  ASSERT_EQ(Run({"--elevation-deg=45", "--plane-distance", "-50", "--x-number=3", "-o", png}), kExitOk) << err_.str();
+  TDrawParams p = DefaultDrawParams();
+  p.ElevationDeg = 45;
+  p.PlaneDistance = -50;
+  p.XNumber = 3;
+  ASSERT_EQ(Run({"--params", png, "-o", out_file_}), kExitOk) << err_.str();
+  EXPECT_EQ(ReadFile(out_file_), Expected(p));
+
+  const std::string file = (dir_ / "lesson.txt").string();
+  std::ofstream(file) << "# a lesson\nelevation-deg = 30   # up\n\nmove-y = 50\n";
+  p = DefaultDrawParams();
+  p.ElevationDeg = 15;
+  p.MoveY = 50;
+  ASSERT_EQ(Run({"--elevation-deg", "15", "--params", file, "-o", out_file_, "--write-params", (dir_ / "used.txt").string()}),
+            kExitOk)
+      << err_.str();
+  EXPECT_EQ(ReadFile(out_file_), Expected(p));
+  EXPECT_EQ(ParseParamFile(ReadFile(dir_ / "used.txt"), "used.txt"), testing_support::TextsOf(p));
+
+  ASSERT_EQ(Run({"--params", file, "--write-params", (dir_ / "only.txt").string()}), kExitOk) << err_.str();
+  EXPECT_NE(ReadFile(dir_ / "only.txt").find("elevation-deg = 30\n"), std::string::npos);
+}
+
+TEST_F(RenderCommandTest, BadParameterFilesNameTheFileAndLineAndWriteNothing) {
+  struct Case {
+    const char* content;  // nullptr: no such file
+    const char* message;
+  };
+  const Case cases[] = {
+      {"elevation-deg = 30\nbogus = 1\n", "p.txt:2: unknown parameter \"bogus\""},
+      {"elevation-deg 30\n", "p.txt:1:"},
+      {nullptr, "p.txt: cannot be read (No such file or directory)"},
+      {"BM not really a picture", "p.txt:"},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = dir_ / "p.txt";
+    fs::remove(file);
+    if (c.content) std::ofstream(file) << c.content;
+    fs::current_path(dir_);
+    EXPECT_EQ(Run({"--params", "p.txt", "-o", out_file_}), kExitUsage) << c.message;
+    EXPECT_NE(err_.str().find(std::string("pexolar-render: ") + c.message), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(out_file_));
+  }
+  fs::current_path(fs::temp_directory_path());
+}
+
+TEST_F(RenderCommandTest, SweepWritesOneFilePerValueWithItsParameters) {
+  ASSERT_EQ(Run({"--sweep", "elevation-deg=90:0:-45", "-o", (dir_ / "f-%02d.png").string()}), kExitOk) << err_.str();
+  EXPECT_EQ(FilesInFolder(), 3u);
+  for (int frame = 0; frame < 3; ++frame) {
+    TDrawParams p = DefaultDrawParams();
+    p.ElevationDeg = 90 - 45 * frame;
+    const std::string bytes = ReadFile(dir_ / ("f-0" + std::to_string(frame) + ".png"));
+    EXPECT_EQ(DecodePng(testing_support::Bytes(bytes)).canvas.Rgb(), testing_support::PictureOf(p).Rgb()) << frame;
+    EXPECT_EQ(ReadPictureParams(testing_support::Bytes(bytes), "f").at(0), std::to_string(p.ElevationDeg));
+  }
+}
+
+TEST_F(RenderCommandTest, SweepStopsAtAFailingFrameNamingItsValue) {
+  EXPECT_EQ(Run({"--slant1-number=1", "--sweep", "slant1-slope-den=2:-2:-1", "-o", (dir_ / "f-%d.bmp").string()}),
+            kExitFailed);
+  EXPECT_EQ(err_.str(), "frame 2 (slant1-slope-den = 0): 0 による浮動小数点数除算.\n");
+  EXPECT_TRUE(fs::exists(dir_ / "f-1.bmp"));
+  EXPECT_FALSE(fs::exists(dir_ / "f-2.bmp"));
+  EXPECT_FALSE(fs::exists(dir_ / "f-3.bmp")) << "no frame after the failing one";
+
+  EXPECT_EQ(Run({"--slant1-number=1", "--sweep", "slant1-slope-den=2:-2:-1", "-o", (dir_ / "all.gif").string()}),
+            kExitFailed);
+  EXPECT_FALSE(fs::exists(dir_ / "all.gif")) << "an animation is written whole or not at all";
+}
+
+TEST_F(RenderCommandTest, SweepWithoutCounterIsOneLoopingAnimatedGif) {
+  const std::string gif = (dir_ / "sweep.gif").string();
+  ASSERT_EQ(Run({"--sweep", "elevation-deg=0:90:15", "--frame-ms", "250", "-o", gif}), kExitOk) << err_.str();
+  const TDecodedGif decoded = DecodeGif(testing_support::Bytes(ReadFile(gif)));
+  ASSERT_EQ(decoded.frames.size(), 7u);
+  EXPECT_TRUE(decoded.loops);
+  for (size_t frame = 0; frame < 7; ++frame) {
+    TDrawParams p = DefaultDrawParams();
+    p.ElevationDeg = static_cast<int32_t>(15 * frame);
+    EXPECT_EQ(decoded.frames[frame].Rgb(), testing_support::PictureOf(p).Rgb()) << frame;
+    EXPECT_EQ(decoded.delaysMs[frame], 250);
+  }
+}
+
 TEST_F(RenderCommandTest, ValuesEchoedInErrorsShowControlCharactersEscaped) {
   EXPECT_EQ(Run({"--move-y", "\x1b[31mred\x9b", "-o", out_file_}), kExitFailed);
   EXPECT_EQ(err_.str(), "'\\x1b[31mred\x9b' は数値ではありません.\n");
@@ -192,7 +327,7 @@ TEST_F(RenderCommandTest, VersionPrintsTheProgramAndItsVersion) {
 
 TEST_F(RenderCommandTest, HelpListsTheExitCodesAndExamples) {
   EXPECT_EQ(Run({"--help"}), kExitOk);
-  for (const char* part : {"Exit status:", "  2    the command line was wrong", "  130  stopped", "Examples:", "-o - > behind.bmp"}) {
+  for (const char* part : {"Exit status:", "  2    the command line or a parameter file was wrong", "  130  stopped", "Examples:", "-o - > behind.bmp"}) {
     EXPECT_NE(out_.str().find(part), std::string::npos) << part;
   }
 }

@@ -36,7 +36,7 @@ class SaveImageTest : public testing_support::TempFolderTest {
 
 TEST_F(SaveImageTest, WritesTheWholeBmpUnderExactlyTheGivenName) {
   for (const char* name : {"picture", "picture.jpg", "picture.bmp", "名前 with space"}) {
-    SaveImage(canvas_, (dir_ / name).string());
+    SaveImage(canvas_, (dir_ / name).string(), TPictureInfo{});
     const std::string bytes = ReadFile(dir_ / name);
     ASSERT_EQ(bytes.size(), 750054u) << name;
     const std::vector<uint8_t> expected = EncodeBmp(canvas_);
@@ -49,7 +49,7 @@ TEST_F(SaveImageTest, ReplacesAnExistingFileWithoutAskingAndKeepsItsMode) {
   const fs::path target = dir_ / "old.bmp";
   std::ofstream(target) << "old content that is much shorter";
   ::chmod(target.c_str(), 0640);
-  SaveImage(canvas_, target.string());
+  SaveImage(canvas_, target.string(), TPictureInfo{});
   EXPECT_EQ(ReadFile(target).size(), 750054u);
   struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
@@ -61,7 +61,7 @@ TEST_F(SaveImageTest, FileThatCannotBeCreatedNamesTheFullFileName) {
   fs::create_directories(dir_ / "a folder");
   for (const fs::path& target : {dir_ / "missing" / "x.bmp", dir_ / "a folder"}) {
     try {
-      SaveImage(canvas_, target.string());
+      SaveImage(canvas_, target.string(), TPictureInfo{});
       FAIL() << target;
     } catch (const EFCreateError& e) {
       EXPECT_EQ(std::string(e.what()), "ファイル " + target.string() + " を作成できません");
@@ -75,7 +75,7 @@ TEST_F(SaveImageTest, RelativeNameIsReportedInFull) {
   const fs::path previous = fs::current_path();
   fs::current_path(dir_);
   try {
-    SaveImage(canvas_, "missing/x.bmp");
+    SaveImage(canvas_, "missing/x.bmp", TPictureInfo{});
     ADD_FAILURE();
   } catch (const EFCreateError& e) {
     EXPECT_EQ(std::string(e.what()), "ファイル " + (dir_ / "missing/x.bmp").string() + " を作成できません");
@@ -87,7 +87,7 @@ TEST_F(SaveImageTest, ReadOnlyFileCannotBeReplaced) {
   const fs::path target = dir_ / "locked.bmp";
   std::ofstream(target) << "keep";
   ::chmod(target.c_str(), 0444);
-  EXPECT_THROW(SaveImage(canvas_, target.string()), EFCreateError);
+  EXPECT_THROW(SaveImage(canvas_, target.string(), TPictureInfo{}), EFCreateError);
   EXPECT_EQ(ReadFile(target), "keep");
 }
 
@@ -100,7 +100,7 @@ TEST_F(SaveImageTest, ReadOnlyFileCannotBeReplaced) {
   limit.rlim_cur = limit.rlim_max = 100000;
   ::setrlimit(RLIMIT_FSIZE, &limit);
   try {
-    SaveImage(canvas, target);
+    SaveImage(canvas, target, TPictureInfo{});
   } catch (const EWriteError& e) {
     std::_Exit(std::string(e.what()) == "ストリームへの書き込みエラー" ? 0 : 2);
   } catch (...) {

@@ -27,7 +27,7 @@ inline uint64_t PictureHash(const TCanvas& canvas) {
 // With PEXOLAR_WRITE_PICTURES=<folder> set, writes the picture there as
 // <name>.bmp, so that a failing golden picture can be looked at.
 inline void WritePictureIfAsked(const TCanvas& canvas, const std::string& name) {
-  if (const char* folder = std::getenv("PEXOLAR_WRITE_PICTURES")) SaveImage(canvas, std::string(folder) + "/" + name + ".bmp");
+  if (const char* folder = std::getenv("PEXOLAR_WRITE_PICTURES")) SaveImage(canvas, std::string(folder) + "/" + name + ".bmp", TPictureInfo{});
 }
 
 // The whole content of a file.

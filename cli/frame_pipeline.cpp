@@ -1,0 +1,104 @@
+#include "cli/frame_pipeline.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "render/fast_pass.h"
+#include "render/pass_control.h"
+
+namespace pexolar {
+
+namespace {
+
+// The state the workers and the taking thread share.
+struct TShared {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int64_t next = 0;   // the next frame a worker takes up
+  int64_t taken = 0;  // frames handed over so far
+  bool stop = false;
+  std::map<int64_t, TDrawnFrame> ready;
+  std::vector<TPassControl*> running;
+};
+
+void Work(const TFrameJob& job, TShared& shared, int64_t lead) {
+  for (;;) {
+    int64_t frame = 0;
+    TPassControl control;
+    {
+      std::unique_lock lock(shared.mutex);
+      shared.changed.wait(lock, [&] { return shared.stop || shared.next >= job.frames || shared.next < shared.taken + lead; });
+      if (shared.stop || shared.next >= job.frames) return;
+      frame = shared.next++;
+      shared.running.push_back(&control);
+    }
+    TDrawnFrame drawn;
+    try {
+      RunFastDrawingPass(drawn.canvas, [&] { return job.paramsOf(frame); }, &control);
+      if (job.encode) drawn.bytes = job.encode(frame, drawn.canvas);
+    } catch (...) {
+      drawn.error = std::current_exception();
+    }
+    std::lock_guard lock(shared.mutex);
+    shared.running.erase(std::find(shared.running.begin(), shared.running.end(), &control));
+    shared.ready.emplace(frame, std::move(drawn));
+    shared.changed.notify_all();
+  }
+}
+
+}  // namespace
+
+void RunFramePipeline(const TFrameJob& job) {
+  TShared shared;
+  // Passes share the cores among themselves; a few frames in hand keep
+  // every core busy without holding many pictures.
+  const int64_t workers =
+      std::clamp<int64_t>(static_cast<int64_t>(std::thread::hardware_concurrency()), 1, std::max<int64_t>(job.frames, 1));
+  std::vector<std::thread> threads;
+  for (int64_t i = 0; i < workers; ++i) threads.emplace_back(Work, std::cref(job), std::ref(shared), 2 * workers);
+
+  auto stopAll = [&] {
+    {
+      std::lock_guard lock(shared.mutex);
+      shared.stop = true;
+      for (TPassControl* control : shared.running) control->cancelRequested = true;
+      shared.changed.notify_all();
+    }
+    for (std::thread& t : threads) t.join();
+  };
+  try {
+    for (int64_t frame = 0; frame < job.frames; ++frame) {
+      TDrawnFrame drawn;
+      {
+        std::unique_lock lock(shared.mutex);
+        while (!shared.changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return shared.ready.count(frame) > 0; })) {
+          if (job.interrupted && *job.interrupted) throw EPassCancelled();
+          lock.unlock();
+          if (job.progress) job.progress(frame);
+          lock.lock();
+        }
+        drawn = std::move(shared.ready.at(frame));
+        shared.ready.erase(frame);
+      }
+      if (job.interrupted && *job.interrupted) throw EPassCancelled();
+      job.take(frame, drawn);
+      {
+        std::lock_guard lock(shared.mutex);
+        shared.taken = frame + 1;
+        shared.changed.notify_all();
+      }
+      if (job.progress) job.progress(frame + 1);
+    }
+  } catch (...) {
+    stopAll();
+    throw;
+  }
+  stopAll();
+}
+
+}  // namespace pexolar

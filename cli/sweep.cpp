@@ -1,0 +1,99 @@
+#include "cli/sweep.h"
+
+#include <charconv>
+#include <string>
+#include <limits>
+
+#include "export/param_file.h"
+
+namespace pexolar {
+
+namespace {
+
+std::optional<int64_t> WholeNumber(const std::string& text) {
+  int64_t value = 0;
+  const char* begin = text.data() + (text.size() > 1 && text[0] == '+' ? 1 : 0);
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(begin, end, value);
+  if (error != std::errc() || stop != end || begin == end) return std::nullopt;
+  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return value;
+}
+
+// Where the counter is: the position of "%" and the length of "%03d".
+std::optional<std::pair<size_t, size_t>> FindCounter(const std::string& name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != '%') continue;
+    if (i + 1 < name.size() && name[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < name.size() && name[j] >= '0' && name[j] <= '9') ++j;
+    if (j < name.size() && name[j] == 'd' && j - i <= 4) return std::make_pair(i, j - i + 1);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TSweep> ParseSweep(const std::string& spec, std::string& why) {
+  const size_t eq = spec.find('=');
+  const size_t colon1 = spec.find(':', eq == std::string::npos ? 0 : eq);
+  const size_t colon2 = colon1 == std::string::npos ? colon1 : spec.find(':', colon1 + 1);
+  if (eq == std::string::npos || colon2 == std::string::npos) {
+    why = std::string("'").append(spec).append("' is not NAME=FROM:TO:STEP");
+    return std::nullopt;
+  }
+  const std::optional<size_t> param = ParamIndexOf(spec.substr(0, eq));
+  if (!param) {
+    why = std::string("'").append(spec, 0, eq).append("' is not a parameter's name (as in elevation-deg=0:90:15)");
+    return std::nullopt;
+  }
+  const std::optional<int64_t> from = WholeNumber(spec.substr(eq + 1, colon1 - eq - 1));
+  const std::optional<int64_t> to = WholeNumber(spec.substr(colon1 + 1, colon2 - colon1 - 1));
+  const std::optional<int64_t> step = WholeNumber(spec.substr(colon2 + 1));
+  if (!from || !to || !step) {
+    why = "FROM, TO and STEP must be whole numbers from -2147483648 to 2147483647";
+    return std::nullopt;
+  }
+  if (*step == 0) {
+    why = "the step must not be 0";
+    return std::nullopt;
+  }
+  if ((*to - *from) != 0 && ((*to - *from) > 0) != (*step > 0)) {
+    why = "a step of " + std::to_string(*step) + " never gets from " + std::to_string(*from) + " to " + std::to_string(*to);
+    return std::nullopt;
+  }
+  const int64_t frames = (*to - *from) / *step + 1;
+  if (frames > kMaxSweepFrames) {
+    why = std::to_string(frames) + " frames are more than " + std::to_string(kMaxSweepFrames);
+    return std::nullopt;
+  }
+  return TSweep{*param, *from, *step, frames};
+}
+
+bool HasFrameCounter(const std::string& fileName) { return FindCounter(fileName).has_value(); }
+
+std::string FrameFileName(const std::string& pattern, int64_t frame) {
+  std::string name;
+  const std::optional<std::pair<size_t, size_t>> counter = FindCounter(pattern);
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (counter && i == counter->first) {
+      const std::string flags = pattern.substr(i + 1, counter->second - 2);  // "03" of "%03d"
+      const size_t width = flags.empty() ? 0 : static_cast<size_t>(std::stoi(flags));
+      const std::string digits = std::to_string(frame);
+      if (digits.size() < width) name.append(width - digits.size(), !flags.empty() && flags[0] == '0' ? '0' : ' ');
+      name += digits;
+      i += counter->second - 1;
+    } else if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == '%') {
+      name += '%';
+      ++i;
+    } else {
+      name += pattern[i];
+    }
+  }
+  return name;
+}
+
+}  // namespace pexolar

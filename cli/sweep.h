@@ -1,0 +1,34 @@
+#pragma once
+// Sweeps: one picture per value of one parameter.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pexolar {
+
+// "--sweep NAME=FROM:TO:STEP", understood.
+struct TSweep {
+  size_t param = 0;  // index in the field table
+  int64_t from = 0;
+  int64_t step = 1;
+  int64_t frames = 0;
+
+  // The value of frame k (from 0).
+  int64_t ValueOf(int64_t frame) const { return from + frame * step; }
+};
+
+inline constexpr int64_t kMaxSweepFrames = 10000;
+
+// Parses a sweep; nothing with a reason in why when it is not one: an
+// unknown name, a value that is not a 32-bit whole number, a step of 0, a
+// step that runs away from TO, more than kMaxSweepFrames frames.
+std::optional<TSweep> ParseSweep(const std::string& spec, std::string& why);
+
+// True when a file name holds a printf-style counter such as "%03d".
+bool HasFrameCounter(const std::string& fileName);
+
+// The file name of frame k: the counter replaced by k, "%%" by "%".
+std::string FrameFileName(const std::string& pattern, int64_t frame);
+
+}  // namespace pexolar
