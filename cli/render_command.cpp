@@ -12,10 +12,9 @@
 #include "app/draw_params.h"
 #include "app/errors.h"
 #include "cli/argument_scan.h"
-#include "cli/frame_pipeline.h"
-#include "cli/sweep.h"
+#include "export/sweep.h"
 #include "cli/terminal_text.h"
-#include "export/gif_file.h"
+#include "export/sweep_writer.h"
 #include "export/image_format.h"
 #include "export/param_file.h"
 #include "export/picture_info.h"
@@ -205,58 +204,29 @@ void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, co
   WriteOutput(request.output, EncodePicture(request.format, canvas, TPictureInfo{request.texts}), out, terminal);
 }
 
-// A frame's error, told with the frame and its value.
-class EFrameError : public EPexolarError {
- public:
-  EFrameError(const std::string& context, const EPexolarError& cause)
-      : EPexolarError(context + ErrorBoxText(cause.what()), cause.SystemReason()) {}
-};
-
 void RenderSweep(const TRequest& request, std::ostream& out, std::ostream& err, const TRenderTerminal& terminal) {
-  const TSweep& sweep = *request.sweep;
-  const bool oneFilePerFrame = HasFrameCounter(request.output);
-  auto textsOf = [&](int64_t frame) {
-    TParamTexts texts = request.texts;
-    texts[sweep.param] = std::to_string(sweep.ValueOf(frame));
-    return texts;
-  };
-  std::optional<TGifAnimationWriter> animation;
-  if (!oneFilePerFrame) animation.emplace(request.frameMs);
   bool progressShown = false;
-
-  TFrameJob job;
-  job.frames = sweep.frames;
-  job.paramsOf = [&](int64_t frame) { return ConvertTexts(textsOf(frame)); };
-  if (oneFilePerFrame) {
-    job.encode = [&](int64_t frame, const TCanvas& canvas) {
-      return EncodePicture(request.format, canvas, TPictureInfo{textsOf(frame)});
-    };
-  }
-  job.take = [&](int64_t frame, TDrawnFrame& drawn) {
-    const std::string context = "frame " + std::to_string(frame) + " (" + kDrawParamFields[sweep.param].optionName +
-                                " = " + std::to_string(sweep.ValueOf(frame)) + "): ";
-    try {
-      if (drawn.error) std::rethrow_exception(drawn.error);
-      if (oneFilePerFrame) WriteTarget(FrameFileName(request.output, frame), drawn.bytes);
-      else animation->AddFrame(drawn.canvas, TPictureInfo{textsOf(frame)});
-    } catch (const EPexolarError& e) {
-      throw EFrameError(context, e);
-    }
-  };
-  job.progress = [&](int64_t taken) {
+  TSweepJob job;
+  job.sweep = *request.sweep;
+  job.texts = request.texts;
+  job.output = request.output;
+  job.format = request.format;
+  job.frameMs = request.frameMs;
+  job.progress = [&](int64_t done) {
     if (!terminal.showProgress) return;
-    err << "\rframe " << taken << " of " << sweep.frames << std::flush;
+    err << "\rframe " << done << " of " << job.sweep.frames << std::flush;
     progressShown = true;
   };
-  job.interrupted = terminal.interrupted;
+  job.cancelled = terminal.interrupted;
+  std::optional<std::vector<uint8_t>> animation;
   try {
-    RunFramePipeline(job);
+    animation = RunSweep(job);
   } catch (...) {
     if (progressShown) err << "\n";
     throw;
   }
   if (progressShown) err << "\n";
-  if (animation) WriteOutput(request.output, animation->Finish(), out, terminal);
+  if (animation) WriteOutput(request.output, *animation, out, terminal);
 }
 
 void AddOptions(CLI::App& app) {

@@ -1,4 +1,4 @@
-#include "cli/frame_pipeline.h"
+#include "export/frame_pipeline.h"
 
 #include <algorithm>
 #include <chrono>

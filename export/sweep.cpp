@@ -1,4 +1,4 @@
-#include "cli/sweep.h"
+#include "export/sweep.h"
 
 #include <charconv>
 #include <string>
