@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev libgl-dev
   xvfb xauth
-  proj-bin
+  proj-bin desktop-file-utils groff-base
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-cjk
 )
 
