@@ -10,6 +10,7 @@ packages=(
   librsvg2-bin poppler-utils
   qt6-base-dev libgl-dev
   xvfb xauth
+  proj-bin desktop-file-utils groff-base
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-cjk
 )
 

@@ -1,0 +1,154 @@
+// The picture is meant to be the azimuthal equidistant map of the sphere of
+// directions, centred on the gaze at 76 pixels per radian, with up being the
+// way the gaze turns as the elevation grows and right being +x. PROJ's `proj`
+// program (Debian package proj-bin) draws that map independently; its
+// coordinates must land on the program's dots, with no mirror or rotation.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "render/canvas.h"
+#include "render/retinal_projection.h"
+#include "temp_folder.h"
+
+namespace pexolar {
+namespace {
+
+// The full path of an executable found on PATH.
+std::optional<std::string> FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+struct Sample {
+  int32_t distance, x, y;
+};
+
+// The sphere of directions as a globe: the plane's normal at longitude 0,
+// latitude 0, +y the north pole and +x at longitude 90 east. The gaze, the
+// normal turned towards +y by the elevation, then lies at latitude A on the
+// prime meridian, and north at the gaze is up in the picture.
+std::string LonLatLine(const Sample& s) {
+  const double x = s.x, y = s.y, i = s.distance;
+  char line[80];
+  std::snprintf(line, sizeof line, "%.17g %.17g\n", std::atan2(x, i) * 180 / M_PI,
+                std::atan2(y, std::hypot(x, i)) * 180 / M_PI);
+  return line;
+}
+
+// Cosine of the angle between the direction of a sample and the gaze.
+double CosineFromGaze(const Sample& s, int elevationDeg) {
+  const double a = elevationDeg * M_PI / 180;
+  const double x = s.x, y = s.y, i = s.distance;
+  return (y * std::sin(a) + i * std::cos(a)) / std::sqrt(x * x + y * y + i * i);
+}
+
+// The pixel offsets a map coordinate may round to: both neighbours when it
+// lies on a rounding boundary, as far as PROJ's printed digits can tell.
+std::vector<int> RoundingsOf(double v) {
+  const double f = std::floor(v);
+  if (std::abs(v - f - 0.5) < 1e-6) return {static_cast<int>(f), static_cast<int>(f) + 1};
+  return {static_cast<int>(std::lround(v))};
+}
+
+struct MapPoint {
+  double east, north;
+};
+
+class ProjComparisonTest : public testing_support::TempFolderTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // PROJ's map of each sample's direction: a sphere of radius 76 mapped
+  // azimuthal equidistant around the gaze, in pixels east and north.
+  std::vector<MapPoint> Project(const std::string& proj, int elevationDeg, const std::vector<Sample>& samples) {
+    const std::filesystem::path input = dir_ / "directions.txt";
+    {
+      std::ofstream out(input);
+      for (const Sample& s : samples) out << LonLatLine(s);
+    }
+    const std::string command = "'" + proj + "' +proj=aeqd +R=76 +lat_0=" + std::to_string(elevationDeg) +
+                                " +lon_0=0 -f %.9f < '" + input.string() + "'";
+    std::vector<MapPoint> points;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return points;
+    MapPoint p;
+    while (std::fscanf(pipe, "%lf %lf", &p.east, &p.north) == 2) points.push_back(p);
+    ::pclose(pipe);
+    return points;
+  }
+};
+
+TEST_P(ProjComparisonTest, DotsLieWhereTheAzimuthalEquidistantMapPutsThem) {
+  const std::optional<std::string> proj = FindOnPath("proj");
+  if (!proj) GTEST_SKIP() << "PROJ's proj program is not installed (Debian package proj-bin)";
+  const int elevation = GetParam();
+
+  // Points in front of the eye, behind it and near 90 degrees from the gaze,
+  // with the plane in front of the eye and behind it.
+  std::vector<Sample> samples;
+  for (int32_t distance : {50, 7, 1000, -50, -3}) {
+    for (int32_t x : {-150, -40, 0, 7, 90}) {
+      for (int32_t y : {-300, -60, -5, 0, 25, 120, 1000}) {
+        const Sample s{distance, x, y};
+        // Straight behind the eye the map has no direction to go.
+        if (CosineFromGaze(s, elevation) > -1 + 1e-12) samples.push_back(s);
+      }
+    }
+  }
+  const std::vector<MapPoint> map = Project(*proj, elevation, samples);
+  ASSERT_EQ(map.size(), samples.size()) << "proj printed fewer points than it was given";
+
+  TCanvas canvas;
+  for (size_t n = 0; n < samples.size(); ++n) {
+    const Sample& s = samples[n];
+    SCOPED_TRACE(::testing::Message() << "elevation " << elevation << ", distance " << s.distance << ", point (" << s.x
+                                      << ", " << s.y << "), map (" << map[n].east << ", " << map[n].north << ")");
+    TProjectionState state = MakeProjectionState(elevation, s.distance);
+    DrawPlanePoint(state, canvas, s.x, s.y);
+
+    // The dot is the 2x2 block left of and above its centre; look for it in
+    // a window around where the map puts it and wipe it for the next sample.
+    const int cx = RetinaCentre + static_cast<int>(std::lround(map[n].east));
+    const int cy = RetinaCentre - static_cast<int>(std::lround(map[n].north));
+    int black = 0, right = -1, bottom = -1;
+    for (int row = cy - 4; row <= cy + 4; ++row) {
+      for (int col = cx - 4; col <= cx + 4; ++col) {
+        if (col < 0 || row < 0 || col >= canvas.Width() || row >= canvas.Height()) continue;
+        if (canvas.Pixel(col, row) == clBlack) {
+          ++black;
+          right = std::max(right, col);
+          bottom = std::max(bottom, row);
+          canvas.SetPixel(col, row, clWhite);
+        }
+      }
+    }
+    ASSERT_EQ(black, 4) << "no single dot where the map puts the point";
+    bool matches = false;
+    for (int dx : RoundingsOf(map[n].east)) {
+      for (int dy : RoundingsOf(map[n].north)) matches |= right == RetinaCentre + dx && bottom == RetinaCentre - dy;
+    }
+    EXPECT_TRUE(matches) << "dot centre (" << right << ", " << bottom << ")";
+  }
+}
+
+// The elevations whose cosine is positive, in the scroll bar's steps; 90 is
+// taken as the program takes it, a hair below a right angle.
+INSTANTIATE_TEST_SUITE_P(ScrollBarElevations, ProjComparisonTest, ::testing::Values(0, 15, 30, 45, 60, 75, 90));
+
+}  // namespace
+}  // namespace pexolar
