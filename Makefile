@@ -1,6 +1,10 @@
 # make run   - install what is missing, build, start Pexolar
 # make test  - install what is missing, build, run every test (also under sanitizers)
 # make bench - build and run the benchmarks
+#
+# Each build folder is configured once; after that, building re-runs CMake by
+# itself whenever a CMakeLists.txt changes. `make clean` starts afresh (also
+# after changing CMAKE_FLAGS).
 
 BUILD     ?= build
 SAN_BUILD ?= build-sanitize
@@ -14,8 +18,13 @@ all: build
 deps:
 	@scripts/install-deps.sh
 
-build: deps
+$(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPEXOLAR_WERROR=ON $(CMAKE_FLAGS)
+
+$(SAN_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPEXOLAR_SANITIZE=ON -DPEXOLAR_BUILD_BENCH=OFF -DPEXOLAR_WERROR=ON $(CMAKE_FLAGS)
+
+build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -26,8 +35,7 @@ test: test-plain test-sanitize
 test-plain: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-test-sanitize: deps
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPEXOLAR_SANITIZE=ON -DPEXOLAR_BUILD_BENCH=OFF -DPEXOLAR_WERROR=ON $(CMAKE_FLAGS)
+test-sanitize: deps $(SAN_BUILD)/CMakeCache.txt
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)

@@ -3,7 +3,7 @@
 function(pexolar_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-    -Wcast-qual -Wimplicit-fallthrough)
+    -Wcast-qual -Wimplicit-fallthrough -Wconversion)
   if(PEXOLAR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
