@@ -4,45 +4,6 @@
 
 namespace pexolar {
 
-const std::array<TDrawParamField, kDrawParamCount> kDrawParamFields{{
-    {"ElevationDeg", "Edit1", "elevation-deg", "0",
-     "elevation of the gaze above the plane's normal, in whole degrees", &TDrawParams::ElevationDeg},
-    {"PlaneDistance", "Edit2", "plane-distance", "50",
-     "distance from the eye to the plane (negative: the plane is behind the eye)", &TDrawParams::PlaneDistance},
-    {"XInterval", "Edit3", "x-interval", "10",
-     "spacing in x of the lines parallel to the y axis", &TDrawParams::XInterval},
-    {"XNumber", "Edit4", "x-number", "10",
-     "lines parallel to the y axis on each side of the axis (0 or less: none)", &TDrawParams::XNumber},
-    {"MoveY", "Edit5", "move-y", "100",
-     "half-length in y of the lines parallel to the y axis", &TDrawParams::MoveY},
-    {"YInterval", "Edit6", "y-interval", "10",
-     "spacing in y of the lines parallel to the x axis", &TDrawParams::YInterval},
-    {"YNumber", "Edit7", "y-number", "10",
-     "lines parallel to the x axis on each side of the axis (0 or less: none)", &TDrawParams::YNumber},
-    {"MoveX", "Edit8", "move-x", "100",
-     "half-length in x of the lines parallel to the x axis", &TDrawParams::MoveX},
-    {"Slant1Interval", "Edit9", "slant1-interval", "20",
-     "step of the intercept b between lines y = ax + b of the first slanted family", &TDrawParams::Slant1Interval},
-    {"Slant1Number", "Edit10", "slant1-number", "0",
-     "lines of the first slanted family on each side of its centre line (0: family off)", &TDrawParams::Slant1Number},
-    {"Slant1SlopeNum", "Edit11", "slant1-slope-num", "1",
-     "numerator of the first family's slope a", &TDrawParams::Slant1SlopeNum},
-    {"Slant1SlopeDen", "Edit13", "slant1-slope-den", "1",
-     "denominator of the first family's slope a", &TDrawParams::Slant1SlopeDen},
-    {"Slant1MoveX", "Edit12", "slant1-move-x", "1000",
-     "half-length in x of the first family's lines", &TDrawParams::Slant1MoveX},
-    {"Slant2Interval", "Edit14", "slant2-interval", "20",
-     "step of the intercept b between lines of the second slanted family", &TDrawParams::Slant2Interval},
-    {"Slant2Number", "Edit15", "slant2-number", "0",
-     "lines of the second slanted family on each side of its centre line (0: family off)", &TDrawParams::Slant2Number},
-    {"Slant2SlopeNum", "Edit16", "slant2-slope-num", "-1",
-     "numerator of the second family's slope a", &TDrawParams::Slant2SlopeNum},
-    {"Slant2SlopeDen", "Edit17", "slant2-slope-den", "1",
-     "denominator of the second family's slope a", &TDrawParams::Slant2SlopeDen},
-    {"Slant2MoveX", "Edit18", "slant2-move-x", "1000",
-     "half-length in x of the second family's lines", &TDrawParams::Slant2MoveX},
-}};
-
 namespace {
 
 [[noreturn]] void Refuse(const std::string& text) {
@@ -110,8 +71,16 @@ TDrawParams ConvertDrawParams(const std::function<std::string(const TDrawParamFi
   return params;
 }
 
-TDrawParams DefaultDrawParams() {
-  return ConvertDrawParams([](const TDrawParamField& field) { return std::string(field.defaultText); });
+TDrawParams ConvertParamTexts(const TParamTexts& texts) {
+  return ConvertDrawParams([&texts](const TDrawParamField& field) { return texts[ParamIndex(field)]; });
 }
+
+TParamTexts DefaultParamTexts() {
+  TParamTexts texts;
+  for (const TDrawParamField& field : kDrawParamFields) texts[ParamIndex(field)] = field.defaultText;
+  return texts;
+}
+
+TDrawParams DefaultDrawParams() { return ConvertParamTexts(DefaultParamTexts()); }
 
 }  // namespace pexolar

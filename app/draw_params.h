@@ -43,11 +43,72 @@ struct TDrawParamField {
   int32_t TDrawParams::*member;
 };
 
-inline constexpr int kDrawParamCount = 18;
+// All parameters in reading order: the one list that the window's fields,
+// the command line's options, parameter files and picture metadata follow.
+// Note Edit13 (the first family's slope denominator) is read before Edit12
+// (its half-length).
+inline constexpr auto kDrawParamFields = std::to_array<TDrawParamField>({
+    {"ElevationDeg", "Edit1", "elevation-deg", "0",
+     "elevation of the gaze above the plane's normal, in whole degrees", &TDrawParams::ElevationDeg},
+    {"PlaneDistance", "Edit2", "plane-distance", "50",
+     "distance from the eye to the plane (negative: the plane is behind the eye)", &TDrawParams::PlaneDistance},
+    {"XInterval", "Edit3", "x-interval", "10",
+     "spacing in x of the lines parallel to the y axis", &TDrawParams::XInterval},
+    {"XNumber", "Edit4", "x-number", "10",
+     "lines parallel to the y axis on each side of the axis (0 or less: none)", &TDrawParams::XNumber},
+    {"MoveY", "Edit5", "move-y", "100",
+     "half-length in y of the lines parallel to the y axis", &TDrawParams::MoveY},
+    {"YInterval", "Edit6", "y-interval", "10",
+     "spacing in y of the lines parallel to the x axis", &TDrawParams::YInterval},
+    {"YNumber", "Edit7", "y-number", "10",
+     "lines parallel to the x axis on each side of the axis (0 or less: none)", &TDrawParams::YNumber},
+    {"MoveX", "Edit8", "move-x", "100",
+     "half-length in x of the lines parallel to the x axis", &TDrawParams::MoveX},
+    {"Slant1Interval", "Edit9", "slant1-interval", "20",
+     "step of the intercept b between lines y = ax + b of the first slanted family", &TDrawParams::Slant1Interval},
+    {"Slant1Number", "Edit10", "slant1-number", "0",
+     "lines of the first slanted family on each side of its centre line (0: family off)", &TDrawParams::Slant1Number},
+    {"Slant1SlopeNum", "Edit11", "slant1-slope-num", "1",
+     "numerator of the first family's slope a", &TDrawParams::Slant1SlopeNum},
+    {"Slant1SlopeDen", "Edit13", "slant1-slope-den", "1",
+     "denominator of the first family's slope a", &TDrawParams::Slant1SlopeDen},
+    {"Slant1MoveX", "Edit12", "slant1-move-x", "1000",
+     "half-length in x of the first family's lines", &TDrawParams::Slant1MoveX},
+    {"Slant2Interval", "Edit14", "slant2-interval", "20",
+     "step of the intercept b between lines of the second slanted family", &TDrawParams::Slant2Interval},
+    {"Slant2Number", "Edit15", "slant2-number", "0",
+     "lines of the second slanted family on each side of its centre line (0: family off)", &TDrawParams::Slant2Number},
+    {"Slant2SlopeNum", "Edit16", "slant2-slope-num", "-1",
+     "numerator of the second family's slope a", &TDrawParams::Slant2SlopeNum},
+    {"Slant2SlopeDen", "Edit17", "slant2-slope-den", "1",
+     "denominator of the second family's slope a", &TDrawParams::Slant2SlopeDen},
+    {"Slant2MoveX", "Edit18", "slant2-move-x", "1000",
+     "half-length in x of the second family's lines", &TDrawParams::Slant2MoveX},
+});
 
-// All parameters in reading order. Note Edit13 (the first family's slope
-// denominator) is read before Edit12 (its half-length).
-extern const std::array<TDrawParamField, kDrawParamCount> kDrawParamFields;
+inline constexpr size_t kDrawParamCount = kDrawParamFields.size();
+
+// A row for every member and a member for every row, each once: a parameter
+// added to the struct but not to the table (or the other way) fails here.
+static_assert(sizeof(TDrawParams) == kDrawParamCount * sizeof(int32_t), "every parameter needs its row");
+static_assert(
+    [] {
+      for (size_t i = 0; i < kDrawParamCount; ++i) {
+        if (kDrawParamFields[i].member == nullptr) return false;
+        for (size_t j = 0; j < i; ++j) {
+          if (kDrawParamFields[i].member == kDrawParamFields[j].member) return false;
+        }
+      }
+      return true;
+    }(),
+    "each row names its own member");
+
+// Position of a field in kDrawParamFields.
+constexpr size_t ParamIndex(const TDrawParamField& field) { return static_cast<size_t>(&field - kDrawParamFields.data()); }
+
+// The 18 field texts of one pass, in the table's order: what the window's
+// fields, the command line and parameter files all hand to the pass.
+using TParamTexts = std::array<std::string, kDrawParamCount>;
 
 // Converts one field text to a 32-bit integer: leading spaces (code 32) only,
 // an optional "-" or "+" directly before decimal digits, or hexadecimal after
@@ -59,6 +120,12 @@ int32_t TextToInteger(const std::string& text);
 // converting it before the next one is asked for; the first bad text throws
 // EConvertError and later fields are not asked for.
 TDrawParams ConvertDrawParams(const std::function<std::string(const TDrawParamField&)>& textOf);
+
+// Converts a snapshot of the texts, field by field as ConvertDrawParams does.
+TDrawParams ConvertParamTexts(const TParamTexts& texts);
+
+// The texts the fields show at start.
+TParamTexts DefaultParamTexts();
 
 // The parameters that the default texts give.
 TDrawParams DefaultDrawParams();

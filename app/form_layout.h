@@ -32,7 +32,7 @@ inline constexpr int kClientWidth = 788;
 inline constexpr int kClientHeight = 527;
 
 // Every child of Panel1 in creation order (later ones lie on top).
-inline constexpr std::array<TControlDesign, 46> kFormControls{{
+inline constexpr auto kFormControls = std::to_array<TControlDesign>({
     {"Label4", TControlKind::Label, 568, 8, 48, 24, "仰角", TFontFace::DfGothic, 24, TTextColor::Red, kNoTabStop},
     {"Label9", TControlKind::Label, 512, 208, 89, 23, "interval of x", TFontFace::Impact, 19, TTextColor::Yellow, kNoTabStop},
     {"Label2", TControlKind::Label, 692, 8, 30, 23, "deg", TFontFace::Impact, 19, TTextColor::Red, kNoTabStop},
@@ -79,6 +79,37 @@ inline constexpr std::array<TControlDesign, 46> kFormControls{{
     {"Edit17", TControlKind::Edit, 740, 424, 45, 25, "1", TFontFace::Impact, 13, TTextColor::WindowText, 19},
     {"Edit18", TControlKind::Edit, 700, 456, 69, 25, "1000", TFontFace::Impact, 13, TTextColor::WindowText, 20},
     {"Button2", TControlKind::Button, 680, 492, 89, 29, "save image", TFontFace::Impact, 16, TTextColor::WindowText, 21},
-}};
+});
+
+// How many controls of a kind the table holds.
+constexpr size_t CountOf(TControlKind kind) {
+  size_t n = 0;
+  for (const TControlDesign& design : kFormControls) n += design.kind == kind;
+  return n;
+}
+
+// Controls that Tab goes through; their tab orders run from 0 without a gap.
+inline constexpr size_t kTabStops = [] {
+  size_t n = 0;
+  for (const TControlDesign& design : kFormControls) n += design.tabOrder != kNoTabStop;
+  return n;
+}();
+
+// A row left out or added fails to build here rather than leaving a gap.
+static_assert(CountOf(TControlKind::Label) == 23 && CountOf(TControlKind::Edit) == 18 &&
+                  CountOf(TControlKind::Button) == 3 && CountOf(TControlKind::Image) == 1 &&
+                  CountOf(TControlKind::ScrollBar) == 1,
+              "the window has 23 captions, 18 fields, 3 buttons, a picture and a scroll bar");
+static_assert(
+    [] {
+      for (size_t order = 0; order < kTabStops; ++order) {
+        size_t holders = 0;
+        for (const TControlDesign& design : kFormControls) holders += design.tabOrder == static_cast<int>(order);
+        if (holders != 1) return false;
+      }
+      return true;
+    }(),
+    "each tab order is held by exactly one control");
+
 
 }  // namespace pexolar

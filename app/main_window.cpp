@@ -106,7 +106,7 @@ void TForm1::CreateControls() {
   Panel1->setAutoFillBackground(true);
   Panel1->setGeometry(0, 0, kClientWidth, kClientHeight);
 
-  std::array<QWidget*, 22> tabChain{};
+  std::array<QWidget*, kTabStops> tabChain{};
   for (const TControlDesign& design : kFormControls) {
     QWidget* control = CreateControl(design, Panel1);
     control->setObjectName(design.name);

@@ -181,12 +181,6 @@ void ReadParamTexts(const CLI::App& app, const TScannedArgs& scanned, TRequest& 
   }
 }
 
-TDrawParams ConvertTexts(const TParamTexts& texts) {
-  return ConvertDrawParams([&](const TDrawParamField& field) {
-    return texts[static_cast<size_t>(&field - kDrawParamFields.data())];
-  });
-}
-
 // Writes a finished file: standard output for "-", else the named target.
 void WriteOutput(const std::string& outputFile, const std::vector<uint8_t>& bytes, std::ostream& out,
                  const TRenderTerminal& terminal) {
@@ -199,7 +193,7 @@ void WriteOutput(const std::string& outputFile, const std::vector<uint8_t>& byte
 
 void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, const TRenderTerminal& terminal) {
   TCanvas canvas;
-  DrawWatched(canvas, [&] { return ConvertTexts(request.texts); }, err, terminal);
+  DrawWatched(canvas, [&] { return ConvertParamTexts(request.texts); }, err, terminal);
   if (terminal.interrupted && *terminal.interrupted) throw EPassCancelled();
   WriteOutput(request.output, EncodePicture(request.format, canvas, TPictureInfo{request.texts}), out, terminal);
 }

@@ -121,12 +121,6 @@ std::string Trimmed(const std::string& s) {
 
 }  // namespace
 
-TParamTexts DefaultParamTexts() {
-  TParamTexts texts;
-  for (size_t i = 0; i < texts.size(); ++i) texts[i] = kDrawParamFields[i].defaultText;
-  return texts;
-}
-
 std::optional<size_t> ParamIndexOf(const std::string& optionName) {
   for (size_t i = 0; i < kDrawParamFields.size(); ++i)
     if (optionName == kDrawParamFields[i].optionName) return i;

@@ -11,18 +11,12 @@
 
 namespace pexolar {
 
-// The 18 field texts in the field table's order.
-using TParamTexts = std::array<std::string, kDrawParamCount>;
-
 // A parameter file or picture whose parameters cannot be taken; what() names
 // the file, and the line where there is one ("params.txt:3: ...").
 class EParamsError : public EPexolarError {
  public:
   using EPexolarError::EPexolarError;
 };
-
-// The default texts of the 18 fields.
-TParamTexts DefaultParamTexts();
 
 // Index of the parameter with this option name in the field table, if any.
 std::optional<size_t> ParamIndexOf(const std::string& optionName);

@@ -23,12 +23,7 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
 
   TFrameJob frames;
   frames.frames = job.sweep.frames;
-  frames.paramsOf = [&](int64_t frame) {
-    const TParamTexts texts = SweepFrameTexts(job, frame);
-    return ConvertDrawParams([&](const TDrawParamField& field) {
-      return texts[static_cast<size_t>(&field - kDrawParamFields.data())];
-    });
-  };
+  frames.paramsOf = [&](int64_t frame) { return ConvertParamTexts(SweepFrameTexts(job, frame)); };
   if (oneFilePerFrame) {
     frames.encode = [&](int64_t frame, const TCanvas& canvas) {
       return EncodePicture(job.format, canvas, TPictureInfo{SweepFrameTexts(job, frame)});

@@ -90,9 +90,7 @@ TEST_F(PictureParamsTest, PictureRedrawsFromItsOwnParametersToTheSameBitmap) {
   const TCanvas original = PictureOf(slanted);
   for (TImageFormat format : {TImageFormat::Png, TImageFormat::Svg, TImageFormat::Pdf, TImageFormat::Gif}) {
     const TParamTexts texts = ReadPictureParams(EncodePicture(format, original, info), "x");
-    const TCanvas redrawn = PictureOf(ConvertDrawParams([&](const TDrawParamField& field) {
-      return texts[static_cast<size_t>(&field - kDrawParamFields.data())];
-    }));
+    const TCanvas redrawn = PictureOf(ConvertParamTexts(texts));
     EXPECT_EQ(EncodePicture(TImageFormat::Bmp, redrawn, info), EncodePicture(TImageFormat::Bmp, original, info))
         << FormatName(format);
   }
