@@ -3,6 +3,7 @@
 // says and how it looks. The window is built from this table in one loop.
 
 #include <array>
+#include <cstddef>
 
 namespace pexolar {
 
@@ -82,15 +83,15 @@ inline constexpr auto kFormControls = std::to_array<TControlDesign>({
 });
 
 // How many controls of a kind the table holds.
-constexpr size_t CountOf(TControlKind kind) {
-  size_t n = 0;
+constexpr std::size_t CountOf(TControlKind kind) {
+  std::size_t n = 0;
   for (const TControlDesign& design : kFormControls) n += design.kind == kind;
   return n;
 }
 
 // Controls that Tab goes through; their tab orders run from 0 without a gap.
-inline constexpr size_t kTabStops = [] {
-  size_t n = 0;
+inline constexpr std::size_t kTabStops = [] {
+  std::size_t n = 0;
   for (const TControlDesign& design : kFormControls) n += design.tabOrder != kNoTabStop;
   return n;
 }();
@@ -102,8 +103,8 @@ static_assert(CountOf(TControlKind::Label) == 23 && CountOf(TControlKind::Edit) 
               "the window has 23 captions, 18 fields, 3 buttons, a picture and a scroll bar");
 static_assert(
     [] {
-      for (size_t order = 0; order < kTabStops; ++order) {
-        size_t holders = 0;
+      for (std::size_t order = 0; order < kTabStops; ++order) {
+        std::size_t holders = 0;
         for (const TControlDesign& design : kFormControls) holders += design.tabOrder == static_cast<int>(order);
         if (holders != 1) return false;
       }
