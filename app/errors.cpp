@@ -25,8 +25,8 @@ EWriteError::EWriteError(std::string reason) : EPexolarError("ストリームへ
 
 std::string ErrorBoxText(const std::string& message) {
   // Compared as unsigned bytes: the last byte of a multi-byte UTF-8 character
-  // is 0x80..0xBF, so a message ending in Japanese text gets its full stop,
-  // as a double-byte ending did by its lead byte.
+  // is 0x80..0xBF, so a message ending in Japanese text gets its full stop
+  // like one ending in a letter, while one ending in "'" or "-" gets none.
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
     return message + ".";
   }

@@ -42,6 +42,8 @@ class EInvalidOp : public EPexolarError {
 };
 
 // Real result beyond the extended range: "浮動小数点数のオーバーフロー".
+// No pass can raise it with 32-bit inputs today; it stays so that any new
+// formula that could overflow has its error ready, with the program's text.
 class EOverflow : public EPexolarError {
  public:
   EOverflow();

@@ -31,7 +31,9 @@ namespace pexolar {
 
 namespace {
 
-// The save dialog's initial folder, as the program has always set it.
+// The save dialog's initial folder. A drive path that no system without
+// drive letters has; it is kept so that where such a folder exists (a
+// mounted share of that name, say) the dialog still opens in it.
 const char* const kInitialSaveFolder = "d:\\錯視図形";
 
 void SetTextColor(QWidget* widget, TTextColor color) {
@@ -169,9 +171,9 @@ void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
   }
   const QImage& picture = Image1->Picture();
   const QRgb colour = !picture.isNull() && picture.valid(*pixel) ? picture.pixel(*pixel) : qRgb(255, 255, 255);
-  const TPixelShade shade = colour == qRgb(0, 0, 0)     ? TPixelShade::kBlack
-                            : colour == qRgb(255, 0, 0) ? TPixelShade::kRed
-                                                        : TPixelShade::kWhite;
+  const TPixelShade shade = colour == qRgb(0, 0, 0)     ? TPixelShade::Black
+                            : colour == qRgb(255, 0, 0) ? TPixelShade::Red
+                                                        : TPixelShade::White;
   readoutLabel_->setText(ReadoutText(readout_.get(), pixel->x(), pixel->y(), shade));
   readoutLabel_->adjustSize();
   readoutLabel_->move(globalPos + QPoint(16, 20));
@@ -226,7 +228,8 @@ void TForm1::FormCreate() {
   canvas_.SetBrushColor(clWhite);
   canvas_.Rectangle(0, 0, 501, 501);
   SaveDialog1->InitialDir = QString::fromUtf8(kInitialSaveFolder);
-  // The canvas is always 24 bits per pixel: nothing to switch.
+  // The canvas holds 24 bits per pixel from the start, so the picture needs
+  // no switch of format before it is drawn or saved.
   Button1Click();
   // Edit1 gets the focus when the window is first activated, and entering a
   // field selects its text.

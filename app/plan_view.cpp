@@ -25,10 +25,10 @@ constexpr double kMaxLinesPerPixel = 0.5;  // denser families are thinned out
 
 const char* FamilyName(TFamilyId family) {
   switch (family) {
-    case TFamilyId::kYParallel: return "lines parallel to the y axis";
-    case TFamilyId::kXParallel: return "lines parallel to the x axis";
-    case TFamilyId::kSlanted1: return "first family y = ax + b";
-    case TFamilyId::kSlanted2: return "second family y = ax + b";
+    case TFamilyId::YParallel: return "lines parallel to the y axis";
+    case TFamilyId::XParallel: return "lines parallel to the x axis";
+    case TFamilyId::Slanted1: return "first family y = ax + b";
+    case TFamilyId::Slanted2: return "second family y = ax + b";
   }
   return "";
 }
@@ -70,10 +70,10 @@ QString Number(double v) { return QString::number(v, 'g', 6); }
 
 QColor FamilyColor(TFamilyId family) {
   switch (family) {
-    case TFamilyId::kYParallel: return {30, 90, 210};
-    case TFamilyId::kXParallel: return {0, 150, 70};
-    case TFamilyId::kSlanted1: return {180, 0, 170};
-    case TFamilyId::kSlanted2: return {120, 80, 0};
+    case TFamilyId::YParallel: return {30, 90, 210};
+    case TFamilyId::XParallel: return {0, 150, 70};
+    case TFamilyId::Slanted1: return {180, 0, 170};
+    case TFamilyId::Slanted2: return {120, 80, 0};
   }
   return Qt::black;
 }
@@ -185,8 +185,8 @@ void TPlanView::DrawFamilies(QPainter& painter) const {
     const double half = static_cast<double>(f.half);
     // The lines' coordinates that can show: x, y or the intercept b.
     double c0, c1;
-    if (f.id == TFamilyId::kYParallel) c0 = vx0, c1 = vx1;
-    else if (f.id == TFamilyId::kXParallel) c0 = vy0, c1 = vy1;
+    if (f.id == TFamilyId::YParallel) c0 = vx0, c1 = vx1;
+    else if (f.id == TFamilyId::XParallel) c0 = vy0, c1 = vy1;
     else {
       const double xa = std::max(-half, vx0), xb = std::min(half, vx1);
       if (xa > xb) continue;

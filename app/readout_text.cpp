@@ -14,10 +14,10 @@ QString Coordinate(double v) {
 
 const char* FamilyText(TFamilyId family) {
   switch (family) {
-    case TFamilyId::kYParallel: return "lines parallel to the y axis";
-    case TFamilyId::kXParallel: return "lines parallel to the x axis";
-    case TFamilyId::kSlanted1: return "first y = ax + b family";
-    case TFamilyId::kSlanted2: return "second y = ax + b family";
+    case TFamilyId::YParallel: return "lines parallel to the y axis";
+    case TFamilyId::XParallel: return "lines parallel to the x axis";
+    case TFamilyId::Slanted1: return "first y = ax + b family";
+    case TFamilyId::Slanted2: return "second y = ax + b family";
   }
   return "";
 }
@@ -27,11 +27,11 @@ QString SampleText(const TRetinaReadout& readout, const TSampleId& s) {
   const qint64 c = f.LineCoordinate(s.line);
   QString line;
   switch (s.family) {
-    case TFamilyId::kYParallel: line = QString("x = %1").arg(c); break;
-    case TFamilyId::kXParallel: line = QString("y = %1").arg(c); break;
+    case TFamilyId::YParallel: line = QString("x = %1").arg(c); break;
+    case TFamilyId::XParallel: line = QString("y = %1").arg(c); break;
     default: line = QString("b = %1").arg(c); break;
   }
-  const char* along = s.family == TFamilyId::kYParallel ? "y" : "x";
+  const char* along = s.family == TFamilyId::YParallel ? "y" : "x";
   return QString("dot drawn first by the %1,\nline %2 (%3), sample %4 = %5: point (%6, %7)")
       .arg(FamilyText(s.family))
       .arg(s.line)
@@ -63,15 +63,15 @@ QString ReadoutText(const TRetinaReadout* readout, int column, int row, TPixelSh
     text += "\ndoes not meet the plane";
   }
 
-  if (shade == TPixelShade::kWhite) return text + "\nno dot";
-  const QString mark = shade == TPixelShade::kRed ? "\nthe fixation mark covers this pixel" : "";
+  if (shade == TPixelShade::White) return text + "\nno dot";
+  const QString mark = shade == TPixelShade::Red ? "\nthe fixation mark covers this pixel" : "";
   const TDotFinding found = readout->FirstDotAt(column, row);
   switch (found.kind) {
-    case TDotFinding::TKind::kDot: return text + mark + "\n" + SampleText(*readout, found.sample);
-    case TDotFinding::TKind::kUntraced: return text + mark + "\na dot: too many samples crowd here to name the first";
-    case TDotFinding::TKind::kNoDot: break;
+    case TDotFinding::TKind::Dot: return text + mark + "\n" + SampleText(*readout, found.sample);
+    case TDotFinding::TKind::Untraced: return text + mark + "\na dot: too many samples crowd here to name the first";
+    case TDotFinding::TKind::NoDot: break;
   }
-  return text + (shade == TPixelShade::kRed ? mark : "\nno dot (a reference circle)");
+  return text + (shade == TPixelShade::Red ? mark : "\nno dot (a reference circle)");
 }
 
 }  // namespace pexolar

@@ -9,7 +9,7 @@ namespace pexolar {
 
 // What the picture shows at the pixel: dots and circles are black, the
 // fixation mark red (over whatever lay there), the rest white.
-enum class TPixelShade { kWhite, kBlack, kRed };
+enum class TPixelShade { White, Black, Red };
 
 // Three lines for pixel (column, row): its direction (angle from the gaze
 // and azimuth, in degrees), the plane point seen there, and whether a dot

@@ -19,18 +19,18 @@ namespace {
 
 using testing_support::DefaultsWith;
 
-enum class TPointerPath { kAcross, kOnDots, kOn90DegreeCircle };
+enum class TPointerPath { Across, OnDots, On90DegreeCircle };
 
 // Where the pointer goes: a grid over the whole picture, the pixels of
 // drawn dots, or round the 90-degree circle, where lines crowd together.
 std::vector<std::pair<int, int>> PointerPixels(const TDrawParams& params, TPointerPath path) {
   std::vector<std::pair<int, int>> pixels;
   switch (path) {
-    case TPointerPath::kAcross:
+    case TPointerPath::Across:
       for (int row = 5; row < 500; row += 10)
         for (int column = 5; column < 500; column += 10) pixels.emplace_back(column, row);
       break;
-    case TPointerPath::kOnDots: {
+    case TPointerPath::OnDots: {
       TCanvas canvas;
       RunFastDrawingPass(canvas, [&] { return params; });
       std::vector<std::pair<int, int>> black;
@@ -41,7 +41,7 @@ std::vector<std::pair<int, int>> PointerPixels(const TDrawParams& params, TPoint
       for (size_t i = 0; i < black.size(); i += step) pixels.push_back(black[i]);
       break;
     }
-    case TPointerPath::kOn90DegreeCircle:
+    case TPointerPath::On90DegreeCircle:
       for (int i = 0; i < 720; ++i) {
         const double a = i * M_PI / 360;
         pixels.emplace_back(static_cast<int>(250 + 119 * std::cos(a)), static_cast<int>(250 - 119 * std::sin(a)));
@@ -64,7 +64,7 @@ void Readout(benchmark::State& state, TDrawParams params, TPointerPath path) {
     benchmark::DoNotOptimize(DirectionAt(centre));
     benchmark::DoNotOptimize(PlanePointAt(readout.State(), centre));
     const TDotFinding found = readout.FirstDotAt(column, row);
-    untraced += found.kind == TDotFinding::TKind::kUntraced;
+    untraced += found.kind == TDotFinding::TKind::Untraced;
     benchmark::DoNotOptimize(found);
   }
   state.counters["untraced"] = static_cast<double>(untraced) / static_cast<double>(state.iterations());
@@ -77,12 +77,12 @@ const TDrawParams kDense = DefaultsWith({{&TDrawParams::ElevationDeg, 30}, {&TDr
                                          {&TDrawParams::YNumber, 2000}, {&TDrawParams::MoveX, 2000},
                                          {&TDrawParams::MoveY, 2000}});
 
-BENCHMARK_CAPTURE(Readout, Default_across, kDefault, TPointerPath::kAcross)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Readout, Default_onDots, kDefault, TPointerPath::kOnDots)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Readout, Default_on90Circle, kDefault, TPointerPath::kOn90DegreeCircle)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Readout, Dense_across, kDense, TPointerPath::kAcross)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Readout, Dense_onDots, kDense, TPointerPath::kOnDots)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Readout, Dense_on90Circle, kDense, TPointerPath::kOn90DegreeCircle)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Readout, Default_across, kDefault, TPointerPath::Across)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Readout, Default_onDots, kDefault, TPointerPath::OnDots)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Readout, Default_on90Circle, kDefault, TPointerPath::On90DegreeCircle)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Readout, Dense_across, kDense, TPointerPath::Across)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Readout, Dense_onDots, kDense, TPointerPath::OnDots)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Readout, Dense_on90Circle, kDense, TPointerPath::On90DegreeCircle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pexolar

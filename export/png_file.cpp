@@ -191,7 +191,7 @@ TDecodedPng DecodePng(const std::vector<uint8_t>& bytes) {
   TPngError error;
   if (!RunRead(job, error)) throw std::runtime_error(std::string("not a readable PNG: ") + error.message);
   TDecodedPng decoded{TCanvas(static_cast<int>(job.width), static_cast<int>(job.height)), std::move(job.texts)};
-  decoded.canvas.Rgb() = std::move(job.rgb);
+  if (!decoded.canvas.AdoptRgb(std::move(job.rgb))) throw std::runtime_error("not a readable PNG: pixels do not fill it");
   return decoded;
 }
 

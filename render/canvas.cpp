@@ -9,6 +9,12 @@ namespace pexolar {
 TCanvas::TCanvas(int width, int height)
     : width_(width), height_(height), rgb_(static_cast<size_t>(width) * height * 3, 255) {}
 
+bool TCanvas::AdoptRgb(std::vector<uint8_t>&& rgb) {
+  if (rgb.size() != rgb_.size()) return false;
+  rgb_ = std::move(rgb);
+  return true;
+}
+
 void TCanvas::SetBrushColor(TColor color) {
   brush_ = color;
   brushStyle_ = TBrushStyle::bsSolid;

@@ -61,7 +61,9 @@ class TCanvas {
 
   // The pixels row by row from the top, 3 bytes (red, green, blue) each.
   const std::vector<uint8_t>& Rgb() const { return rgb_; }
-  std::vector<uint8_t>& Rgb() { return rgb_; }
+  // Takes over pixels in the layout Rgb() gives (a decoded picture file);
+  // false, with nothing changed, when their number does not fit the size.
+  bool AdoptRgb(std::vector<uint8_t>&& rgb);
 
  private:
   void FillSpan(int y, int x0, int x1, TColor color);  // x1 exclusive, clipped

@@ -243,8 +243,8 @@ std::optional<TPicturePoint> PicturePlaceOf(const TProjectionState& state, TPlan
 TPlanePointF TFamilyWalk::Straight(int64_t line, long double along) const {
   const long double c = LineCoordinate(line);
   switch (id) {
-    case TFamilyId::kYParallel: return {static_cast<double>(c), static_cast<double>(along)};
-    case TFamilyId::kXParallel: return {static_cast<double>(along), static_cast<double>(c)};
+    case TFamilyId::YParallel: return {static_cast<double>(c), static_cast<double>(along)};
+    case TFamilyId::XParallel: return {static_cast<double>(along), static_cast<double>(c)};
     default: return {static_cast<double>(along), static_cast<double>(slope * along + c)};
   }
 }
@@ -255,22 +255,22 @@ TSampleId TFamilyWalk::Sample(int64_t line, int64_t along) const {
   const int32_t c = LineCoordinate(line);
   const int32_t a = static_cast<int32_t>(along);
   switch (id) {
-    case TFamilyId::kYParallel: return {id, line, along, c, a};
-    case TFamilyId::kXParallel: return {id, line, along, a, c};
+    case TFamilyId::YParallel: return {id, line, along, c, a};
+    case TFamilyId::XParallel: return {id, line, along, a, c};
     default: return {id, line, along, a, SlantedSampleY(slope, a, c)};
   }
 }
 
 TRetinaReadout::TRetinaReadout(const TDrawParams& p) : state_(MakeProjectionState(p.ElevationDeg, p.PlaneDistance)) {
-  families_[0] = {TFamilyId::kYParallel, p.XNumber, p.XInterval, p.MoveY, 0};
-  families_[1] = {TFamilyId::kXParallel, p.YNumber, p.YInterval, p.MoveX, 0};
+  families_[0] = {TFamilyId::YParallel, p.XNumber, p.XInterval, p.MoveY, 0};
+  families_[1] = {TFamilyId::XParallel, p.YNumber, p.YInterval, p.MoveX, 0};
   const TSlantedFamily slanted[2] = {{p.Slant1Interval, p.Slant1Number, p.Slant1SlopeNum, p.Slant1SlopeDen, p.Slant1MoveX},
                                      {p.Slant2Interval, p.Slant2Number, p.Slant2SlopeNum, p.Slant2SlopeDen, p.Slant2MoveX}};
   drawnFamilies_ = 2;
   for (int i = 0; i < 2; ++i) {
     const TSlantedFamily& f = slanted[i];
     TFamilyWalk& w = families_[2 + i];
-    w = {i == 0 ? TFamilyId::kSlanted1 : TFamilyId::kSlanted2, f.number, f.interval, f.halfLength, 0};
+    w = {i == 0 ? TFamilyId::Slanted1 : TFamilyId::Slanted2, f.number, f.interval, f.halfLength, 0};
     if (w.HasSamples()) {
       try {
         w.slope = SlopeOf(f.slopeNum, f.slopeDen);
@@ -337,7 +337,7 @@ bool TRetinaReadout::SearchFamily(int fi, int column, int row, TDotFinding& foun
   if (!f.HasSamples()) return true;
   const TFrame frame = FrameOf(state_);
   const long double I = state_.PlaneDistance;
-  const bool slanted = f.id == TFamilyId::kSlanted1 || f.id == TFamilyId::kSlanted2;
+  const bool slanted = f.id == TFamilyId::Slanted1 || f.id == TFamilyId::Slanted2;
   TCap caps[2];
   const int capCount = CapsFor(frame, column, row, caps);
   if (slanted) {
@@ -348,8 +348,8 @@ bool TRetinaReadout::SearchFamily(int fi, int column, int row, TDotFinding& foun
   }
 
   // Lines whose coordinate lies where the caps meet the plane.
-  const long double lx = f.id == TFamilyId::kYParallel ? 1 : slanted ? -f.slope : 0;
-  const long double ly = f.id == TFamilyId::kYParallel ? 0 : 1;
+  const long double lx = f.id == TFamilyId::YParallel ? 1 : slanted ? -f.slope : 0;
+  const long double ly = f.id == TFamilyId::YParallel ? 0 : 1;
   TRange coords{1, 0};
   for (int i = 0; i < capCount; ++i) {
     const TRange r = ExtentOnPlane(caps[i], I, lx, ly);
@@ -376,7 +376,7 @@ bool TRetinaReadout::SearchFamily(int fi, int column, int row, TDotFinding& foun
   auto covers = [&](int64_t line, int64_t step) {
     const std::optional<TDotCentre> dot = DotAt(fi, line, step);
     if (!dot || (dot->px != column && dot->px != column + 1) || (dot->py != row && dot->py != row + 1)) return false;
-    found = {TDotFinding::TKind::kDot, f.Sample(line, f.AlongAt(step)), *dot};
+    found = {TDotFinding::TKind::Dot, f.Sample(line, f.AlongAt(step)), *dot};
     return true;
   };
   for (int64_t line = first; line <= last; ++line) {
@@ -384,8 +384,8 @@ bool TRetinaReadout::SearchFamily(int fi, int column, int row, TDotFinding& foun
     if (wraps && (c < coords.lo || c > coords.hi)) continue;
     // The straight line as P(along) = (x0 + along sx, y0 + along sy).
     long double x0 = 0, y0 = 0, sx = 0, sy = 0;
-    if (f.id == TFamilyId::kYParallel) x0 = c, sy = 1;
-    else if (f.id == TFamilyId::kXParallel) y0 = c, sx = 1;
+    if (f.id == TFamilyId::YParallel) x0 = c, sy = 1;
+    else if (f.id == TFamilyId::XParallel) y0 = c, sx = 1;
     else y0 = c, sx = 1, sy = f.slope;
     // Step ranges of the candidates, in drawing order.
     TRange steps[4];
@@ -396,7 +396,7 @@ bool TRetinaReadout::SearchFamily(int fi, int column, int row, TDotFinding& foun
       for (int j = 0; j < m; ++j) {
         TRange a{std::max(along[j].lo, -static_cast<long double>(f.half)), std::min(along[j].hi, static_cast<long double>(f.half))};
         if (a.Empty()) continue;
-        const long double s0 = f.StepOf(0) - (f.id == TFamilyId::kYParallel || f.id == TFamilyId::kXParallel ? a.hi : -a.lo);
+        const long double s0 = f.StepOf(0) - (f.id == TFamilyId::YParallel || f.id == TFamilyId::XParallel ? a.hi : -a.lo);
         const long double s1 = s0 + (a.hi - a.lo);
         steps[n++] = {std::max(0.0L, ceill(s0)), std::min<long double>(lastStep, floorl(s1))};
       }
@@ -423,10 +423,10 @@ TDotFinding TRetinaReadout::FirstDotAt(int column, int row) const {
   if (column < 0 || row < 0 || column >= 500 || row >= 500) return found;
   for (int fi = 0; fi < drawnFamilies_; ++fi) {
     if (!SearchFamily(fi, column, row, found, checks)) {
-      found.kind = TDotFinding::TKind::kUntraced;
+      found.kind = TDotFinding::TKind::Untraced;
       return found;
     }
-    if (found.kind == TDotFinding::TKind::kDot) return found;
+    if (found.kind == TDotFinding::TKind::Dot) return found;
   }
   return found;
 }
@@ -471,12 +471,12 @@ std::optional<TLineId> TRetinaReadout::NearestLine(TPlanePointF point, double ma
   for (int fi = 0; fi < drawnFamilies_; ++fi) {
     const TFamilyWalk& f = families_[fi];
     if (!f.HasSamples()) continue;
-    const bool slanted = f.id == TFamilyId::kSlanted1 || f.id == TFamilyId::kSlanted2;
-    const double along = f.id == TFamilyId::kYParallel ? point.y : point.x;
+    const bool slanted = f.id == TFamilyId::Slanted1 || f.id == TFamilyId::Slanted2;
+    const double along = f.id == TFamilyId::YParallel ? point.y : point.x;
     if (std::fabs(along) > static_cast<double>(f.half) + maxDistance) continue;
     // The offset across the lines, and how far a unit of it is from a line.
-    const long double across = f.id == TFamilyId::kYParallel   ? point.x
-                               : f.id == TFamilyId::kXParallel ? point.y
+    const long double across = f.id == TFamilyId::YParallel   ? point.x
+                               : f.id == TFamilyId::XParallel ? point.y
                                                                : point.y - f.slope * point.x;
     const long double unit = slanted ? sqrtl(1 + f.slope * f.slope) : 1;
     int64_t line = -f.number;

@@ -47,7 +47,7 @@ std::optional<TPlanePointF> PlanePointAt(const TProjectionState& state, TPicture
 std::optional<TPicturePoint> PicturePlaceOf(const TProjectionState& state, TPlanePointF point);
 
 // The line families in drawing order.
-enum class TFamilyId { kYParallel = 0, kXParallel = 1, kSlanted1 = 2, kSlanted2 = 3 };
+enum class TFamilyId { YParallel = 0, XParallel = 1, Slanted1 = 2, Slanted2 = 3 };
 inline constexpr int kFamilyCount = 4;
 
 // One sample of a family: the line index runs from -number to number, and
@@ -71,17 +71,17 @@ struct TLineId {
 // What covers a pixel.
 struct TDotFinding {
   enum class TKind {
-    kNoDot,      // no sample's dot covers the pixel
-    kDot,        // `sample` is the first sample in drawing order whose dot covers it
-    kUntraced,   // too many lines or samples within reach to search (giant families, horizon)
-  } kind = TKind::kNoDot;
-  TSampleId sample{};  // with kDot: the sample
-  TDotCentre dot{};    // with kDot: centre of that sample's dot
+    NoDot,      // no sample's dot covers the pixel
+    Dot,        // `sample` is the first sample in drawing order whose dot covers it
+    Untraced,   // too many lines or samples within reach to search (giant families, horizon)
+  } kind = TKind::NoDot;
+  TSampleId sample{};  // with Dot: the sample
+  TDotCentre dot{};    // with Dot: centre of that sample's dot
 };
 
 // A family's lines and samples as the pass walks them.
 struct TFamilyWalk {
-  TFamilyId id = TFamilyId::kYParallel;
+  TFamilyId id = TFamilyId::YParallel;
   int64_t number = 0;     // lines -number..number; 0 or less: none
   int32_t interval = 0;   // line coordinate = interval * line, wrapping to 32 bits
   int64_t half = -1;      // samples along = -half..half; less than 0: none
@@ -96,9 +96,9 @@ struct TFamilyWalk {
   // The exact sample, as the pass forms it.
   TSampleId Sample(int64_t line, int64_t along) const;
   // Position of a sample in its line's drawing order (0 first).
-  int64_t StepOf(int64_t along) const { return id == TFamilyId::kYParallel || id == TFamilyId::kXParallel ? half - along : along + half; }
+  int64_t StepOf(int64_t along) const { return id == TFamilyId::YParallel || id == TFamilyId::XParallel ? half - along : along + half; }
   // The inverse of StepOf.
-  int64_t AlongAt(int64_t step) const { return id == TFamilyId::kYParallel || id == TFamilyId::kXParallel ? half - step : step - half; }
+  int64_t AlongAt(int64_t step) const { return id == TFamilyId::YParallel || id == TFamilyId::XParallel ? half - step : step - half; }
 };
 
 // The readout for one pass: built from its parameters, answers any number of

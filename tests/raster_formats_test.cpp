@@ -101,10 +101,10 @@ TEST_F(RasterFormatsTest, GifHoldsExactlyTheCanvasPixelsAndItsParameterFile) {
 
 TEST_F(RasterFormatsTest, GifRefusesMoreThan256Colours) {
   EXPECT_THROW(EncodeGif(ManyColors(), TPictureInfo{}), EEncodeError);
-  TCanvas fits = ManyColors();
-  fits.Rgb().resize(256 * 3);  // the first 256 pixels as a 256 x 1 picture
-  TCanvas line(256, 1);
-  line.Rgb() = fits.Rgb();
+  const TCanvas manyColors = ManyColors();
+  const std::vector<uint8_t>& many = manyColors.Rgb();
+  TCanvas line(256, 1);  // the first 256 pixels as a 256 x 1 picture
+  ASSERT_TRUE(line.AdoptRgb(std::vector<uint8_t>(many.begin(), many.begin() + 256 * 3)));
   EXPECT_EQ(DecodeGif(EncodeGif(line, TPictureInfo{})).frames[0].Rgb(), line.Rgb());
 }
 

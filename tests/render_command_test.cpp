@@ -40,7 +40,6 @@ std::string Expected(const TDrawParams& p) {
 class RenderCommandTest : public testing_support::TempFolderTest {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
     out_file_ = (dir_ / "out.bmp").string();
   }
 

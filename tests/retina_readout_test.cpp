@@ -114,11 +114,11 @@ std::map<std::pair<int, int>, TSampleId> FirstSamplesByWalking(const TDrawParams
   if (p.XNumber > 0)
     for (int64_t i = -p.XNumber; i <= p.XNumber; ++i)
       for (int64_t j = p.MoveY; j >= -int64_t{p.MoveY}; --j)
-        visit(TFamilyId::kYParallel, i, j, WrapMul32(p.XInterval, i), int32_t(j));
+        visit(TFamilyId::YParallel, i, j, WrapMul32(p.XInterval, i), int32_t(j));
   if (p.YNumber > 0)
     for (int64_t k = -p.YNumber; k <= p.YNumber; ++k)
       for (int64_t j = p.MoveX; j >= -int64_t{p.MoveX}; --j)
-        visit(TFamilyId::kXParallel, k, j, int32_t(j), WrapMul32(p.YInterval, k));
+        visit(TFamilyId::XParallel, k, j, int32_t(j), WrapMul32(p.YInterval, k));
   const TSlantedFamily slanted[2] = {{p.Slant1Interval, p.Slant1Number, p.Slant1SlopeNum, p.Slant1SlopeDen, p.Slant1MoveX},
                                      {p.Slant2Interval, p.Slant2Number, p.Slant2SlopeNum, p.Slant2SlopeDen, p.Slant2MoveX}};
   for (int s = 0; s < 2; ++s) {
@@ -128,7 +128,7 @@ std::map<std::pair<int, int>, TSampleId> FirstSamplesByWalking(const TDrawParams
     const long double a = SlopeOf(f.slopeNum, f.slopeDen);
     for (int64_t j = -f.number; j <= f.number; ++j)
       for (int64_t x = -f.halfLength; x <= f.halfLength; ++x)
-        visit(s == 0 ? TFamilyId::kSlanted1 : TFamilyId::kSlanted2, j, x, int32_t(x),
+        visit(s == 0 ? TFamilyId::Slanted1 : TFamilyId::Slanted2, j, x, int32_t(x),
               SlantedSampleY(a, int32_t(x), WrapMul32(f.interval, j)));
   }
   return first;
@@ -154,10 +154,10 @@ TEST_P(FirstDotAt, AgreesWithTheWalkInDrawingOrder) {
       const TDotFinding found = readout.FirstDotAt(column, row);
       ++checked;
       if (expected == first.end()) {
-        ASSERT_EQ(found.kind, TDotFinding::TKind::kNoDot) << column << "," << row;
+        ASSERT_EQ(found.kind, TDotFinding::TKind::NoDot) << column << "," << row;
         continue;
       }
-      ASSERT_EQ(found.kind, TDotFinding::TKind::kDot) << column << "," << row;
+      ASSERT_EQ(found.kind, TDotFinding::TKind::Dot) << column << "," << row;
       ASSERT_EQ(found.sample, expected->second) << column << "," << row;
       const std::optional<TDotCentre> dot = readout.DotOf(found.sample);
       ASSERT_TRUE(dot.has_value());
@@ -207,17 +207,17 @@ TEST(FirstDotAt, NamesTheLineAndSampleOfADotOfEachFamily) {
   const TDrawParams p = AllFour(30, 50);
   const TRetinaReadout readout(p);
   const TSampleId samples[] = {
-      {TFamilyId::kYParallel, -4, 60, -40, 60},
-      {TFamilyId::kXParallel, 4, 60, 60, 40},
-      {TFamilyId::kSlanted1, -2, -150, -150, -90},  // y = -150/3 - 40
-      {TFamilyId::kSlanted2, 1, -150, -150, 320},   // y = 300 + 20
+      {TFamilyId::YParallel, -4, 60, -40, 60},
+      {TFamilyId::XParallel, 4, 60, 60, 40},
+      {TFamilyId::Slanted1, -2, -150, -150, -90},  // y = -150/3 - 40
+      {TFamilyId::Slanted2, 1, -150, -150, 320},   // y = 300 + 20
   };
   for (const TSampleId& s : samples) {
     SCOPED_TRACE(static_cast<int>(s.family));
     const std::optional<TDotCentre> dot = readout.DotOf(s);
     ASSERT_TRUE(dot.has_value());
     const TDotFinding found = readout.FirstDotAt(dot->px - 1, dot->py - 1);
-    ASSERT_EQ(found.kind, TDotFinding::TKind::kDot);
+    ASSERT_EQ(found.kind, TDotFinding::TKind::Dot);
     EXPECT_EQ(found.sample, s);
     const TPicturePoint pixel{dot->px - 0.5, dot->py - 0.5};
     const std::optional<TPlanePointF> plane = PlanePointAt(readout.State(), pixel);
@@ -237,9 +237,9 @@ TEST(FirstDotAt, NamesTheLineAndSampleOfADotOfEachFamily) {
 
 TEST(FirstDotAt, FindsNothingAwayFromTheLinesAndOutsideThePicture) {
   const TRetinaReadout readout(DefaultDrawParams());
-  EXPECT_EQ(readout.FirstDotAt(60, 60).kind, TDotFinding::TKind::kNoDot);
-  EXPECT_EQ(readout.FirstDotAt(-1, 250).kind, TDotFinding::TKind::kNoDot);
-  EXPECT_EQ(readout.FirstDotAt(250, 500).kind, TDotFinding::TKind::kNoDot);
+  EXPECT_EQ(readout.FirstDotAt(60, 60).kind, TDotFinding::TKind::NoDot);
+  EXPECT_EQ(readout.FirstDotAt(-1, 250).kind, TDotFinding::TKind::NoDot);
+  EXPECT_EQ(readout.FirstDotAt(250, 500).kind, TDotFinding::TKind::NoDot);
 }
 
 // Dense and giant families: found on demand, with the same answer as a
@@ -254,8 +254,8 @@ TEST(FirstDotAt, HandlesDenseAndGiantFamilies) {
   // the centre belongs to the y-parallel line through x = 0 or 1, drawn from
   // the top down, so its first sample is the one nearest y = 29 from above.
   const TDotFinding centre = readout.FirstDotAt(250, 249);
-  ASSERT_EQ(centre.kind, TDotFinding::TKind::kDot);
-  EXPECT_EQ(centre.sample.family, TFamilyId::kYParallel);
+  ASSERT_EQ(centre.kind, TDotFinding::TKind::Dot);
+  EXPECT_EQ(centre.sample.family, TFamilyId::YParallel);
   EXPECT_LE(std::abs(centre.sample.x), 1);
   EXPECT_NEAR(centre.sample.y, 29, 2);
 
@@ -266,18 +266,18 @@ TEST(FirstDotAt, HandlesDenseAndGiantFamilies) {
                                           {&TDrawParams::XInterval, 1}, {&TDrawParams::YNumber, 0}});
   const TRetinaReadout giantReadout(giant);
   const TDotFinding near = giantReadout.FirstDotAt(300, 249);
-  ASSERT_EQ(near.kind, TDotFinding::TKind::kDot);
-  EXPECT_EQ(near.sample.family, TFamilyId::kYParallel);
+  ASSERT_EQ(near.kind, TDotFinding::TKind::Dot);
+  EXPECT_EQ(near.sample.family, TFamilyId::YParallel);
   EXPECT_EQ(near.sample.y, 0);
   const std::optional<TDotCentre> nearDot = giantReadout.DotOf(near.sample);
   ASSERT_TRUE(nearDot.has_value());
   EXPECT_TRUE(nearDot->px == 300 || nearDot->px == 301);
-  EXPECT_EQ(giantReadout.FirstDotAt(369, 249).kind, TDotFinding::TKind::kUntraced);
+  EXPECT_EQ(giantReadout.FirstDotAt(369, 249).kind, TDotFinding::TKind::Untraced);
 }
 
 TEST(LineDots, FollowTheLineInDrawingOrderOneDotEach) {
   const TRetinaReadout readout(DefaultDrawParams());
-  const std::vector<TDotCentre> dots = readout.LineDots(TFamilyId::kYParallel, 0);
+  const std::vector<TDotCentre> dots = readout.LineDots(TFamilyId::YParallel, 0);
   ASSERT_FALSE(dots.empty());
   EXPECT_EQ(dots.front().px, 250);  // x = 0: straight up the middle
   EXPECT_LT(dots.front().py, dots.back().py);  // drawn from y = 100 down
@@ -287,13 +287,13 @@ TEST(LineDots, FollowTheLineInDrawingOrderOneDotEach) {
   }
   // A line of four billion samples still comes as a connected trail.
   const TDrawParams longLine = DefaultsWith({{&TDrawParams::XNumber, 1}, {&TDrawParams::MoveY, 2147483647}});
-  const std::vector<TDotCentre> trail = TRetinaReadout(longLine).LineDots(TFamilyId::kYParallel, 1);
+  const std::vector<TDotCentre> trail = TRetinaReadout(longLine).LineDots(TFamilyId::YParallel, 1);
   ASSERT_GT(trail.size(), 100u);
   for (size_t i = 1; i < trail.size(); ++i) {
     EXPECT_LE(std::abs(trail[i].px - trail[i - 1].px), 2);
     EXPECT_LE(std::abs(trail[i].py - trail[i - 1].py), 2);
   }
-  EXPECT_TRUE(readout.LineDots(TFamilyId::kSlanted1, 0).empty());  // switched off
+  EXPECT_TRUE(readout.LineDots(TFamilyId::Slanted1, 0).empty());  // switched off
 }
 
 }  // namespace
@@ -305,13 +305,13 @@ namespace {
 TEST(NearestLine, PicksTheClosestDrawnLineWithinReachAlongItsLength) {
   const TRetinaReadout readout(AllFour(30, 50));
   const auto at = [&](double x, double y, double reach) { return readout.NearestLine({x, y}, reach); };
-  EXPECT_EQ(at(-39.6, 55, 1), (TLineId{TFamilyId::kYParallel, -4}));  // x = -40
-  EXPECT_EQ(at(57, 30.5, 1), (TLineId{TFamilyId::kXParallel, 3}));    // y = 30, between the y-parallel lines
+  EXPECT_EQ(at(-39.6, 55, 1), (TLineId{TFamilyId::YParallel, -4}));  // x = -40
+  EXPECT_EQ(at(57, 30.5, 1), (TLineId{TFamilyId::XParallel, 3}));    // y = 30, between the y-parallel lines
   EXPECT_FALSE(at(45, 45, 1).has_value());                            // among the grid's holes
   EXPECT_FALSE(at(-40, 65, 1).has_value());                           // beyond move y = 60
   // Slanted: y = x/3 + 20 j, measured square to the line.
-  EXPECT_EQ(at(120, 40 + 20 + 0.5, 1), (TLineId{TFamilyId::kSlanted1, 1}));
-  EXPECT_EQ(at(-100, 200 + 20 + 0.3, 1), (TLineId{TFamilyId::kSlanted2, 1}));  // y = -2x + 20
+  EXPECT_EQ(at(120, 40 + 20 + 0.5, 1), (TLineId{TFamilyId::Slanted1, 1}));
+  EXPECT_EQ(at(-100, 200 + 20 + 0.3, 1), (TLineId{TFamilyId::Slanted2, 1}));  // y = -2x + 20
   EXPECT_FALSE(at(160, 160.0 / 3, 1).has_value());                              // beyond move x = 150
   // A family whose slope cannot be formed drew nothing, nor did the one after it.
   const TRetinaReadout failed(DefaultsWith({{&TDrawParams::Slant1Number, 1}, {&TDrawParams::Slant1SlopeDen, 0},

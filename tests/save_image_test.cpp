@@ -27,7 +27,6 @@ using testing_support::ReadFile;
 class SaveImageTest : public testing_support::TempFolderTest {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
     RunDrawingPass(canvas_, [] { return DefaultDrawParams(); });
   }
 

@@ -15,6 +15,7 @@
 #include "export/png_file.h"
 #include "param_changes.h"
 #include "picture_support.h"
+#include "temp_folder.h"
 #include "render/drawing_pass.h"
 #include "render/fast_pass.h"
 
@@ -52,33 +53,6 @@ inline TParamTexts TextsOf(const TDrawParams& params) {
 
 // Bytes as the file holds them.
 inline std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
-// A folder of its own for one test, removed with it.
-class TTempFolder {
- public:
-  TTempFolder() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("pexolar-formats-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TTempFolder() { std::filesystem::remove_all(path_); }
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-
-  // A name in the folder.
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-  // Writes bytes to a file of the folder and returns its name.
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    const std::filesystem::path file = path_ / name;
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return file.string();
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 // True when a program of that name is on the PATH.
 inline bool HaveTool(const std::string& tool) {

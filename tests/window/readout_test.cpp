@@ -85,7 +85,7 @@ class ReadoutTest : public QObject {
     QVERIFY(!label->isVisible());
 
     // The first sample of the pass: the top of the line x = -100.
-    const TSampleId first{TFamilyId::kYParallel, -10, 100, -100, 100};
+    const TSampleId first{TFamilyId::YParallel, -10, 100, -100, 100};
     const QPoint pixel = DotPixel(*form.Readout(), first);
     PointAt(form.Image1, pixel);
     QTRY_VERIFY(label->isVisible());
@@ -176,8 +176,8 @@ class ReadoutTest : public QObject {
 
     // A click near the line x = -100 picks it; its dots light up.
     QTest::mouseClick(plan, Qt::LeftButton, {}, ViewPoint(m, -100.4, 35));
-    QCOMPARE(plan->Picked(), std::optional<TLineId>(TLineId{TFamilyId::kYParallel, -10}));
-    const std::vector<TDotCentre> dots = form.Readout()->LineDots(TFamilyId::kYParallel, -10);
+    QCOMPARE(plan->Picked(), std::optional<TLineId>(TLineId{TFamilyId::YParallel, -10}));
+    const std::vector<TDotCentre> dots = form.Readout()->LineDots(TFamilyId::YParallel, -10);
     QCOMPARE(form.Image1->Highlight().size(), dots.size());
     QCOMPARE(form.Image1->Highlight().front(), QPoint(dots.front().px, dots.front().py));
     // A click far from every line picks none.
