@@ -1,6 +1,7 @@
 # make run   - install what is missing, build, start Pexolar
 # make test  - install what is missing, build, run every test (also under sanitizers)
 # make bench - build and run the benchmarks
+# make fuzz  - build the fuzz targets with clang (not part of make test)
 #
 # Each build folder is configured once; after that, building re-runs CMake by
 # itself whenever a CMakeLists.txt changes. `make clean` starts afresh (also
@@ -11,7 +12,7 @@ SAN_BUILD ?= build-sanitize
 JOBS      ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-plain test-sanitize bench clean
+.PHONY: all deps build run test test-plain test-sanitize bench fuzz clean
 
 all: build
 
@@ -43,5 +44,11 @@ test-sanitize: deps $(SAN_BUILD)/CMakeCache.txt
 bench: build
 	$(BUILD)/pexolar_bench
 
+FUZZ_BUILD ?= build-fuzz
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEXOLAR_BUILD_FUZZ=ON \
+	  -DPEXOLAR_BUILD_GUI=OFF -DPEXOLAR_BUILD_TESTS=OFF -DPEXOLAR_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target text_to_integer_fuzz param_file_fuzz
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -27,6 +27,12 @@ TCanvas Draw(const TDrawParams& p) {
 
 // Golden pictures: (expected fingerprint, parameters, name). Run with
 // PEXOLAR_WRITE_PICTURES=<folder> to get every picture as a BMP file.
+//
+// To add a row: give it the hash 0 and a name, build, and run
+//   build/pexolar_core_tests --gtest_filter='*GoldenPictures*'
+// The failure prints the picture's hash ("got 0x..."). Then run it again with
+// PEXOLAR_WRITE_PICTURES=/tmp/pics and look at /tmp/pics/<name>.bmp; only
+// when the picture is what the parameters should draw, paste the hash in.
 struct GoldenCase {
   uint64_t hash;
   TDrawParams params;
