@@ -267,9 +267,9 @@ TRetinaReadout::TRetinaReadout(const TDrawParams& p) : state_(MakeProjectionStat
   const TSlantedFamily slanted[2] = {{p.Slant1Interval, p.Slant1Number, p.Slant1SlopeNum, p.Slant1SlopeDen, p.Slant1MoveX},
                                      {p.Slant2Interval, p.Slant2Number, p.Slant2SlopeNum, p.Slant2SlopeDen, p.Slant2MoveX}};
   drawnFamilies_ = 2;
-  for (size_t i = 0; i < 2; ++i) {
-    const TSlantedFamily& f = slanted[i];
-    TFamilyWalk& w = families_[2 + i];
+  for (int i = 0; i < 2; ++i) {
+    const TSlantedFamily& f = slanted[static_cast<size_t>(i)];
+    TFamilyWalk& w = families_[static_cast<size_t>(2 + i)];
     w = {i == 0 ? TFamilyId::Slanted1 : TFamilyId::Slanted2, f.number, f.interval, f.halfLength, 0};
     if (w.HasSamples()) {
       try {
