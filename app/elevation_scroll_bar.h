@@ -8,6 +8,8 @@
 namespace pexolar {
 
 class TElevationScrollBar : public QScrollBar {
+  Q_OBJECT
+
  public:
   explicit TElevationScrollBar(QWidget* parent = nullptr);
 

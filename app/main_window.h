@@ -53,6 +53,8 @@ struct TFormServices {
 };
 
 class TForm1 : public QWidget {
+  Q_OBJECT
+
  public:
   // Builds every control, then runs FormCreate; an error there is shown in
   // the error box before the window is ever shown.

@@ -7,6 +7,8 @@
 namespace pexolar {
 
 class TParamEdit : public QLineEdit {
+  Q_OBJECT
+
  public:
   using QLineEdit::QLineEdit;
 

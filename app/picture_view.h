@@ -24,6 +24,8 @@ QImage CanvasImage(const TCanvas& canvas);
 QImage ScreenImage(const QImage& picture, qreal devicePixelRatio);
 
 class TPictureView : public QWidget {
+  Q_OBJECT
+
  public:
   explicit TPictureView(QWidget* parent = nullptr);
 

@@ -19,6 +19,8 @@ namespace pexolar {
 QColor FamilyColor(TFamilyId family);
 
 class TPlanView : public QWidget {
+  Q_OBJECT
+
  public:
   TPlanView();
 

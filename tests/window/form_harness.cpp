@@ -1,10 +1,14 @@
 #include "tests/window/form_harness.h"
 
+#include <QApplication>
+
 #include "app/picture_view.h"
 
 namespace pexolar::test {
 
 TForm1& TFormHarness::Create() {
+  // Closing the form ("Close") must not end the test program.
+  QApplication::setQuitOnLastWindowClosed(false);
   TFormServices services;
   services.errorBox = [this](QWidget* /*parent*/, const QString& caption, const QString& text) {
     const TForm1* shown = FormBeingBuilt();

@@ -8,7 +8,6 @@
 #include <QTest>
 
 #include "tests/window/form_harness.h"
-#include "tests/window/test_groups.h"
 
 namespace pexolar::test {
 
@@ -103,8 +102,7 @@ class KeyboardTest : public QObject {
   }
 };
 
-std::unique_ptr<QObject> MakeKeyboardTest() { return std::make_unique<KeyboardTest>(); }
-
 }  // namespace pexolar::test
 
+QTEST_MAIN(pexolar::test::KeyboardTest)
 #include "keyboard_test.moc"

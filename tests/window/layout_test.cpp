@@ -17,7 +17,6 @@
 #include "app/stand_in_fonts.h"
 #include "app/window_place.h"
 #include "tests/window/form_harness.h"
-#include "tests/window/test_groups.h"
 
 namespace pexolar::test {
 
@@ -35,7 +34,7 @@ bool IsOfKind(const QWidget* control, TControlKind kind) {
     case TControlKind::Label:
       return qobject_cast<const QLabel*>(control) != nullptr;
     case TControlKind::Image:
-      return dynamic_cast<const TPictureView*>(control) != nullptr;
+      return qobject_cast<const TPictureView*>(control) != nullptr;
     case TControlKind::Button:
       return qobject_cast<const QPushButton*>(control) != nullptr;
     case TControlKind::Edit:
@@ -159,8 +158,7 @@ class LayoutTest : public QObject {
   }
 };
 
-std::unique_ptr<QObject> MakeLayoutTest() { return std::make_unique<LayoutTest>(); }
-
 }  // namespace pexolar::test
 
+QTEST_MAIN(pexolar::test::LayoutTest)
 #include "layout_test.moc"

@@ -13,7 +13,6 @@
 #include "app/picture_view.h"
 #include "app/progress_dialog.h"
 #include "tests/window/form_harness.h"
-#include "tests/window/test_groups.h"
 
 namespace pexolar::test {
 
@@ -245,8 +244,7 @@ class ProgressTest : public QObject {
   }
 };
 
-std::unique_ptr<QObject> MakeProgressTest() { return std::make_unique<ProgressTest>(); }
-
 }  // namespace pexolar::test
 
+QTEST_MAIN(pexolar::test::ProgressTest)
 #include "progress_test.moc"

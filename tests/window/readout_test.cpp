@@ -18,7 +18,6 @@
 #include "app/plan_mapping.h"
 #include "app/plan_view.h"
 #include "tests/window/form_harness.h"
-#include "tests/window/test_groups.h"
 
 namespace pexolar::test {
 
@@ -272,8 +271,7 @@ class ReadoutTest : public QObject {
   }
 };
 
-std::unique_ptr<QObject> MakeReadoutTest() { return std::make_unique<ReadoutTest>(); }
-
 }  // namespace pexolar::test
 
+QTEST_MAIN(pexolar::test::ReadoutTest)
 #include "readout_test.moc"

@@ -15,7 +15,6 @@
 
 #include "app/save_dialog.h"
 #include "tests/window/form_harness.h"
-#include "tests/window/test_groups.h"
 
 namespace pexolar::test {
 
@@ -130,8 +129,7 @@ class SavingTest : public QObject {
   }
 };
 
-std::unique_ptr<QObject> MakeSavingTest() { return std::make_unique<SavingTest>(); }
-
 }  // namespace pexolar::test
 
+QTEST_MAIN(pexolar::test::SavingTest)
 #include "saving_test.moc"

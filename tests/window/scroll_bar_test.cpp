@@ -8,7 +8,6 @@
 #include "app/elevation_scroll_bar.h"
 #include "app/errors.h"
 #include "tests/window/form_harness.h"
-#include "tests/window/test_groups.h"
 
 namespace pexolar::test {
 
@@ -197,8 +196,7 @@ class ScrollBarTest : public QObject {
   }
 };
 
-std::unique_ptr<QObject> MakeScrollBarTest() { return std::make_unique<ScrollBarTest>(); }
-
 }  // namespace pexolar::test
 
+QTEST_MAIN(pexolar::test::ScrollBarTest)
 #include "scroll_bar_test.moc"
