@@ -12,13 +12,6 @@ namespace {
   throw EConvertError(message);
 }
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // Digits from pos to the end; at least one. Beyond 32 bits fails.
 int32_t ParseHex(const std::string& text, size_t pos) {
   if (pos >= text.size()) Refuse(text);
@@ -48,6 +41,13 @@ int32_t ParseDecimal(const std::string& text, size_t pos, bool negative) {
 }
 
 }  // namespace
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
 
 int32_t TextToInteger(const std::string& text) {
   size_t pos = 0;

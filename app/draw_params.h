@@ -110,6 +110,9 @@ constexpr size_t ParamIndex(const TDrawParamField& field) { return static_cast<s
 // fields, the command line and parameter files all hand to the pass.
 using TParamTexts = std::array<std::string, kDrawParamCount>;
 
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+int HexDigitValue(char c);
+
 // Converts one field text to a 32-bit integer: leading spaces (code 32) only,
 // an optional "-" or "+" directly before decimal digits, or hexadecimal after
 // "$", "x", "X", "0x" or "0X" taken as a two's-complement 32-bit pattern.

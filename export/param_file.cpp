@@ -58,13 +58,6 @@ void AppendHexEscape(std::string& out, unsigned char c) {
   out.push_back(kDigits[c & 15]);
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // After a closing quote only blanks and a comment may follow.
 void CheckRest(const std::string& value, size_t pos) {
   while (pos < value.size() && IsBlank(value[pos])) ++pos;
@@ -91,8 +84,8 @@ std::string ParseDoubleQuoted(const std::string& value) {
       case 'n': text.push_back('\n'); break;
       case 'r': text.push_back('\r'); break;
       case 'x': {
-        const int high = pos + 1 < value.size() ? HexValue(value[pos + 1]) : -1;
-        const int low = pos + 2 < value.size() ? HexValue(value[pos + 2]) : -1;
+        const int high = pos + 1 < value.size() ? HexDigitValue(value[pos + 1]) : -1;
+        const int low = pos + 2 < value.size() ? HexDigitValue(value[pos + 2]) : -1;
         if (high < 0 || low < 0) throw std::invalid_argument("\\x needs two hexadecimal digits");
         text.push_back(static_cast<char>(high * 16 + low));
         pos += 2;

@@ -350,51 +350,31 @@ TEST_F(RenderCommandTest, InterruptWritesNothing) {
   EXPECT_EQ(fs::directory_iterator(dir_), fs::directory_iterator()) << "no temporary file either";
 }
 
-TEST(RenderBinaryTest, CtrlCStopsAnEndlessPassWithoutAFile) {
-  const fs::path dir = fs::temp_directory_path() / ("pexolar-int-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const std::string file = (dir / "never.bmp").string();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    // Four billion lines: only an interrupt ends this pass.
-    ::execl(PEXOLAR_RENDER_PATH, "pexolar-render", "--x-number=2147483647", "--x-interval=1", "-o", file.c_str(),
-            static_cast<char*>(nullptr));
-    std::_Exit(127);
+TEST(RenderBinaryTest, CtrlCHangupAndTermStopAnEndlessPassWithoutAFile) {
+  for (const int signal : {SIGINT, SIGHUP, SIGTERM}) {
+    testing_support::TTempFolder dir;
+    const std::string file = (dir / "never.bmp").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      // Four billion lines: only a stop request ends this pass.
+      ::execl(PEXOLAR_RENDER_PATH, "pexolar-render", "--x-number=2147483647", "--x-interval=1", "-o", file.c_str(),
+              static_cast<char*>(nullptr));
+      std::_Exit(127);
+    }
+    ::usleep(300 * 1000);
+    ::kill(child, signal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << signal;
+    EXPECT_EQ(WEXITSTATUS(status), kExitInterrupted) << signal;
+    EXPECT_EQ(dir.FileCount(), 0u) << signal;
   }
-  ::usleep(300 * 1000);
-  ::kill(child, SIGINT);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), kExitInterrupted);
-  EXPECT_EQ(fs::directory_iterator(dir), fs::directory_iterator());
-  fs::remove_all(dir);
 }
 
 // Exit status of a shell command line, -1 when it did not exit normally.
 int ShellStatus(const std::string& command) {
   const int s = std::system(command.c_str());
   return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-}
-
-TEST(RenderBinaryTest, HangupStopsLikeCtrlCWithoutAFile) {
-  const fs::path dir = fs::temp_directory_path() / ("pexolar-hup-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const std::string file = (dir / "never.bmp").string();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::execl(PEXOLAR_RENDER_PATH, "pexolar-render", "--x-number=2147483647", "--x-interval=1", "-o", file.c_str(),
-            static_cast<char*>(nullptr));
-    std::_Exit(127);
-  }
-  ::usleep(300 * 1000);
-  ::kill(child, SIGHUP);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), kExitInterrupted);
-  EXPECT_EQ(fs::directory_iterator(dir), fs::directory_iterator());
-  fs::remove_all(dir);
 }
 
 TEST(RenderBinaryTest, ClosedOrFullStreamsAreErrorsNotSignals) {
