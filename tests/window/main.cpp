@@ -19,10 +19,10 @@ int main(int argc, char** argv) {
       {"layout", pexolar::test::MakeLayoutTest},     {"keyboard", pexolar::test::MakeKeyboardTest},
       {"scrollbar", pexolar::test::MakeScrollBarTest}, {"events", pexolar::test::MakeEventsTest},
       {"saving", pexolar::test::MakeSavingTest},       {"progress", pexolar::test::MakeProgressTest},
-      {"readout", pexolar::test::MakeReadoutTest},
+      {"readout", pexolar::test::MakeReadoutTest},     {"menu", pexolar::test::MakeMenuTest},
   };
   if (argc < 2 || groups.count(argv[1]) == 0) {
-    std::fprintf(stderr, "usage: %s layout|keyboard|scrollbar|events|saving|progress|readout [Qt Test options]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s layout|keyboard|scrollbar|events|saving|progress|readout|menu [Qt Test options]\n", argv[0]);
     return 2;
   }
   const std::unique_ptr<QObject> group = groups.at(argv[1])();

@@ -13,5 +13,6 @@ std::unique_ptr<QObject> MakeEventsTest();
 std::unique_ptr<QObject> MakeSavingTest();
 std::unique_ptr<QObject> MakeProgressTest();
 std::unique_ptr<QObject> MakeReadoutTest();
+std::unique_ptr<QObject> MakeMenuTest();
 
 }  // namespace pexolar::test
