@@ -143,7 +143,10 @@ void TForm1::ConnectReadout() {
   readoutLabel_->setAutoFillBackground(true);
   readoutLabel_->setFrameStyle(QFrame::Box | QFrame::Plain);
   Image1->onPointer = [this](std::optional<QPoint> pixel, QPoint globalPos) { PointerOnPicture(pixel, globalPos); };
-  Image1->onMenu = [this](QPoint globalPos) { BuildPictureMenu(*this)->exec(globalPos); };
+  Image1->onMenu = [this](QPoint globalPos) {
+    readoutLabel_->hide();  // it would cover the menu
+    BuildPictureMenu(*this)->exec(globalPos);
+  };
   auto* planShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
   connect(planShortcut, &QShortcut::activated, this, [this] { ShowPlanView(); });
 }
