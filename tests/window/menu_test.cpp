@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -17,6 +20,7 @@
 
 #include "app/draw_params.h"
 #include "app/picture_menu.h"
+#include "app/sweep_dialog.h"
 #include "export/gif_file.h"
 #include "export/param_file.h"
 #include "tests/window/form_harness.h"
@@ -351,6 +355,22 @@ class MenuTest : public QObject {
     QVERIFY(!DropUrls(form.Image1, {QUrl("https://example.org/setting.txt")}));
     QCOMPARE(harness.passes, 0);
     QVERIFY(harness.errorBoxes.empty());
+  }
+
+  void theSweepDialogShowsAndGivesBackTheChoice() {
+    const std::unique_ptr<QDialog> dialog =
+        MakeSweepDialog(nullptr, {"move-x", "10", "100", "10", "/tmp/frames-%03d.png"});
+    auto* param = dialog->findChild<QComboBox*>("Parameter");
+    QCOMPARE(param->count(), kDrawParamCount);
+    for (int i = 0; i < kDrawParamCount; ++i) QCOMPARE(param->itemText(i), QString(kDrawParamFields[i].optionName));
+    QCOMPARE(param->currentText(), QString("move-x"));
+    TSweepChoice shown = SweepDialogChoice(*dialog);
+    QCOMPARE(shown.from + shown.to + shown.step + shown.fileName, QString("1010010/tmp/frames-%03d.png"));
+    param->setCurrentText("slant2-slope-den");
+    dialog->findChild<QLineEdit*>("Step")->setText("-5");
+    shown = SweepDialogChoice(*dialog);
+    QCOMPARE(shown.param, QString("slant2-slope-den"));
+    QCOMPARE(shown.step, QString("-5"));
   }
 
   void f5DrawsAndCtrlSSavesFromAnyControl_data() {
