@@ -85,7 +85,8 @@ class TForm1 : public QWidget {
   void ScrollBar1Change();
   // Prepares the picture and the save dialog, draws, and picks Edit1.
   void FormCreate();
-  // "save image": the picture as a BMP file under a name the user picks.
+  // "save image": the picture under a name the user picks, in the format
+  // the name asks for (a BMP unless it ends in .png, .svg, .pdf or .gif).
   void Button2Click();
 
   // The 18 parameters from the fields' texts, strictly in reading order.
