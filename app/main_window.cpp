@@ -95,6 +95,7 @@ TForm1::TForm1(TFormServices services, QWidget* parent)
   CreateControls();
   ConnectHandlers();
   ConnectReadout();
+  ConnectShortcuts();
   Handle(&TForm1::FormCreate);
 }
 
@@ -144,7 +145,10 @@ void TForm1::ConnectReadout() {
   readoutLabel_->setAutoFillBackground(true);
   readoutLabel_->setFrameStyle(QFrame::Box | QFrame::Plain);
   Image1->onPointer = [this](std::optional<QPoint> pixel, QPoint globalPos) { PointerOnPicture(pixel, globalPos); };
-  Image1->onMenu = [this](QPoint globalPos) { BuildPictureMenu(*this)->exec(globalPos); };
+  Image1->onMenu = [this](QPoint globalPos) {
+    readoutLabel_->hide();  // it would cover the menu
+    BuildPictureMenu(*this)->exec(globalPos);
+  };
   auto* planShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
   connect(planShortcut, &QShortcut::activated, this, [this] { ShowPlanView(); });
 }
@@ -210,6 +214,17 @@ void TForm1::ConnectHandlers() {
   connect(Button1, &QPushButton::clicked, this, [this] { Handle(&TForm1::Button1Click); });
   connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { Handle(&TForm1::ScrollBar1Change); });
   connect(Button2, &QPushButton::clicked, this, [this] { Handle(&TForm1::Button2Click); });
+}
+
+void TForm1::ConnectShortcuts() {
+  // F5 and Ctrl+S do what clicking "draw lines" and "save image" does.
+  auto* draw = new QShortcut(QKeySequence(Qt::Key_F5), this);
+  connect(draw, &QShortcut::activated, this, [this] { Handle(&TForm1::Button1Click); });
+  auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+  connect(save, &QShortcut::activated, this, [this] { Handle(&TForm1::Button2Click); });
+  // A parameter file or picture may be dropped anywhere, fields included.
+  setAcceptDrops(true);
+  for (const TDrawParamField& field : kDrawParamFields) Field(field.control)->installEventFilter(this);
 }
 
 QLineEdit* TForm1::Field(const char* name) const { return Panel1->findChild<QLineEdit*>(name); }
@@ -306,12 +321,16 @@ void TForm1::RunPass() {
 }
 
 void TForm1::Handle(void (TForm1::*handler)()) {
+  Handle([this, handler] { (this->*handler)(); });
+}
+
+void TForm1::Handle(const std::function<void()>& action) {
   // Only the progress dialog's event loop could bring one here during a pass,
   // and its modality keeps input from the window; a second pass must never
   // start over the running one.
   if (passRunning_) return;
   try {
-    (this->*handler)();
+    action();
   } catch (const std::exception& error) {
     ShowError(error);
   }

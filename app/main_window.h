@@ -14,8 +14,10 @@
 
 #include "app/draw_params.h"
 #include "app/error_box.h"
+#include "app/open_dialog.h"
 #include "app/progress_dialog.h"
 #include "app/save_dialog.h"
+#include "app/sweep_dialog.h"
 #include "export/param_file.h"
 #include "render/canvas.h"
 #include "render/drawing_pass.h"
@@ -27,6 +29,7 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPushButton;
 
 namespace pexolar {
@@ -50,6 +53,12 @@ struct TFormServices {
   TDrawingPass drawingPass = RunFastDrawingPass;
   std::chrono::milliseconds progressDelay{300};
   TProgressDialog progressDialog = ExecuteProgressDialog;
+  // The picture menu's dialogs: where to save and load parameters, what to
+  // sweep, and the sweep's progress.
+  TSaveDialogExecutor paramsSaveDialog = ExecuteFileDialog;
+  TOpenDialogExecutor paramsOpenDialog = ExecuteOpenFileDialog;
+  TSweepDialogExecutor sweepDialog = ExecuteSweepDialog;
+  TProgressDialog sweepProgressDialog = ExecuteSweepProgressDialog;
 };
 
 class TForm1 : public QWidget {
@@ -78,7 +87,8 @@ class TForm1 : public QWidget {
   void ScrollBar1Change();
   // Prepares the picture and the save dialog, draws, and picks Edit1.
   void FormCreate();
-  // "save image": the picture as a BMP file under a name the user picks.
+  // "save image": the picture under a name the user picks, in the format
+  // the name asks for (a BMP unless it ends in .png, .svg, .pdf or .gif).
   void Button2Click();
 
   // The 18 parameters from the fields' texts, strictly in reading order.
@@ -99,9 +109,41 @@ class TForm1 : public QWidget {
   // The readout of the last pass; nothing when it read no parameters.
   const TRetinaReadout* Readout() const { return readout_.get(); }
 
+  // Runs a handler unless a pass is running; an error escaping it goes to
+  // the error box.
+  void Handle(void (TForm1::*handler)());
+  void Handle(const std::function<void()>& action);
+
+  // The picture menu's actions, run through Handle.
+  // "Copy picture": the canvas as an image on the clipboard.
+  void CopyPicture();
+  // "Copy command line": the pexolar-render command for the fields' texts.
+  void CopyCommandLine();
+  // "Save parameters…": the fields' texts as a parameter file.
+  void SaveParams();
+  // "Load parameters…": a parameter file or a picture Pexolar wrote.
+  void LoadParams();
+  // Fills the 18 fields from a parameter file or picture, then draws as
+  // "draw lines" does; the scroll bar stays where it is.
+  void LoadParamsFrom(const QString& fileName);
+  // "Export sweep…": one picture per value of a parameter, or an animation.
+  void ExportSweep();
+
+ protected:
+  // A parameter file or picture dropped anywhere on the window is loaded.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void CreateControls();
   void ConnectHandlers();
+  void ConnectShortcuts();
+  // The one local file a drag carries, if it carries just that.
+  static std::optional<QString> DroppedFile(const QMimeData* data);
+  // Takes drag events meant for this window (also over a field); true when taken.
+  bool TakeDrop(QEvent* event);
   QLineEdit* Field(const char* name) const;
   // The texts of the 18 parameter fields, by field name.
   using TFieldTexts = std::map<std::string, std::string>;
@@ -109,8 +151,6 @@ class TForm1 : public QWidget {
   // Every pass goes through here. It runs on another thread while this one
   // waits, first without handling any event, then in the progress dialog.
   void RunPass();
-  // Runs a handler; an error escaping it goes to the error box.
-  void Handle(void (TForm1::*handler)());
   void ShowError(const std::exception& error);
   // The overlays that link the picture and the plan view.
   void ConnectReadout();
@@ -126,6 +166,8 @@ class TForm1 : public QWidget {
   // Both are windows of their own, outside the form's tree of widgets.
   std::unique_ptr<QLabel> readoutLabel_;
   std::unique_ptr<TPlanView> planView_;
+  QString paramsFileName_;   // the last parameter file saved or loaded
+  TSweepChoice lastSweep_;   // what the sweep dialog offers next
 };
 
 }  // namespace pexolar

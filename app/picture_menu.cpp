@@ -4,6 +4,17 @@
 
 namespace pexolar {
 
+namespace {
+
+// Adds an action that runs one of the form's handlers.
+void AddFormAction(QMenu& menu, TForm1& form, const char* name, const QString& text, void (TForm1::*handler)()) {
+  QAction* action = menu.addAction(text);
+  action->setObjectName(name);
+  QObject::connect(action, &QAction::triggered, &form, [&form, handler] { form.Handle(handler); });
+}
+
+}  // namespace
+
 std::unique_ptr<QMenu> BuildPictureMenu(TForm1& form) {
   auto menu = std::make_unique<QMenu>();
   menu->setObjectName("PictureMenu");
@@ -11,6 +22,13 @@ std::unique_ptr<QMenu> BuildPictureMenu(TForm1& form) {
   QAction* plan = menu->addAction("Plane from above\tCtrl+P");
   plan->setObjectName("PlaneFromAbove");
   QObject::connect(plan, &QAction::triggered, &form, [&form] { form.ShowPlanView(); });
+  menu->addSeparator();
+  AddFormAction(*menu, form, "CopyPicture", "Copy picture", &TForm1::CopyPicture);
+  AddFormAction(*menu, form, "CopyCommandLine", "Copy command line", &TForm1::CopyCommandLine);
+  menu->addSeparator();
+  AddFormAction(*menu, form, "SaveParameters", "Save parameters…", &TForm1::SaveParams);
+  AddFormAction(*menu, form, "LoadParameters", "Load parameters…", &TForm1::LoadParams);
+  AddFormAction(*menu, form, "ExportSweep", "Export sweep…", &TForm1::ExportSweep);
   return menu;
 }
 

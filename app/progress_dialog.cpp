@@ -18,11 +18,9 @@ int StepsDone(const TPassControl& control) {
   return static_cast<int>(std::lround(std::clamp(control.fractionDone.load(), 0.0, 1.0) * kSteps));
 }
 
-}  // namespace
-
-void ExecuteProgressDialog(QWidget* parent, const QString& caption, TPassControl& control,
-                           const std::function<bool()>& passOver) {
-  QProgressDialog dialog(QStringLiteral("Drawing lines…"), QStringLiteral("Cancel"), 0, kSteps, parent);
+void RunProgressDialog(const QString& label, QWidget* parent, const QString& caption, TPassControl& control,
+                       const std::function<bool()>& passOver) {
+  QProgressDialog dialog(label, QStringLiteral("Cancel"), 0, kSteps, parent);
   dialog.setWindowTitle(caption);
   dialog.setWindowModality(Qt::ApplicationModal);
   // The pass has already run a while before this is called: show at once,
@@ -55,6 +53,18 @@ void ExecuteProgressDialog(QWidget* parent, const QString& caption, TPassControl
   dialog.show();
   refresh.start();
   if (!passOver()) loop.exec();
+}
+
+}  // namespace
+
+void ExecuteProgressDialog(QWidget* parent, const QString& caption, TPassControl& control,
+                           const std::function<bool()>& passOver) {
+  RunProgressDialog(QStringLiteral("Drawing lines…"), parent, caption, control, passOver);
+}
+
+void ExecuteSweepProgressDialog(QWidget* parent, const QString& caption, TPassControl& control,
+                                const std::function<bool()>& passOver) {
+  RunProgressDialog(QStringLiteral("Drawing frames…"), parent, caption, control, passOver);
 }
 
 }  // namespace pexolar

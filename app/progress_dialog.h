@@ -23,4 +23,8 @@ using TProgressDialog = std::function<void(QWidget* parent, const QString& capti
 void ExecuteProgressDialog(QWidget* parent, const QString& caption, TPassControl& control,
                            const std::function<bool()>& passOver);
 
+// The same for a sweep, whose control counts frames rather than samples.
+void ExecuteSweepProgressDialog(QWidget* parent, const QString& caption, TPassControl& control,
+                                const std::function<bool()>& passOver);
+
 }  // namespace pexolar

@@ -6,6 +6,21 @@
 
 namespace pexolar::test {
 
+namespace {
+
+// The next of a dialog's answers; nothing when none is left.
+template <typename T>
+std::optional<T> NextAnswer(std::deque<std::optional<T>>& answers) {
+  std::optional<T> answer;
+  if (!answers.empty()) {
+    answer.swap(answers.front());
+    answers.pop_front();
+  }
+  return answer;
+}
+
+}  // namespace
+
 TForm1& TFormHarness::Create() {
   // Closing the form ("Close") must not end the test program.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -36,6 +51,25 @@ TForm1& TFormHarness::Create() {
         {caption, parent == shown, shown->Image1->Picture(), shown->ScrollBar1->isSliderDown()});
     if (inProgressDialog) inProgressDialog(control);
   };
+  services.paramsSaveDialog = [this](QWidget* /*parent*/, const TSaveDialogRequest& request) {
+    paramsSaveRequests.push_back(request);
+    return NextAnswer(paramsSaveAnswers);
+  };
+  services.paramsOpenDialog = [this](QWidget* /*parent*/, const QString& folder) {
+    paramsOpenFolders.push_back(folder);
+    return NextAnswer(paramsOpenAnswers);
+  };
+  services.sweepDialog = [this](QWidget* /*parent*/, const TSweepChoice& initial) {
+    sweepRequests.push_back(initial);
+    return NextAnswer(sweepAnswers);
+  };
+  services.sweepProgressDialog = [this](QWidget* parent, const QString& caption, TPassControl& control,
+                                        const std::function<bool()>& /*sweepOver*/) {
+    const TForm1* shown = FormBeingBuilt();
+    sweepProgressDialogs.push_back(
+        {caption, parent == shown, shown->Image1->Picture(), shown->ScrollBar1->isSliderDown()});
+    if (inSweepProgressDialog) inSweepProgressDialog(control);
+  };
   form = std::make_unique<TForm1>(std::move(services));
   return *form;
 }
@@ -53,6 +87,10 @@ void TFormHarness::ResetCounts() {
   errorBoxes.clear();
   progressDialogs.clear();
   saveRequests.clear();
+  paramsSaveRequests.clear();
+  paramsOpenFolders.clear();
+  sweepRequests.clear();
+  sweepProgressDialogs.clear();
 }
 
 const TForm1* FormBeingBuilt() {

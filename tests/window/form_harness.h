@@ -47,11 +47,21 @@ class TFormHarness {
   std::function<void(TPassControl&)> inProgressDialog;
   // Answers of the save dialog in turn; nothing left means Cancel.
   std::deque<std::optional<QString>> saveAnswers;
+  // Answers of the picture menu's dialogs in turn, likewise.
+  std::deque<std::optional<QString>> paramsSaveAnswers;
+  std::deque<std::optional<QString>> paramsOpenAnswers;
+  std::deque<std::optional<TSweepChoice>> sweepAnswers;
+  // What the user does while a sweep's progress dialog is open.
+  std::function<void(TPassControl&)> inSweepProgressDialog;
 
   int passes = 0;
   std::vector<TShownErrorBox> errorBoxes;
   std::vector<TShownProgressDialog> progressDialogs;
   std::vector<TSaveDialogRequest> saveRequests;
+  std::vector<TSaveDialogRequest> paramsSaveRequests;
+  std::vector<QString> paramsOpenFolders;
+  std::vector<TSweepChoice> sweepRequests;
+  std::vector<TShownProgressDialog> sweepProgressDialogs;
   std::unique_ptr<TForm1> form;
 
   TForm1& Create();

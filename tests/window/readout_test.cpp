@@ -117,9 +117,10 @@ class ReadoutTest : public QObject {
     QVERIFY(harness.ShowAndActivate());
     QVERIFY(!form.PlanView());
     const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
-    QCOMPARE(menu->actions().size(), 1);
-    QCOMPARE(menu->actions()[0]->text(), QString("Plane from above\tCtrl+P"));
-    menu->actions()[0]->trigger();
+    auto* plan = menu->findChild<QAction*>("PlaneFromAbove");
+    QVERIFY(plan);
+    QCOMPARE(plan->text(), QString("Plane from above\tCtrl+P"));
+    plan->trigger();
     QVERIFY(form.PlanView() && form.PlanView()->isVisible());
     QCOMPARE(form.PlanView()->windowTitle(), QString("Plane from above"));
     form.PlanView()->close();

@@ -1,0 +1,148 @@
+// Form1's picture menu actions and its drop target: copying, parameter files
+// and sweeps.
+
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScopeGuard>
+#include <QUrl>
+#include <future>
+
+#include "app/application_title.h"
+#include "app/elevation_scroll_bar.h"
+#include "app/main_window.h"
+#include "app/picture_view.h"
+#include "export/command_line_text.h"
+#include "export/picture_params.h"
+#include "export/sweep_request.h"
+#include "export/write_target.h"
+
+namespace pexolar {
+
+namespace {
+
+// A file name as the core reads it: the bytes the system uses for it.
+std::string LocalName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
+
+// The 18 texts in table order from the fields' texts by field name.
+TParamTexts TableTexts(const std::map<std::string, std::string>& byField) {
+  TParamTexts texts;
+  for (size_t i = 0; i < kDrawParamFields.size(); ++i) texts[i] = byField.at(kDrawParamFields[i].control);
+  return texts;
+}
+
+}  // namespace
+
+void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(CanvasImage(canvas_)); }
+
+void TForm1::CopyCommandLine() {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(RenderCommandLine(TableTexts(FieldTexts()))));
+}
+
+void TForm1::SaveParams() {
+  const QString folder = paramsFileName_.isEmpty() ? QDir::homePath() : QFileInfo(paramsFileName_).path();
+  const std::optional<QString> chosen = services_.paramsSaveDialog(this, {folder, paramsFileName_});
+  if (!chosen || chosen->isEmpty()) return;
+  paramsFileName_ = *chosen;
+  const std::string file = WriteParamFile(TableTexts(FieldTexts()));
+  WriteTarget(LocalName(*chosen), std::vector<uint8_t>(file.begin(), file.end()));
+}
+
+void TForm1::LoadParams() {
+  const QString folder = paramsFileName_.isEmpty() ? QDir::homePath() : QFileInfo(paramsFileName_).path();
+  const std::optional<QString> chosen = services_.paramsOpenDialog(this, folder);
+  if (!chosen || chosen->isEmpty()) return;
+  LoadParamsFrom(*chosen);
+}
+
+void TForm1::LoadParamsFrom(const QString& fileName) {
+  // Nothing changes unless the whole file is good.
+  const TParamTexts texts = pexolar::LoadParams(LocalName(fileName));
+  paramsFileName_ = fileName;
+  for (size_t i = 0; i < kDrawParamFields.size(); ++i) {
+    Field(kDrawParamFields[i].control)->setText(QString::fromStdString(texts[i]));
+  }
+  Button1Click();
+}
+
+void TForm1::ExportSweep() {
+  if (lastSweep_.param.isEmpty()) {
+    lastSweep_ = {QString::fromUtf8(kDrawParamFields[0].optionName), "0", "90", "15",
+                  QDir(QDir::homePath()).filePath("sweep.gif")};
+  }
+  const std::optional<TSweepChoice> choice = services_.sweepDialog(this, lastSweep_);
+  if (!choice) return;
+  lastSweep_ = *choice;
+  TSweepJob job = SweepJobFor(choice->param.toStdString(), choice->from.toStdString(), choice->to.toStdString(),
+                              choice->step.toStdString(), LocalName(choice->fileName), TableTexts(FieldTexts()));
+
+  // Like a pass: on a thread of its own, with the window taking no input.
+  passRunning_ = true;
+  const auto sweepOver = qScopeGuard([this] { passRunning_ = false; });
+  TPassControl control;
+  const int64_t frames = job.sweep.frames;
+  job.progress = [&control, frames](int64_t done) {
+    control.fractionDone = static_cast<double>(done) / static_cast<double>(frames);
+  };
+  job.cancelled = &control.cancelRequested;
+  std::future<std::optional<std::vector<uint8_t>>> sweep =
+      std::async(std::launch::async, [&job] { return RunSweep(job); });
+  const auto stopSweep = qScopeGuard([&control] { control.cancelRequested = true; });
+  if (sweep.wait_for(services_.progressDelay) != std::future_status::ready) {
+    ScrollBar1->CancelMouseMode();
+    services_.sweepProgressDialog(isVisible() ? this : nullptr, ApplicationTitle(), control, [&sweep] {
+      return sweep.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    sweep.wait();
+  }
+  try {
+    // An animation is written whole, once every frame is drawn.
+    if (const std::optional<std::vector<uint8_t>> animation = sweep.get()) WriteTarget(job.output, *animation);
+  } catch (const EPassCancelled&) {
+    // The user asked for it: frame files already written stay.
+  }
+}
+
+std::optional<QString> TForm1::DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile()) {
+    return std::nullopt;
+  }
+  return data->urls().first().toLocalFile();
+}
+
+bool TForm1::TakeDrop(QEvent* event) {
+  if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop) {
+    return false;
+  }
+  auto* drop = static_cast<QDropEvent*>(event);
+  const std::optional<QString> file = DroppedFile(drop->mimeData());
+  if (!file || passRunning_) return false;
+  drop->acceptProposedAction();
+  if (event->type() == QEvent::Drop) Handle([this, name = *file] { LoadParamsFrom(name); });
+  return true;
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!TakeDrop(event)) QWidget::dragEnterEvent(event);
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+  if (!TakeDrop(event)) QWidget::dragMoveEvent(event);
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  if (!TakeDrop(event)) QWidget::dropEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // The fields take text drops themselves; a file is the window's.
+  if (TakeDrop(event)) return true;
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace pexolar
