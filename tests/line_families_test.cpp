@@ -5,12 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "int32_limits.h"
+
 namespace pexolar {
 namespace {
 
+using testing_support::kMax;
+using testing_support::kMin;
+
 using Point = std::pair<int32_t, int32_t>;
-constexpr int32_t kMax = 2147483647;
-constexpr int32_t kMin = -2147483647 - 1;
 
 TDrawParams Axis(int32_t xInterval, int32_t xNumber, int32_t moveY, int32_t yInterval, int32_t yNumber, int32_t moveX) {
   TDrawParams p;

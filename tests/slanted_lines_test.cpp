@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "app/errors.h"
+#include "int32_limits.h"
 
 namespace pexolar {
 namespace {
 
+using testing_support::kMax;
+using testing_support::kMin;
+
 using Point = std::pair<int32_t, int32_t>;
-constexpr int32_t kMax = 2147483647;
-constexpr int32_t kMin = -2147483647 - 1;
 
 std::vector<Point> Samples(const TSlantedFamily& f) {
   std::vector<Point> out;
