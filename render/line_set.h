@@ -3,6 +3,7 @@
 // any run of samples can be reached directly, in any order.
 
 #include <cstdint>
+#include <cmath>
 #include <optional>
 
 #include "app/draw_params.h"
@@ -39,9 +40,16 @@ class TLineSet {
   void Fill(int64_t line, int64_t t, int count, double* xs, double* ys) const;
   // A box holding samples t0..t1 of a line; nothing where the slanted y
   // wraps around the 32-bit range inside the run.
-  std::optional<TPlaneBox> Box(int64_t line, int64_t t0, int64_t t1) const;
-  // Samples t0..t1 of a line as a run around its middle sample.
-  std::optional<TRun> Run(int64_t line, int64_t t0, int64_t t1) const;
+  std::optional<TPlaneBox> Box(int64_t line, int64_t t0, int64_t t1) const { return Box(line, line, t0, t1); }
+  // A box holding samples t0..t1 of lines l0..l1; nothing where a line
+  // coordinate or a slanted y wraps around the 32-bit range inside it.
+  std::optional<TPlaneBox> Box(int64_t l0, int64_t l1, int64_t t0, int64_t t1) const;
+  // Whether the line coordinates of lines l0..l1 wrap around the 32-bit range.
+  bool LinesWrap(int64_t l0, int64_t l1) const;
+  // Which plane axis a step along the lines moves: true for x.
+  bool SamplesAlongX() const { return kind_ != TFamilyKind::kYParallel; }
+  // The plane distance between neighbouring lines, for unwrapped coordinates.
+  double LineSpacing() const { return std::fabs(static_cast<double>(interval_)); }
 
   // Index in every line of the sample that lies on the line of sight when the
   // line does (x = 0 and y = lineOfSightY), or -1 when no line can hold one.

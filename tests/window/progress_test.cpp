@@ -126,8 +126,9 @@ class ProgressTest : public QObject {
     harness.progressDelay = std::chrono::milliseconds(0);
     TForm1& form = harness.Create();
     QVERIFY(harness.ShowAndActivate());
-    // 4294967295 lines of 2001 samples each: days of work on any machine.
-    SetFields(harness, {"Edit3", "1", "Edit4", "2147483647", "Edit5", "1000"});
+    // 4294967295 lines of 2001 samples each, scattered over the plane by a
+    // spacing that wraps at every step: days of work on any machine.
+    SetFields(harness, {"Edit3", "1640531527", "Edit4", "2147483647", "Edit5", "1000"});
     harness.ResetCounts();
     harness.inProgressDialog = [](TPassControl& control) { control.cancelRequested = true; };
     QTest::mouseClick(form.Button1, Qt::LeftButton);
