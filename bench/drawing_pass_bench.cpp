@@ -123,6 +123,7 @@ BENCHMARK_CAPTURE(Pass, HeavyFullLevelSlantedLongest_fast, true, LevelSlanted(kL
 // faster the fast pass was, in wall-clock time per pass.
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
+  TRatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {

@@ -77,8 +77,11 @@ struct TBlock {
   long double Size() const { return static_cast<long double>(Lines()) * Samples(); }
 };
 
-constexpr uint64_t kTaskGrid = 8;                   // a family is cut into up to 8 x 8 tasks
-constexpr uint64_t kLeafSamples = TPointBatch::kCapacity;  // blocks this small are evaluated point by point
+constexpr uint64_t kTaskGrid = 8;         // a family is cut into up to 8 x 8 tasks
+constexpr uint64_t kLeafSamples = 64;     // blocks this small are evaluated point by point unless skipped
+constexpr uint64_t kPointSamples = 8;     // blocks this small are evaluated point by point at once
+constexpr uint64_t kSketchStride = 8;     // a sketch takes every 8th sample of every 8th line, or fewer
+constexpr long double kSketchPoints = 1 << 10;  // samples a sketch of one task evaluates at most
 constexpr long double kSingleThreadSamples = 20000;  // below this, threads cost more than they save
 
 TFamilyPlan PlanFamily(const TLineSet& lines, std::optional<int32_t> lineOfSightY) {
@@ -199,8 +202,12 @@ class TFastPass {
     TWalker walker(grid);
     for (;;) {
       if (StopRequested()) return;
+      // Every task twice: first a sketch that marks most dots from a sparse
+      // subset of samples, then the walk that skips what is already drawn.
       uint64_t task = nextTask_.fetch_add(1);
-      if (task >= taskTotal_) return;
+      if (task >= 2 * taskTotal_) return;
+      const bool sketch = task < taskTotal_;
+      if (!sketch) task -= taskTotal_;
       size_t f = 0;
       for (;; ++f) {
         if (plans_[f].covered) continue;
@@ -218,7 +225,8 @@ class TFastPass {
                          static_cast<int64_t>(cut(lines.SampleCount(), plan.sampleParts, sp + 1)) - 1};
       walker.plan = &plan;
       walker.last = {-1, -1};
-      Visit(walker, block);
+      if (sketch) SketchGrid(walker, block);
+      else Visit(walker, block);
       Flush(walker);
       Report(walker);
     }
@@ -235,7 +243,7 @@ class TFastPass {
     }
     if (cancelled_.load(std::memory_order_relaxed)) return;
     const TLineSet& lines = w.plan->lines;
-    if (b.Size() <= kLeafSamples) {
+    if (b.Size() <= kPointSamples) {
       EvaluatePoints(w, b);
       return;
     }
@@ -259,7 +267,8 @@ class TFastPass {
         w.unreported += b.Size();
         return;
       }
-      if ((kxHi - kxLo + 1) * (kyHi - kyLo + 1) <= kMaxCellsChecked && w.grid.AllMarked(kxLo, kxHi, kyLo, kyHi)) {
+      const bool checkable = (kxHi - kxLo + 1) * (kyHi - kyLo + 1) <= kMaxCellsChecked;
+      if (checkable && w.grid.AllMarked(kxLo, kxHi, kyLo, kyHi)) {
         w.unreported += b.Size();
         return;
       }
@@ -273,6 +282,10 @@ class TFastPass {
       cutLines = b.Samples() == 1 ||
                  (b.Lines() > 1 && (wrap || static_cast<double>(b.Lines() - 1) * lines.LineSpacing() >=
                                                 static_cast<double>(b.Samples() - 1)));
+    }
+    if (b.Size() <= kLeafSamples) {
+      EvaluatePoints(w, b);
+      return;
     }
     if (cutLines) {
       const int64_t mid = b.l0 + (b.l1 - b.l0) / 2;
@@ -309,6 +322,28 @@ class TFastPass {
       }
     }
     w.unreported += b.Size();
+  }
+
+  // Evaluates every s-th sample of every s-th line, s = kSketchStride or
+  // more, so that a sketch takes at most about kSketchPoints evaluations.
+  void SketchGrid(TWalker& w, const TBlock& b) {
+    const TFamilyPlan& plan = *w.plan;
+    int64_t stride = static_cast<int64_t>(kSketchStride);
+    auto points = [&](int64_t s) {
+      return static_cast<long double>((static_cast<int64_t>(b.Lines()) + s - 1) / s) *
+             static_cast<long double>((static_cast<int64_t>(b.Samples()) + s - 1) / s);
+    };
+    while (points(stride) > kSketchPoints) stride *= 2;
+    for (int64_t line = b.l0 + std::min<int64_t>(stride / 2, b.l1 - b.l0); line <= b.l1; line += stride) {
+      if (cancelled_.load(std::memory_order_relaxed)) return;
+      const bool sightLine = plan.sightIndex >= 0 && plan.lines.IsSightLine(line, fast_.LineOfSightY());
+      for (int64_t t = b.t0 + std::min<int64_t>(stride / 2, b.t1 - b.t0); t <= b.t1; t += stride) {
+        if (sightLine && t == plan.sightIndex) continue;
+        plan.lines.Fill(line, t, 1, w.batch.x + w.batch.count, w.batch.y + w.batch.count);
+        if (++w.batch.count == TPointBatch::kCapacity) Flush(w);
+      }
+    }
+    Flush(w);
   }
 
   // Marks the dots of the batched points; the exact evaluation decides any
