@@ -152,28 +152,13 @@ class TFastPass {
       if (!f.HasSamples()) continue;
       const int64_t n = static_cast<int64_t>(f.SampleCount());
       const int64_t ts = plan.sightIndex;
-      const std::optional<TPlanePoint> entry = source;
-      auto lastOffSightIn = [&](int64_t line) -> std::optional<TPlanePoint> {
-        if (ts == n - 1 && f.IsSightLine(line, losY)) {
-          if (n < 2) return std::nullopt;
-          return f.At(line, n - 2);
-        }
-        return f.At(line, n - 1);
-      };
-      // A line without such a sample is a single sight sample; sight lines
-      // come at most every other line unless all lines are the same.
-      auto lastOffSightBefore = [&](int64_t line) -> std::optional<TPlanePoint> {
-        for (int64_t l = line - 1; l >= f.FirstLine() && l >= line - 2; --l)
-          if (const std::optional<TPlanePoint> p = lastOffSightIn(l)) return p;
-        return entry;
-      };
       uint64_t period = 1;
       std::optional<int64_t> line = f.NextSightLine(f.FirstLine(), losY, period);
       // Lines repeat with the period, so from the second sight line on every
       // one has the same point and the same predecessor: two suffice.
       for (int i = 0; i < 2 && line; ++i) {
-        const std::optional<TPlanePoint> from = ts > 0 ? std::optional<TPlanePoint>(f.At(*line, ts - 1))
-                                                       : lastOffSightBefore(*line);
+        std::optional<TPlanePoint> from = f.SampleVisitedBefore(*line, ts, losY);
+        if (!from) from = source;
         TProjectionState s = state_;
         if (from) ProjectToRetina(s, from->x, from->y);
         const TPlanePoint p = f.At(*line, ts);
@@ -182,7 +167,7 @@ class TFastPass {
         if (static_cast<uint64_t>(f.LastLine() - *line) < period) break;
         line = *line + static_cast<int64_t>(period);
       }
-      source = lastOffSightBefore(f.LastLine() + 1);
+      if (const std::optional<TPlanePoint> last = f.SampleVisitedBefore(f.LastLine(), n, losY)) source = last;
     }
   }
 

@@ -136,6 +136,21 @@ bool TLineSet::IsSightLine(int64_t line, std::optional<int32_t> lineOfSightY) co
   return SightSampleIndex(lineOfSightY) >= 0 && LineCoordinate(line) == SightCoordinate(lineOfSightY);
 }
 
+std::optional<TPlanePoint> TLineSet::SampleVisitedBefore(int64_t line, int64_t t,
+                                                         std::optional<int32_t> lineOfSightY) const {
+  auto onSight = [&](const TPlanePoint& p) { return p.x == 0 && lineOfSightY && p.y == *lineOfSightY; };
+  const int64_t n = static_cast<int64_t>(sampleCount_);
+  // A line holds at most one sight sample, so two steps back within a line
+  // suffice. Lines repeat every 2^32 / 2^z lines, so two lines that are all
+  // sight samples mean every line is: two lines back suffice too.
+  for (int64_t l = line; l >= FirstLine() && l >= line - 2; --l) {
+    const int64_t from = l == line ? t : n;
+    for (int64_t u = from - 1; u >= 0 && u >= from - 2; --u)
+      if (const TPlanePoint p = At(l, u); !onSight(p)) return p;
+  }
+  return std::nullopt;
+}
+
 std::optional<int64_t> TLineSet::NextSightLine(int64_t from, std::optional<int32_t> lineOfSightY,
                                                uint64_t& period) const {
   if (SightSampleIndex(lineOfSightY) < 0 || from > LastLine()) return std::nullopt;

@@ -56,6 +56,11 @@ class TLineSet {
   int64_t SightSampleIndex(std::optional<int32_t> lineOfSightY) const;
   // Whether `line` holds that sample (given an index >= 0 from above).
   bool IsSightLine(int64_t line, std::optional<int32_t> lineOfSightY) const;
+  // The last sample visited before sample t of `line` (t may be
+  // SampleCount(): after the line's end) that is not on the line of sight,
+  // within this family; nothing when the family has no such sample before
+  // it. That sample's azimuth pair is the one a line-of-sight sample keeps.
+  std::optional<TPlanePoint> SampleVisitedBefore(int64_t line, int64_t t, std::optional<int32_t> lineOfSightY) const;
   // The first sight line at or after `from`, if any up to LastLine, and the
   // distance between consecutive sight lines.
   std::optional<int64_t> NextSightLine(int64_t from, std::optional<int32_t> lineOfSightY, uint64_t& period) const;
