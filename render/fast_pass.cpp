@@ -220,7 +220,7 @@ class TFastPass {
   // Draws a block: at once when its box provably lands on one dot, not at
   // all when every dot its box can reach is already marked, else in two
   // halves, cut across the way its dots spread most; small blocks point by
-  // point. docs/fast-pass.md section 6 gives the argument.
+  // point. docs/fast-pass.md section 5 gives the argument.
   void Visit(TWalker& w, const TBlock& b) {
     if ((++w.visits & 255) == 0) {
       Report(w);

@@ -1,7 +1,7 @@
 #pragma once
-// Dot centres of whole runs of samples at once, in double precision, with a
-// proven margin: a run is accepted only when every sample in it lands on the
-// same dot as the extended-precision evaluation would put it.
+// Dot centres of points and bounds on the dots of whole boxes of points, in
+// double precision with proven margins: a dot or a bound is given only when
+// it holds for the extended-precision evaluation (docs/fast-pass.md).
 
 #include <cstdint>
 #include <optional>
@@ -59,7 +59,7 @@ class TFastProjection {
   // kUnknown when the box may straddle a branch edge, the 90-degree plane or
   // the line of sight. The box must hold no point on the line of sight
   // except where kUnknown results; the points' own azimuth pairs decide
-  // their dots. docs/fast-pass.md sections 4 and 5 give the argument.
+  // their dots. docs/fast-pass.md section 4 gives the argument.
   TBoxDots BoxDots(const TPlaneBox& box) const;
   // The enclosure of BoxDots from the box's corners alone.
   std::optional<TDotBounds> CornerBounds(const TPlaneBox& box) const;

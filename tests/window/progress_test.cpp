@@ -216,6 +216,7 @@ class ProgressTest : public QObject {
       auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
       if (dialog == nullptr || !dialog->isVisible()) {
         over = true;  // let the dialog end so that the test fails below
+        control.Finish();
         return;
       }
       title = dialog->windowTitle();
@@ -231,9 +232,10 @@ class ProgressTest : public QObject {
         case TUserAction::CloseTheDialog:
           dialog->close();
           break;
-        case TUserAction::None:
+        case TUserAction::None:  // the pass's thread ends the pass
           control.fractionDone = 1.0;
           over = true;
+          control.Finish();
           break;
       }
     });
