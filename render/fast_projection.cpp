@@ -233,7 +233,7 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void PointDotsKerne
   int32_t* __restrict pys = b.py;
   int32_t* __restrict decided = b.decided;
   const int count = b.count;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count; ++i) {  // the build checks that this loop vectorises
     const double xd = xs[i], yd = ys[i];
     const double ay = std::fabs(yd);
     const double eD = kSlack * kEps * (absI * absCos + ay * absSin);
