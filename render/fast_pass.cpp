@@ -66,6 +66,7 @@ struct TFamilyPlan {
   TLineSet lines;
   int64_t sightIndex = -1;  // sample index of line-of-sight points, or -1
   bool covered = false;     // an earlier-walked family holds every one of its samples
+  bool sketched = false;    // large enough to be sketched before it is walked
   uint64_t lineParts = 0, sampleParts = 0;  // tasks: a grid of lineParts x sampleParts blocks
 };
 
@@ -82,14 +83,18 @@ constexpr uint64_t kLeafSamples = 64;     // blocks this small are evaluated poi
 constexpr uint64_t kPointSamples = 8;     // blocks this small are evaluated point by point at once
 constexpr uint64_t kSketchStride = 8;     // a sketch takes every 8th sample of every 8th line, or fewer
 constexpr long double kSketchPoints = 1 << 10;  // samples a sketch of one task evaluates at most
+constexpr long double kSmallFamilySamples = 1 << 16;
 constexpr long double kSingleThreadSamples = 20000;  // below this, threads cost more than they save
 
 TFamilyPlan PlanFamily(const TLineSet& lines, std::optional<int32_t> lineOfSightY) {
   TFamilyPlan plan{lines};
   plan.sightIndex = lines.SightSampleIndex(lineOfSightY);
   if (!lines.HasSamples()) return plan;
-  plan.lineParts = std::min(lines.LineCount(), kTaskGrid);
-  plan.sampleParts = std::min(lines.SampleCount(), kTaskGrid * kTaskGrid / plan.lineParts);
+  // A small family is one task, walked without a sketch.
+  const bool small = static_cast<long double>(lines.LineCount()) * lines.SampleCount() < kSmallFamilySamples;
+  plan.lineParts = small ? 1 : std::min(lines.LineCount(), kTaskGrid);
+  plan.sampleParts = small ? 1 : std::min(lines.SampleCount(), kTaskGrid * kTaskGrid / plan.lineParts);
+  plan.sketched = !small;
   return plan;
 }
 
@@ -210,6 +215,7 @@ class TFastPass {
                          static_cast<int64_t>(cut(lines.SampleCount(), plan.sampleParts, sp + 1)) - 1};
       walker.plan = &plan;
       walker.last = {-1, -1};
+      if (sketch && !plan.sketched) continue;
       if (sketch) SketchGrid(walker, block);
       else Visit(walker, block);
       Flush(walker);
