@@ -210,7 +210,10 @@ TBoxDots TFastProjection::BoxDots(const TPlaneBox& box) const {
     d.fyLo = std::max(d.fyLo, mean->fyLo), d.fyHi = std::min(d.fyHi, mean->fyHi);
     d.spreadFromX = mean->spreadFromX, d.spreadFromY = mean->spreadFromY;
   }
-  if (!(d.fxLo <= d.fxHi && d.fyLo <= d.fyHi)) return out;  // NaN from a degenerate box
+  // A NaN from a degenerate box, or bounds too wide to say anything.
+  constexpr double kWide = 1e6;
+  if (!(d.fxLo <= d.fxHi && d.fyLo <= d.fyHi && d.fxLo > -kWide && d.fxHi < kWide && d.fyLo > -kWide && d.fyHi < kWide))
+    return out;
   out.kind = TBoxDots::kBounded;
   return out;
 }
