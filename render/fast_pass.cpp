@@ -119,8 +119,9 @@ class TFastPass {
   TFastPass(const TProjectionState& state, std::vector<TFamilyPlan> plans, TPassControl* control)
       : state_(state), fast_(state), plans_(std::move(plans)), control_(control) {
     for (const TFamilyPlan& p : plans_) {
+      if (p.covered) continue;  // progress counts the samples walked
       sampleTotal_ += static_cast<long double>(p.lines.LineCount()) * p.lines.SampleCount();
-      if (!p.covered) taskTotal_ += p.lineParts * p.sampleParts;
+      taskTotal_ += p.lineParts * p.sampleParts;
     }
   }
 

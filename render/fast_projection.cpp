@@ -137,22 +137,29 @@ std::optional<TFastProjection::TFrame> TFastProjection::FrameOf(const TPlaneBox&
 std::optional<TDotBounds> TFastProjection::CornerBounds(const TPlaneBox& box) const {
   const std::optional<TFrame> f = FrameOf(box);
   if (!f) return std::nullopt;
+  return CornerBoundsOf(*f);
+}
+
+std::optional<TDotBounds> TFastProjection::MeanValueBounds(const TPlaneBox& box) const {
+  const std::optional<TFrame> f = FrameOf(box);
+  if (!f) return std::nullopt;
+  return MeanValueBoundsOf(*f);
+}
+
+TDotBounds TFastProjection::CornerBoundsOf(const TFrame& f) const {
   auto productRange = [](double aLo, double aHi, double bLo, double bHi, double& lo, double& hi) {
     const double p[4] = {aLo * bLo, aLo * bHi, aHi * bLo, aHi * bHi};
     lo = *std::min_element(p, p + 4) * RetinaScale;
     hi = *std::max_element(p, p + 4) * RetinaScale;
   };
   TDotBounds d;
-  productRange(f->pLo, f->pHi, f->cLo, f->cHi, d.fxLo, d.fxHi);
-  productRange(f->pLo, f->pHi, f->sLo, f->sHi, d.fyLo, d.fyHi);
-  d.fxLo -= f->mX, d.fxHi += f->mX, d.fyLo -= f->mY, d.fyHi += f->mY;
+  productRange(f.pLo, f.pHi, f.cLo, f.cHi, d.fxLo, d.fxHi);
+  productRange(f.pLo, f.pHi, f.sLo, f.sHi, d.fyLo, d.fyHi);
+  d.fxLo -= f.mX, d.fxHi += f.mX, d.fyLo -= f.mY, d.fyHi += f.mY;
   return d;
 }
 
-std::optional<TDotBounds> TFastProjection::MeanValueBounds(const TPlaneBox& box) const {
-  const std::optional<TFrame> fr = FrameOf(box);
-  if (!fr) return std::nullopt;
-  const TFrame& f = *fr;
+TDotBounds TFastProjection::MeanValueBoundsOf(const TFrame& f) const {
   // Mean value form around the box's centre: with the gaze frame (x, v, D),
   // rho^2 = x^2 + v^2 and R^2 = x^2 + v^2 + D^2 = x^2 + y^2 + I^2, a plane
   // step (dx, dy) moves
@@ -200,16 +207,14 @@ TBoxDots TFastProjection::BoxDots(const TPlaneBox& box) const {
     out.kind = TBoxDots::kNoDot;
     return out;
   }
-  const std::optional<TDotBounds> corners = CornerBounds(box);
-  if (!corners) return out;
-  const std::optional<TDotBounds> mean = MeanValueBounds(box);
+  const std::optional<TFrame> frame = FrameOf(box);
+  if (!frame) return out;
+  const TDotBounds mean = MeanValueBoundsOf(*frame);
   TDotBounds& d = out.bounds;
-  d = *corners;
-  if (mean) {
-    d.fxLo = std::max(d.fxLo, mean->fxLo), d.fxHi = std::min(d.fxHi, mean->fxHi);
-    d.fyLo = std::max(d.fyLo, mean->fyLo), d.fyHi = std::min(d.fyHi, mean->fyHi);
-    d.spreadFromX = mean->spreadFromX, d.spreadFromY = mean->spreadFromY;
-  }
+  d = CornerBoundsOf(*frame);
+  d.fxLo = std::max(d.fxLo, mean.fxLo), d.fxHi = std::min(d.fxHi, mean.fxHi);
+  d.fyLo = std::max(d.fyLo, mean.fyLo), d.fyHi = std::min(d.fyHi, mean.fyHi);
+  d.spreadFromX = mean.spreadFromX, d.spreadFromY = mean.spreadFromY;
   // A NaN from a degenerate box, or bounds too wide to say anything.
   constexpr double kWide = 1e6;
   if (!(d.fxLo <= d.fxHi && d.fyLo <= d.fyHi && d.fxLo > -kWide && d.fxHi < kWide && d.fyLo > -kWide && d.fyHi < kWide))

@@ -75,6 +75,8 @@ class TFastProjection {
  private:
   struct TFrame;
   std::optional<TFrame> FrameOf(const TPlaneBox& box) const;
+  TDotBounds CornerBoundsOf(const TFrame& f) const;
+  TDotBounds MeanValueBoundsOf(const TFrame& f) const;
 
   double cosA_, sinA_, I_;
   bool frontPositive_;
