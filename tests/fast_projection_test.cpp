@@ -117,6 +117,49 @@ TEST(FastProjectionTest, BoxBoundsHoldTheDotOfEveryPoint) {
   }
 }
 
+// Runs that end right at a cell edge: along a line, the samples up to the
+// last one before the dot changes, and those up to the first one after it.
+// A run may land on one dot only when every sample in it does.
+TEST(FastProjectionTest, RunsEndingAtACellEdgeAreBoundedExactly) {
+  for (const View& v : {View{0, 50}, View{30, 50}, View{89, 50}}) {
+    const TProjectionState s = MakeProjectionState(v.elevation, v.distance);
+    const TFastProjection fast(s);
+    int edges = 0;
+    for (int32_t y : {-300, 7, 400}) {
+      std::optional<TDotCentre> before = ExactDot(s, 20, y);
+      for (int32_t x = 21; x < 3000 && edges < 200; ++x) {
+        const std::optional<TDotCentre> here = ExactDot(s, x, y);
+        if (!before || !here || (here->px == before->px && here->py == before->py)) {
+          before = here;
+          continue;
+        }
+        ++edges;
+        for (int32_t length : {1, 7, 40}) {
+          for (const TPlaneBox box : {TPlaneBox{x - length, x - 1, y, y}, TPlaneBox{x - length, x, y, y}}) {
+            const TBoxDots dots = fast.BoxDots(box);
+            if (dots.kind != TBoxDots::kBounded) continue;
+            const TDotBounds& d = dots.bounds;
+            const bool oneCell = std::ceil(d.fxLo - 0.5) == std::floor(d.fxHi + 0.5) &&
+                                 std::ceil(d.fyLo - 0.5) == std::floor(d.fyHi + 0.5);
+            EXPECT_FALSE(oneCell && box.x1 == x) << Name(v) << " run " << box.x0 << ".." << box.x1 << " at y " << y
+                                                 << " crosses a cell edge";
+            for (int64_t px = box.x0; px <= box.x1; ++px) {
+              const std::optional<TDotCentre> exact = ExactDot(s, static_cast<int32_t>(px), y);
+              ASSERT_TRUE(exact);
+              const double kx = exact->px - RetinaCentre, ky = RetinaCentre - exact->py;
+              EXPECT_TRUE(kx >= std::ceil(d.fxLo - 0.5) && kx <= std::floor(d.fxHi + 0.5) &&
+                          ky >= std::ceil(d.fyLo - 0.5) && ky <= std::floor(d.fyHi + 0.5))
+                  << Name(v) << " " << px << "," << y;
+            }
+          }
+        }
+        before = here;
+      }
+    }
+    EXPECT_GT(edges, 20) << Name(v);
+  }
+}
+
 TEST(FastProjectionTest, NoDotWhereTheDepthIsExactlyZero) {
   const TFastProjection level(MakeProjectionState(0, 0));
   EXPECT_EQ(level.BoxDots({-5, 5, -100, 100}).kind, TBoxDots::kNoDot);
