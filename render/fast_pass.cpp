@@ -267,6 +267,24 @@ class TFastPass {
       const double alongLines = lines.SamplesAlongX() ? d.spreadFromX : d.spreadFromY;
       const double acrossLines = lines.SamplesAlongX() ? d.spreadFromY : d.spreadFromX;
       cutLines = b.Samples() == 1 || (b.Lines() > 1 && acrossLines > alongLines);
+    } else if (const std::optional<int64_t> edge = box ? fast_.BranchEdgeIn(box->y0, box->y1) : std::nullopt;
+               edge && !(b.Size() <= kLeafSamples)) {
+      // A branch edge is a row of the plane: cut there, so that both parts
+      // can be bounded, however long the row.
+      bool acrossLines = false;
+      int64_t at = 0;
+      if (lines.CutAtRow(b.l0, b.l1, b.t0, b.t1, *edge, acrossLines, at)) {
+        if (acrossLines) {
+          Visit(w, {b.l0, at - 1, b.t0, b.t1});
+          Visit(w, {at, b.l1, b.t0, b.t1});
+        } else {
+          Visit(w, {b.l0, b.l1, b.t0, at - 1});
+          Visit(w, {b.l0, b.l1, at, b.t1});
+        }
+        return;
+      }
+      cutLines = b.Samples() == 1 || (b.Lines() > 1 && static_cast<double>(b.Lines() - 1) * lines.LineSpacing() >=
+                                                             static_cast<double>(b.Samples() - 1));
     } else {
       // Cut the longer side in the plane; lines whose coordinates wrap are
       // cut until they no longer do.

@@ -56,6 +56,16 @@ TFastProjection::TFastProjection(const TProjectionState& state) {
   if (k.TI == floorl(k.TI) && k.TI >= kInt32Lo && k.TI <= kInt32Hi) lineOfSightY_ = static_cast<int32_t>(k.TI);
 }
 
+std::optional<int64_t> TFastProjection::BranchEdgeIn(int64_t y0, int64_t y1) const {
+  // FrontAt changes between frontEdge_ - 1 and frontEdge_ (growing) or
+  // between frontEdge_ and frontEdge_ + 1 (falling); SineNonNegativeAt
+  // between sineEdge_ - 1 and sineEdge_.
+  std::optional<int64_t> edge;
+  for (const int64_t e : {frontPositive_ ? frontEdge_ : frontEdge_ + 1, sineEdge_})
+    if (e > y0 && e <= y1 && (!edge || e < *edge)) edge = e;
+  return edge;
+}
+
 // What both enclosures of a box share: the branch, and exact ranges of the
 // gaze-frame quantities over the box with the extended evaluation's error.
 struct TFastProjection::TFrame {

@@ -49,6 +49,9 @@ class TFastProjection {
   bool FrontAt(int64_t y) const { return frontPositive_ ? y >= frontEdge_ : y <= frontEdge_; }
   // True when y >= T*I: the azimuth's sine is positive. Decided exactly.
   bool SineNonNegativeAt(int64_t y) const { return y >= sineEdge_; }
+  // The smallest y in (y0, y1] where FrontAt or SineNonNegativeAt differs
+  // from its value at y - 1, if any: where a box of those rows must be cut.
+  std::optional<int64_t> BranchEdgeIn(int64_t y0, int64_t y1) const;
   // The y of the line of sight's points with x = 0, if T*I is a whole number
   // in the int32 range. Only those points can keep the previous azimuth pair.
   std::optional<int32_t> LineOfSightY() const { return lineOfSightY_; }

@@ -95,6 +95,30 @@ bool TLineSet::LinesWrap(int64_t l0, int64_t l1) const {
   return WrapWindow(int64_t{interval_} * l0) != WrapWindow(int64_t{interval_} * l1);
 }
 
+bool TLineSet::CutAtRow(int64_t l0, int64_t l1, int64_t t0, int64_t t1, int64_t edgeY, bool& cutLines,
+                        int64_t& at) const {
+  switch (kind_) {
+    case TFamilyKind::kYParallel:  // y = halfLength - t falls along the line
+      cutLines = false;
+      at = halfLength_ - edgeY + 1;
+      return at > t0 && at <= t1;
+    case TFamilyKind::kXParallel: {  // y = interval * line, monotone without wrapping
+      cutLines = true;
+      const bool rising = interval_ > 0;
+      int64_t a = l0, b = l1 + 1;  // first line on the far side of the edge
+      while (a < b) {
+        const int64_t mid = a + (b - a) / 2;
+        if ((LineCoordinate(mid) >= edgeY) == rising) b = mid;
+        else a = mid + 1;
+      }
+      at = a;
+      return at > l0 && at <= l1;
+    }
+    case TFamilyKind::kSlanted: break;
+  }
+  return false;
+}
+
 std::optional<TPlaneBox> TLineSet::Box(int64_t l0, int64_t l1, int64_t t0, int64_t t1) const {
   if (LinesWrap(l0, l1)) return std::nullopt;
   const int64_t ca = LineCoordinate(l0), cb = LineCoordinate(l1);

@@ -44,6 +44,11 @@ class TLineSet {
   // A box holding samples t0..t1 of lines l0..l1; nothing where a line
   // coordinate or a slanted y wraps around the 32-bit range inside it.
   std::optional<TPlaneBox> Box(int64_t l0, int64_t l1, int64_t t0, int64_t t1) const;
+  // How to cut samples t0..t1 of lines l0..l1 (whose coordinates do not
+  // wrap) between the rows y < edgeY and y >= edgeY: across the lines
+  // (cutLines) or the samples, the second part starting at index `at`.
+  // Nothing for slanted lines, whose rows change along the line.
+  bool CutAtRow(int64_t l0, int64_t l1, int64_t t0, int64_t t1, int64_t edgeY, bool& cutLines, int64_t& at) const;
   // Whether the line coordinates of lines l0..l1 wrap around the 32-bit range.
   bool LinesWrap(int64_t l0, int64_t l1) const;
   // Which plane axis a step along the lines moves: true for x.

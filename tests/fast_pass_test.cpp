@@ -132,6 +132,11 @@ const ExactCase kExactCases[] = {
      DefaultsWith({{&P::ElevationDeg, 20}, {&P::XNumber, 0}, {&P::YNumber, 0}, {&P::Slant1Interval, 1},
                    {&P::Slant1Number, 300}, {&P::Slant1SlopeDen, 3}, {&P::Slant1MoveX, 300}, {&P::Slant2Interval, 2},
                    {&P::Slant2Number, 200}, {&P::Slant2SlopeNum, -5}, {&P::Slant2MoveX, 300}})},
+    // Blocks cut at the rows where the front and the sine's sign change:
+    // along y-parallel lines, and between x-parallel lines.
+    {"blocks_cut_at_branch_rows",
+     DefaultsWith({{&P::ElevationDeg, 30}, {&P::XInterval, 1}, {&P::XNumber, 3000}, {&P::MoveY, 150},
+                   {&P::YInterval, -1}, {&P::YNumber, 200}, {&P::MoveX, 3000}})},
     {"long_lines_behind",
      DefaultsWith({{&P::PlaneDistance, -3}, {&P::XNumber, 1}, {&P::MoveY, 100000}, {&P::Slant2Number, 1},
                    {&P::Slant2SlopeNum, 2}, {&P::Slant2SlopeDen, 7}, {&P::Slant2MoveX, 100000}})},
