@@ -285,8 +285,10 @@ void TForm1::RunPass() {
   for (size_t i = 0; i < kDrawParamFields.size(); ++i) passTexts_[i] = texts.at(kDrawParamFields[i].control);
   const TReadDrawParams read = [&texts] { return ConvertFieldTexts(texts); };
   TPassControl control;
-  std::future<void> pass =
-      std::async(std::launch::async, [this, &read, &control] { services_.drawingPass(canvas_, read, &control); });
+  std::future<void> pass = std::async(std::launch::async, [this, &read, &control] {
+    const auto over = qScopeGuard([&control] { control.Finish(); });  // wakes the progress dialog
+    services_.drawingPass(canvas_, read, &control);
+  });
   // Should anything here fail, the pass stops before the future waits for it.
   const auto stopPass = qScopeGuard([&control] { control.cancelRequested = true; });
 

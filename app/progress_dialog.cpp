@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -39,15 +40,12 @@ void RunProgressDialog(const QString& label, QWidget* parent, const QString& cap
   QObject::connect(&dialog, &QProgressDialog::canceled, &loop, cancel);
   QObject::connect(&dialog, &QDialog::rejected, &loop, cancel);
 
+  // The pass's end wakes the loop at once; the timer only moves the bar.
+  control.OnFinish([&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+  const auto forget = qScopeGuard([&control] { control.OnFinish({}); });
   QTimer refresh;
   refresh.setInterval(kRefresh);
-  QObject::connect(&refresh, &QTimer::timeout, &loop, [&] {
-    if (passOver()) {
-      loop.quit();
-      return;
-    }
-    dialog.setValue(StepsDone(control));
-  });
+  QObject::connect(&refresh, &QTimer::timeout, &loop, [&] { dialog.setValue(StepsDone(control)); });
 
   dialog.setValue(StepsDone(control));
   dialog.show();

@@ -12,7 +12,8 @@ class QWidget;
 namespace pexolar {
 
 // Watches a pass that runs on another thread, modal for the whole
-// application. Returns once passOver() is true or once the user has asked
+// application. Returns as soon as the pass's thread calls control.Finish()
+// (or at once when passOver() is already true), or once the user has asked
 // the pass to stop (control.cancelRequested is then set); the pass may still
 // be finishing its last samples.
 using TProgressDialog = std::function<void(QWidget* parent, const QString& caption, TPassControl& control,

@@ -1,11 +1,16 @@
-// Drawing passes, each measured with the fast pass the program uses and with
-// the plain sequential evaluation, reported as samples drawn per second.
+// Drawing passes, each measured with the fast pass the program uses and,
+// where it can finish, with the plain sequential evaluation in the same run.
+// At the end a table gives, for each case, how many times faster the fast
+// pass was than the plain one.
 //
 //   make bench          all cases
 //   build/pexolar_bench --benchmark_filter=Dense
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
 
 #include "param_changes.h"
 #include "render/drawing_pass.h"
@@ -17,6 +22,7 @@ namespace {
 constexpr int32_t kLongest = 2147483647;
 
 using testing_support::DefaultsWith;
+using P = TDrawParams;
 
 // Samples of a pass: (2n + 1)(2m + 1) per family with samples.
 double SamplesOf(const TDrawParams& p) {
@@ -40,20 +46,17 @@ void Pass(benchmark::State& state, bool fast, TDrawParams params) {
 
 const TDrawParams kDefault = DefaultDrawParams();
 // 2 x 4001 x 4001 = 32 million samples.
-const TDrawParams kDense = DefaultsWith({{&TDrawParams::ElevationDeg, 30}, {&TDrawParams::XInterval, 1},
-                                         {&TDrawParams::YInterval, 1}, {&TDrawParams::XNumber, 2000},
-                                         {&TDrawParams::YNumber, 2000}, {&TDrawParams::MoveX, 2000},
-                                         {&TDrawParams::MoveY, 2000}});
+const TDrawParams kDense = DefaultsWith({{&P::ElevationDeg, 30}, {&P::XInterval, 1}, {&P::YInterval, 1},
+                                         {&P::XNumber, 2000}, {&P::YNumber, 2000}, {&P::MoveX, 2000},
+                                         {&P::MoveY, 2000}});
 const TDrawParams kSlantedDense = DefaultsWith(
-    {{&TDrawParams::ElevationDeg, 30}, {&TDrawParams::XNumber, 0}, {&TDrawParams::YNumber, 0},
-     {&TDrawParams::Slant1Interval, 1}, {&TDrawParams::Slant1Number, 2000}, {&TDrawParams::Slant1SlopeNum, 1},
-     {&TDrawParams::Slant1SlopeDen, 3}, {&TDrawParams::Slant1MoveX, 2000}, {&TDrawParams::Slant2Interval, 1},
-     {&TDrawParams::Slant2Number, 2000}, {&TDrawParams::Slant2SlopeNum, -2}, {&TDrawParams::Slant2SlopeDen, 1},
-     {&TDrawParams::Slant2MoveX, 2000}});
+    {{&P::ElevationDeg, 30}, {&P::XNumber, 0}, {&P::YNumber, 0}, {&P::Slant1Interval, 1}, {&P::Slant1Number, 2000},
+     {&P::Slant1SlopeNum, 1}, {&P::Slant1SlopeDen, 3}, {&P::Slant1MoveX, 2000}, {&P::Slant2Interval, 1},
+     {&P::Slant2Number, 2000}, {&P::Slant2SlopeNum, -2}, {&P::Slant2SlopeDen, 1}, {&P::Slant2MoveX, 2000}});
 
 // One family of three lines of half-length m, the others off.
 TDrawParams LongLines(int family, int32_t m) {
-  TDrawParams p = DefaultsWith({{&TDrawParams::XNumber, 0}, {&TDrawParams::YNumber, 0}, {&TDrawParams::ElevationDeg, 30}});
+  TDrawParams p = DefaultsWith({{&P::XNumber, 0}, {&P::YNumber, 0}, {&P::ElevationDeg, 30}});
   switch (family) {
     case 0: p.XNumber = 1, p.MoveY = m; break;
     case 1: p.YNumber = 1, p.MoveX = m; break;
@@ -61,6 +64,26 @@ TDrawParams LongLines(int family, int32_t m) {
     default: p.Slant2Number = 1, p.Slant2MoveX = m; break;
   }
   return p;
+}
+
+// Heavy inputs a user can type in seconds. Each comes at full size (fast
+// pass only: the plain one would take minutes to hours) and cut down to a
+// few million samples, where both passes run.
+// --x-interval 1 --x-number n --move-y n: a solid disc in the end.
+TDrawParams SolidDisc(int32_t n) { return DefaultsWith({{&P::XInterval, 1}, {&P::XNumber, n}, {&P::MoveY, n}}); }
+// The same with the x-parallel family off, at elevation 30.
+TDrawParams DenseTilted(int32_t n) {
+  return DefaultsWith({{&P::XInterval, 1}, {&P::XNumber, n}, {&P::MoveY, n}, {&P::YNumber, 0}, {&P::ElevationDeg, 30}});
+}
+// --x-interval 1 --x-number n --move-y 0 --y-number 0, elevation 30: lines
+// of one sample each.
+TDrawParams OneSampleLines(int32_t n) {
+  return DefaultsWith({{&P::XInterval, 1}, {&P::XNumber, n}, {&P::MoveY, 0}, {&P::YNumber, 0}, {&P::ElevationDeg, 30}});
+}
+// A slanted family of slope 0 whose middle line is the gaze's horizontal
+// line, at elevation 0.
+TDrawParams LevelSlanted(int32_t m) {
+  return DefaultsWith({{&P::Slant1Number, 1}, {&P::Slant1SlopeNum, 0}, {&P::Slant1MoveX, m}});
 }
 
 BENCHMARK_CAPTURE(Pass, Default_fast, true, kDefault)->Unit(benchmark::kMillisecond);
@@ -78,7 +101,65 @@ BENCHMARK_CAPTURE(Pass, LongSlanted1_fast, true, LongLines(2, kLongest))->Unit(b
 BENCHMARK_CAPTURE(Pass, LongSlanted2_fast, true, LongLines(3, kLongest))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Pass, LongLines_plain_cut, false, LongLines(0, 1 << 20))->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Heavy inputs, cut down: both passes.
+BENCHMARK_CAPTURE(Pass, HeavySolidDiscCut_fast, true, SolidDisc(1000))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Pass, HeavySolidDiscCut_plain, false, SolidDisc(1000))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Pass, HeavyDenseTiltedCut_fast, true, DenseTilted(1000))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Pass, HeavyDenseTiltedCut_plain, false, DenseTilted(1000))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Pass, HeavyOneSampleLinesCut_fast, true, OneSampleLines(2000000))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Pass, HeavyOneSampleLinesCut_plain, false, OneSampleLines(2000000))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Pass, HeavyLevelSlantedCut_fast, true, LevelSlanted(1000000))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Pass, HeavyLevelSlantedCut_plain, false, LevelSlanted(1000000))->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Heavy inputs at full size: the fast pass alone.
+BENCHMARK_CAPTURE(Pass, HeavyFullSolidDisc_fast, true, SolidDisc(100000))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Pass, HeavyFullDenseTilted_fast, true, DenseTilted(20000))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Pass, HeavyFullOneSampleLines_fast, true, OneSampleLines(100000000))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Pass, HeavyFullOneSampleLinesLongest_fast, true, OneSampleLines(kLongest))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Pass, HeavyFullLevelSlanted_fast, true, LevelSlanted(100000000))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Pass, HeavyFullLevelSlantedLongest_fast, true, LevelSlanted(kLongest))->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The console table, then for each case measured both ways how many times
+// faster the fast pass was, in wall-clock time per pass.
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  TRatioReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const std::string name = run.benchmark_name();
+      for (const char* kind : {"_fast", "_plain"}) {
+        const size_t at = name.find(kind);
+        if (at == std::string::npos) continue;
+        const std::string key = name.substr(name.find('/') + 1, at - name.find('/') - 1);
+        (kind[1] == 'f' ? fast_ : plain_)[key] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        break;
+      }
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-24s %14s %14s %10s\n", "case", "fast (ms)", "plain (ms)", "plain/fast");
+    for (const auto& [key, plain] : plain_) {
+      const auto fast = fast_.find(key);
+      if (fast == fast_.end()) continue;
+      std::printf("%-24s %14.3f %14.3f %10.1f\n", key.c_str(), fast->second * 1e3, plain * 1e3, plain / fast->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> fast_, plain_;
+};
+
 }  // namespace
 }  // namespace pexolar
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  pexolar::TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace pexolar {
@@ -42,12 +43,17 @@ void TCanvas::FillSpan(int y, int x0, int x1, TColor color) {
   if (y < 0 || y >= height_) return;
   x0 = std::max(x0, 0);
   x1 = std::min(x1, width_);
+  if (x1 <= x0) return;
   uint8_t* p = &rgb_[(static_cast<size_t>(y) * width_ + x0) * 3];
-  for (int x = x0; x < x1; ++x, p += 3) {
-    p[0] = color.r;
-    p[1] = color.g;
-    p[2] = color.b;
+  const size_t bytes = static_cast<size_t>(x1 - x0) * 3;
+  if (color.r == color.g && color.g == color.b) {  // white and black: one byte value
+    std::memset(p, color.r, bytes);
+    return;
   }
+  p[0] = color.r;
+  p[1] = color.g;
+  p[2] = color.b;
+  for (size_t done = 3; done < bytes; done *= 2) std::memcpy(p + done, p, std::min(done, bytes - done));
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {

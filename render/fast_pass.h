@@ -1,7 +1,8 @@
 #pragma once
 // The drawing pass as the program runs it: the same picture as the plain
-// pass, point for point, drawn on every core and skipping whole runs of
-// samples that provably land on one dot.
+// pass, point for point, drawn on every core, skipping whole blocks of
+// samples that provably land on one dot or on dots already drawn. Why it is
+// exact: docs/fast-pass.md.
 
 #include "render/drawing_pass.h"
 #include "render/pass_control.h"

@@ -32,13 +32,6 @@ int64_t FirstTrue(int64_t lo, int64_t hi, Pred pred) {
   return a;
 }
 
-// Whether the open pixel cell (k - 1/2, k + 1/2) holds [lo, hi]; k is set.
-bool InOneCell(double lo, double hi, int64_t& k) {
-  k = static_cast<int64_t>(std::floor(lo + 0.5));
-  const double kd = static_cast<double>(k);
-  return lo - (kd - 0.5) > 0 && (kd + 0.5) - hi > 0;
-}
-
 }  // namespace
 
 TFastProjection::TFastProjection(const TProjectionState& state) {
@@ -59,118 +52,185 @@ TFastProjection::TFastProjection(const TProjectionState& state) {
     frontEdge_ = front(0) ? kInt32Lo : kInt32Hi + 1;
   }
   sineEdge_ = FirstTrue(kInt32Lo, kInt32Hi, [&](int64_t y) { return static_cast<long double>(y) >= k.TI; });
+  depthAlwaysZero_ = k.I == 0 && k.SinA == 0;
   if (k.TI == floorl(k.TI) && k.TI >= kInt32Lo && k.TI <= kInt32Hi) lineOfSightY_ = static_cast<int32_t>(k.TI);
 }
 
-std::optional<TDotCentre> TFastProjection::SharedDot(const TRun& run) const {
-  const TPlaneBox& b = run.box;
-  const bool front = FrontAt(b.y0);
-  const bool sinePositive = SineNonNegativeAt(b.y0);
-  if (front != FrontAt(b.y1) || sinePositive != SineNonNegativeAt(b.y1)) return std::nullopt;
+std::optional<int64_t> TFastProjection::BranchEdgeIn(int64_t y0, int64_t y1) const {
+  // FrontAt changes between frontEdge_ - 1 and frontEdge_ (growing) or
+  // between frontEdge_ and frontEdge_ + 1 (falling); SineNonNegativeAt
+  // between sineEdge_ - 1 and sineEdge_.
+  std::optional<int64_t> edge;
+  for (const int64_t e : {frontPositive_ ? frontEdge_ : frontEdge_ + 1, sineEdge_})
+    if (e > y0 && e <= y1 && (!edge || e < *edge)) edge = e;
+  return edge;
+}
+
+// What both enclosures of a box share: the branch, and exact ranges of the
+// gaze-frame quantities over the box with the extended evaluation's error.
+struct TFastProjection::TFrame {
+  bool front, sinePositive;
+  double x0, x1, y0, y1;
+  double eD, eV;                // how far extended v and D may be from exact
+  double dMin, dMax, dLo;       // |D| over the box, and the lower end of D
+  double vAbsMin, vAbsMax, xAbsMin, xAbsMax, rhoMin, rhoMax;
+  double pLo, pHi, pAbsMax;     // polar angle
+  double cLo, cHi, sLo, sHi, cAbsMax, sAbsMax;  // azimuth pair
+  double mX, mY;                // margins for the extended evaluation of any point
+};
+
+std::optional<TFastProjection::TFrame> TFastProjection::FrameOf(const TPlaneBox& b) const {
+  TFrame f;
+  f.front = FrontAt(b.y0);
+  f.sinePositive = SineNonNegativeAt(b.y0);
+  if (f.front != FrontAt(b.y1) || f.sinePositive != SineNonNegativeAt(b.y1)) return std::nullopt;
 
   const double x0 = static_cast<double>(b.x0), x1 = static_cast<double>(b.x1);
   const double y0 = static_cast<double>(b.y0), y1 = static_cast<double>(b.y1);
+  f.x0 = x0, f.x1 = x1, f.y0 = y0, f.y1 = y1;
   const double yAbs = std::max(std::fabs(y0), std::fabs(y1));
   const double absI = std::fabs(I_), absCos = std::fabs(cosA_), absSin = std::fabs(sinA_);
   // v (offset above the gaze) and D (depth) are affine in y; their rounding in
   // either precision stays far below eV and eD. The azimuth is computed from
   // tan A, whose angle differs from that of sin A and cos A by a few units of
   // 2^-64: that moves v by as much of |D|, hence the D terms in eV.
-  const double eD = kSlack * kEps * (absI * absCos + yAbs * absSin);
-  const double eV = kSlack * kEps * (yAbs * absCos + absI * absSin) + eD;
+  f.eD = kSlack * kEps * (absI * absCos + yAbs * absSin);
+  f.eV = kSlack * kEps * (yAbs * absCos + absI * absSin) + f.eD;
   const double va = cosA_ * y0 - I_ * sinA_, vb = cosA_ * y1 - I_ * sinA_;
-  const double vLo = std::min(va, vb) - eV, vHi = std::max(va, vb) + eV;
+  const double vLo = std::min(va, vb) - f.eV, vHi = std::max(va, vb) + f.eV;
   const double da = I_ * cosA_ + sinA_ * y0, db = I_ * cosA_ + sinA_ * y1;
-  const double dLo = std::min(da, db) - eD, dHi = std::max(da, db) + eD;
+  const double dLo = std::min(da, db) - f.eD, dHi = std::max(da, db) + f.eD;
   if (!(dLo > 0 || dHi < 0)) return std::nullopt;  // may reach the 90-degree plane
-  const double dMin = dLo > 0 ? dLo : -dHi, dMax = dLo > 0 ? dHi : -dLo;
+  f.dLo = dLo;
+  f.dMin = dLo > 0 ? dLo : -dHi, f.dMax = dLo > 0 ? dHi : -dLo;
 
-  const double vAbsMin = vLo > 0 ? vLo : (vHi < 0 ? -vHi : 0.0);
-  const double vAbsMax = std::max(std::fabs(vLo), std::fabs(vHi));
-  const double xAbsMin = x0 > 0 ? x0 : (x1 < 0 ? -x1 : 0.0);
-  const double xAbsMax = std::max(std::fabs(x0), std::fabs(x1));
-  const double rhoMin = std::sqrt(xAbsMin * xAbsMin + vAbsMin * vAbsMin) * (1 - 4 * kEps);
-  const double rhoMax = std::sqrt(xAbsMax * xAbsMax + vAbsMax * vAbsMax) * (1 + 4 * kEps);
-  if (!(rhoMin > 0)) return std::nullopt;  // may reach the line of sight
+  f.vAbsMin = vLo > 0 ? vLo : (vHi < 0 ? -vHi : 0.0);
+  f.vAbsMax = std::max(std::fabs(vLo), std::fabs(vHi));
+  f.xAbsMin = x0 > 0 ? x0 : (x1 < 0 ? -x1 : 0.0);
+  f.xAbsMax = std::max(std::fabs(x0), std::fabs(x1));
+  f.rhoMin = std::sqrt(f.xAbsMin * f.xAbsMin + f.vAbsMin * f.vAbsMin) * (1 - 4 * kEps);
+  f.rhoMax = std::sqrt(f.xAbsMax * f.xAbsMax + f.vAbsMax * f.vAbsMax) * (1 + 4 * kEps);
+  if (!(f.rhoMin > 0)) return std::nullopt;  // may reach the line of sight
 
   // Polar angle: atan(rho / D) is monotone in rho / |D|.
-  const double qLo = rhoMin / dMax * (1 - 4 * kEps), qHi = rhoMax / dMin * (1 + 4 * kEps);
+  const double qLo = f.rhoMin / f.dMax * (1 - 4 * kEps), qHi = f.rhoMax / f.dMin * (1 + 4 * kEps);
   const double aLo = std::atan(qLo) * (1 - 4 * kEps), aHi = std::atan(qHi) * (1 + 4 * kEps);
-  double pLo = dLo > 0 ? aLo : -aHi, pHi = dLo > 0 ? aHi : -aLo;
-  if (!front) pLo += kPiD, pHi += kPiD;
+  f.pLo = dLo > 0 ? aLo : -aHi, f.pHi = dLo > 0 ? aHi : -aLo;
+  if (!f.front) f.pLo += kPiD, f.pHi += kPiD;
 
   // Azimuth: c = x / rho grows with x and, for x < 0, with |v|; |s| = |v| / rho
   // grows with |v| and falls with |x|.
   auto ratio = [](double num, double other) { return num == 0 ? 0.0 : num / std::sqrt(num * num + other * other); };
-  const double cLo = ratio(x0, x0 < 0 ? vAbsMin : vAbsMax) - 4 * kEps;
-  const double cHi = ratio(x1, x1 > 0 ? vAbsMin : vAbsMax) + 4 * kEps;
-  const double sAbsLo = std::max(0.0, ratio(vAbsMin, xAbsMax) - 4 * kEps);
-  const double sAbsHi = ratio(vAbsMax, xAbsMin) + 4 * kEps;
-  const double sLo = sinePositive ? sAbsLo : -sAbsHi, sHi = sinePositive ? sAbsHi : -sAbsLo;
+  f.cLo = ratio(x0, x0 < 0 ? f.vAbsMin : f.vAbsMax) - 4 * kEps;
+  f.cHi = ratio(x1, x1 > 0 ? f.vAbsMin : f.vAbsMax) + 4 * kEps;
+  const double sAbsLo = std::max(0.0, ratio(f.vAbsMin, f.xAbsMax) - 4 * kEps);
+  const double sAbsHi = ratio(f.vAbsMax, f.xAbsMin) + 4 * kEps;
+  f.sLo = f.sinePositive ? sAbsLo : -sAbsHi, f.sHi = f.sinePositive ? sAbsHi : -sAbsLo;
 
   // How far the extended evaluation may stray from these exact ranges.
-  const double pAbsMax = std::max(std::fabs(pLo), std::fabs(pHi));
-  const double ePhi = ((eV + 4 * kEps * rhoMax) / dMin + qHi * (eD / dMin + 4 * kEps)) / (1 + qLo * qLo) +
-                      16 * kEps * (pAbsMax + kPiD);
-  const double eC = eV / rhoMin + 16 * kEps;
+  f.pAbsMax = std::max(std::fabs(f.pLo), std::fabs(f.pHi));
+  const double ePhi =
+      ((f.eV + 4 * kEps * f.rhoMax) / f.dMin + qHi * (f.eD / f.dMin + 4 * kEps)) / (1 + qLo * qLo) +
+      16 * kEps * (f.pAbsMax + kPiD);
+  const double eC = f.eV / f.rhoMin + 16 * kEps;
   const double eSq = 2 * eC + eC * eC;  // bound on |c'^2 - c^2|, which moves s = sqrt(1 - c^2)
   const double eS = (sAbsLo > 0 ? std::min(std::sqrt(eSq), eSq / sAbsLo) : std::sqrt(eSq)) + 16 * kEps;
-  const double cAbsMax = std::min(1.0, std::max(std::fabs(cLo), std::fabs(cHi)));
-  const double sAbsMax = std::min(1.0, sAbsHi);
-  const double round76 = 64 * kEps * RetinaScale * pAbsMax;
-  const double eFx = RetinaScale * (pAbsMax * eC + cAbsMax * ePhi + ePhi * eC) + round76;
-  const double eFy = RetinaScale * (pAbsMax * eS + sAbsMax * ePhi + ePhi * eS) + round76;
-  const double mX = kMarginFactor * eFx + kMarginFloor, mY = kMarginFactor * eFy + kMarginFloor;
+  f.cAbsMax = std::min(1.0, std::max(std::fabs(f.cLo), std::fabs(f.cHi)));
+  f.sAbsMax = std::min(1.0, sAbsHi);
+  const double round76 = 64 * kEps * RetinaScale * f.pAbsMax;
+  const double eFx = RetinaScale * (f.pAbsMax * eC + f.cAbsMax * ePhi + ePhi * eC) + round76;
+  const double eFy = RetinaScale * (f.pAbsMax * eS + f.sAbsMax * ePhi + ePhi * eS) + round76;
+  f.mX = kMarginFactor * eFx + kMarginFloor, f.mY = kMarginFactor * eFy + kMarginFloor;
+  return f;
+}
 
-  auto productRange = [](double aLo2, double aHi2, double bLo2, double bHi2, double& lo, double& hi) {
-    const double p[4] = {aLo2 * bLo2, aLo2 * bHi2, aHi2 * bLo2, aHi2 * bHi2};
+std::optional<TDotBounds> TFastProjection::CornerBounds(const TPlaneBox& box) const {
+  const std::optional<TFrame> f = FrameOf(box);
+  if (!f) return std::nullopt;
+  return CornerBoundsOf(*f);
+}
+
+std::optional<TDotBounds> TFastProjection::MeanValueBounds(const TPlaneBox& box) const {
+  const std::optional<TFrame> f = FrameOf(box);
+  if (!f) return std::nullopt;
+  return MeanValueBoundsOf(*f);
+}
+
+TDotBounds TFastProjection::CornerBoundsOf(const TFrame& f) const {
+  auto productRange = [](double aLo, double aHi, double bLo, double bHi, double& lo, double& hi) {
+    const double p[4] = {aLo * bLo, aLo * bHi, aHi * bLo, aHi * bHi};
     lo = *std::min_element(p, p + 4) * RetinaScale;
     hi = *std::max_element(p, p + 4) * RetinaScale;
   };
-  double fxLo, fxHi, fyLo, fyHi;
-  productRange(pLo, pHi, cLo, cHi, fxLo, fxHi);
-  productRange(pLo, pHi, sLo, sHi, fyLo, fyHi);
-  fxLo -= mX, fxHi += mX, fyLo -= mY, fyHi += mY;
+  TDotBounds d;
+  productRange(f.pLo, f.pHi, f.cLo, f.cHi, d.fxLo, d.fxHi);
+  productRange(f.pLo, f.pHi, f.sLo, f.sHi, d.fyLo, d.fyHi);
+  d.fxLo -= f.mX, d.fxHi += f.mX, d.fyLo -= f.mY, d.fyHi += f.mY;
+  return d;
+}
 
-  // Mean value form around the run's middle sample: with the gaze frame
-  // (x, v, D), rho^2 = x^2 + v^2 and R^2 = x^2 + v^2 + D^2 = x^2 + y^2 + I^2,
-  // a plane step (dx, dy) moves
+TDotBounds TFastProjection::MeanValueBoundsOf(const TFrame& f) const {
+  // Mean value form around the box's centre: with the gaze frame (x, v, D),
+  // rho^2 = x^2 + v^2 and R^2 = x^2 + v^2 + D^2 = x^2 + y^2 + I^2, a plane
+  // step (dx, dy) moves
   //   phi by (x D dx + (I v - sinA x^2) dy) / (rho R^2),
   //   c   by v (v dx - x cosA dy) / rho^3,
-  //   s   by x (x cosA dy - v dx) / rho^3 (up to sign).
-  const double xm = run.midX, ym = run.midY;
+  //   s   by x (x cosA dy - v dx) / rho^3 (up to sign),
+  // each bounded by magnitudes over the box. The centre's coordinates are
+  // whole or half numbers, exact in double precision.
+  const double absI = std::fabs(I_), absCos = std::fabs(cosA_), absSin = std::fabs(sinA_);
+  const double xm = 0.5 * (f.x0 + f.x1), ym = 0.5 * (f.y0 + f.y1);
+  const double hw = 0.5 * (f.x1 - f.x0), hh = 0.5 * (f.y1 - f.y0);
   const double vm = cosA_ * ym - I_ * sinA_, dm = I_ * cosA_ + sinA_ * ym;
   const double rhoM = std::sqrt(xm * xm + vm * vm);
-  const double phiM = std::atan(rhoM / dm) + (FrontAt(run.midY) ? 0.0 : kPiD);
+  const double phiM = std::atan(rhoM / dm) + (f.front ? 0.0 : kPiD);
   const double fxM = phiM * (xm / rhoM) * RetinaScale;
-  const double fyM = phiM * ((sinePositive ? 1 : -1) * std::fabs(vm) / rhoM) * RetinaScale;
-  const double yAbsMin = b.y0 > 0 ? y0 : (b.y1 < 0 ? -y1 : 0.0);
-  const double r2Min = xAbsMin * xAbsMin + yAbsMin * yAbsMin + I_ * I_;
-  auto derivatives = [&](double sx, double sy, double& gPhi, double& gC, double& gS) {
-    sx = std::fabs(sx), sy = std::fabs(sy);
-    gPhi = (xAbsMax * dMax * sx + (absI * vAbsMax + absSin * xAbsMax * xAbsMax) * sy) / (rhoMin * r2Min);
-    const double rho3 = rhoMin * rhoMin * rhoMin;
-    gC = vAbsMax * (vAbsMax * sx + xAbsMax * absCos * sy) / rho3;
-    gS = xAbsMax * (xAbsMax * absCos * sy + vAbsMax * sx) / rho3;
-  };
-  double gPhi, gC, gS;
-  derivatives(run.dx, run.dy, gPhi, gC, gS);
-  double spreadX = RetinaScale * (cAbsMax * gPhi + pAbsMax * gC) * run.reach;
-  double spreadY = RetinaScale * (sAbsMax * gPhi + pAbsMax * gS) * run.reach;
-  if (run.jitter) {  // each sample, and the middle one, may sit 1/2 off the line
-    derivatives(0, 1, gPhi, gC, gS);
-    spreadX += RetinaScale * (cAbsMax * gPhi + pAbsMax * gC);
-    spreadY += RetinaScale * (sAbsMax * gPhi + pAbsMax * gS);
-  }
+  const double fyM = phiM * ((f.sinePositive ? 1 : -1) * std::fabs(vm) / rhoM) * RetinaScale;
+  const double yAbsMin = f.y0 > 0 ? f.y0 : (f.y1 < 0 ? -f.y1 : 0.0);
+  const double r2Min = f.xAbsMin * f.xAbsMin + yAbsMin * yAbsMin + I_ * I_;
+  const double rho3 = f.rhoMin * f.rhoMin * f.rhoMin;
+  // Per unit step along plane x, and along plane y.
+  const double gPhiX = f.xAbsMax * f.dMax / (f.rhoMin * r2Min);
+  const double gPhiY = (absI * f.vAbsMax + absSin * f.xAbsMax * f.xAbsMax) / (f.rhoMin * r2Min);
+  const double gCX = f.vAbsMax * f.vAbsMax / rho3, gCY = f.vAbsMax * f.xAbsMax * absCos / rho3;
+  const double gSX = f.xAbsMax * f.vAbsMax / rho3, gSY = f.xAbsMax * f.xAbsMax * absCos / rho3;
+  TDotBounds d;
+  const double fromXx = RetinaScale * (f.cAbsMax * gPhiX + f.pAbsMax * gCX) * hw;
+  const double fromYx = RetinaScale * (f.cAbsMax * gPhiY + f.pAbsMax * gCY) * hh;
+  const double fromXy = RetinaScale * (f.sAbsMax * gPhiX + f.pAbsMax * gSX) * hw;
+  const double fromYy = RetinaScale * (f.sAbsMax * gPhiY + f.pAbsMax * gSY) * hh;
+  d.spreadFromX = fromXx + fromXy;
+  d.spreadFromY = fromYx + fromYy;
+  // The centre's own double evaluation is off by a few roundings.
   const double slackM = 64 * kEps * RetinaScale * (std::fabs(phiM) + 1);
-  spreadX = spreadX * (1 + 64 * kEps) + mX + slackM;
-  spreadY = spreadY * (1 + 64 * kEps) + mY + slackM;
-  fxLo = std::max(fxLo, fxM - spreadX), fxHi = std::min(fxHi, fxM + spreadX);
-  fyLo = std::max(fyLo, fyM - spreadY), fyHi = std::min(fyHi, fyM + spreadY);
+  const double spreadX = (fromXx + fromYx) * (1 + 64 * kEps) + f.mX + slackM;
+  const double spreadY = (fromXy + fromYy) * (1 + 64 * kEps) + f.mY + slackM;
+  d.fxLo = fxM - spreadX, d.fxHi = fxM + spreadX;
+  d.fyLo = fyM - spreadY, d.fyHi = fyM + spreadY;
+  return d;
+}
 
-  int64_t kx, ky;
-  if (!InOneCell(fxLo, fxHi, kx) || !InOneCell(fyLo, fyHi, ky)) return std::nullopt;
-  return TDotCentre{RetinaCentre + static_cast<int>(kx), RetinaCentre - static_cast<int>(ky)};
+TBoxDots TFastProjection::BoxDots(const TPlaneBox& box) const {
+  TBoxDots out;
+  // D = I cos A + y sin A is exactly zero for every point when both terms are.
+  if (depthAlwaysZero_ || (I_ == 0 && box.y0 == 0 && box.y1 == 0)) {
+    out.kind = TBoxDots::kNoDot;
+    return out;
+  }
+  const std::optional<TFrame> frame = FrameOf(box);
+  if (!frame) return out;
+  const TDotBounds mean = MeanValueBoundsOf(*frame);
+  TDotBounds& d = out.bounds;
+  d = CornerBoundsOf(*frame);
+  d.fxLo = std::max(d.fxLo, mean.fxLo), d.fxHi = std::min(d.fxHi, mean.fxHi);
+  d.fyLo = std::max(d.fyLo, mean.fyLo), d.fyHi = std::min(d.fyHi, mean.fyHi);
+  d.spreadFromX = mean.spreadFromX, d.spreadFromY = mean.spreadFromY;
+  // A NaN from a degenerate box, or bounds too wide to say anything.
+  constexpr double kWide = 1e6;
+  if (!(d.fxLo <= d.fxHi && d.fyLo <= d.fyHi && d.fxLo > -kWide && d.fxHi < kWide && d.fyLo > -kWide && d.fyHi < kWide))
+    return out;
+  out.kind = TBoxDots::kBounded;
+  return out;
 }
 
 namespace {
@@ -191,7 +251,7 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void PointDotsKerne
   int32_t* __restrict pys = b.py;
   int32_t* __restrict decided = b.decided;
   const int count = b.count;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count; ++i) {  // the build checks that this loop vectorises
     const double xd = xs[i], yd = ys[i];
     const double ay = std::fabs(yd);
     const double eD = kSlack * kEps * (absI * absCos + ay * absSin);

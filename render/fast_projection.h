@@ -1,7 +1,7 @@
 #pragma once
-// Dot centres of whole runs of samples at once, in double precision, with a
-// proven margin: a run is accepted only when every sample in it lands on the
-// same dot as the extended-precision evaluation would put it.
+// Dot centres of points and bounds on the dots of whole boxes of points, in
+// double precision with proven margins: a dot or a bound is given only when
+// it holds for the extended-precision evaluation (docs/fast-pass.md).
 
 #include <cstdint>
 #include <optional>
@@ -15,13 +15,20 @@ struct TPlaneBox {
   int64_t x0, x1, y0, y1;
 };
 
-// A run of consecutive samples on one line.
-struct TRun {
-  TPlaneBox box;      // holds every sample of the run and the line between them
-  int32_t midX, midY; // one sample of the run
-  double dx, dy;      // plane step from one sample to the next along the line
-  double reach;       // steps from that sample to the farthest sample of the run
-  bool jitter;        // samples lie up to 1/2 above or below the straight line
+// Where the dots of a set of points can lie: ranges of the offsets 76 phi c
+// (x) and 76 phi s (y) from the picture's centre, wide enough to hold the
+// value the extended evaluation gives each point.
+struct TDotBounds {
+  double fxLo, fxHi, fyLo, fyHi;
+  // How much of the width comes from the box's extent along plane x and
+  // along plane y: tells a walker which way to cut the box.
+  double spreadFromX = 0, spreadFromY = 0;
+};
+
+// What can be said about the points of a plane box at once.
+struct TBoxDots {
+  enum TKind { kUnknown, kNoDot, kBounded } kind = kUnknown;
+  TDotBounds bounds{};  // for kBounded
 };
 
 // Points evaluated together, so that the arithmetic runs in vector registers.
@@ -42,16 +49,25 @@ class TFastProjection {
   bool FrontAt(int64_t y) const { return frontPositive_ ? y >= frontEdge_ : y <= frontEdge_; }
   // True when y >= T*I: the azimuth's sine is positive. Decided exactly.
   bool SineNonNegativeAt(int64_t y) const { return y >= sineEdge_; }
+  // The smallest y in (y0, y1] where FrontAt or SineNonNegativeAt differs
+  // from its value at y - 1, if any: where a box of those rows must be cut.
+  std::optional<int64_t> BranchEdgeIn(int64_t y0, int64_t y1) const;
   // The y of the line of sight's points with x = 0, if T*I is a whole number
   // in the int32 range. Only those points can keep the previous azimuth pair.
   std::optional<int32_t> LineOfSightY() const { return lineOfSightY_; }
   bool IsLineOfSight(int64_t x, int64_t y) const { return x == 0 && lineOfSightY_ && y == *lineOfSightY_; }
 
-  // The dot centre shared by every sample of the run, or nothing when that
-  // cannot be proven (the run straddles a rounding edge, a branch edge, the
-  // 90-degree plane or the line of sight). The run must hold no point on the
-  // line of sight; its points' own azimuth pairs decide their dots.
-  std::optional<TDotCentre> SharedDot(const TRun& run) const;
+  // The dots of every point of the box, where they can be bounded: kNoDot
+  // when no point of the box gets a dot (its depth is exactly zero),
+  // kUnknown when the box may straddle a branch edge, the 90-degree plane or
+  // the line of sight. The box must hold no point on the line of sight
+  // except where kUnknown results; the points' own azimuth pairs decide
+  // their dots. docs/fast-pass.md section 4 gives the argument.
+  TBoxDots BoxDots(const TPlaneBox& box) const;
+  // The enclosure of BoxDots from the box's corners alone.
+  std::optional<TDotBounds> CornerBounds(const TPlaneBox& box) const;
+  // The enclosure of BoxDots from the box's centre and the derivatives.
+  std::optional<TDotBounds> MeanValueBounds(const TPlaneBox& box) const;
 
   // The dot of each point of a batch (off the line of sight); a point that
   // gets no dot, or whose dot cannot be proven, is left undecided.
@@ -60,12 +76,17 @@ class TFastProjection {
   std::optional<TDotCentre> PointDot(int32_t x, int32_t y) const;
 
  private:
+  struct TFrame;
+  std::optional<TFrame> FrameOf(const TPlaneBox& box) const;
+  TDotBounds CornerBoundsOf(const TFrame& f) const;
+  TDotBounds MeanValueBoundsOf(const TFrame& f) const;
 
   double cosA_, sinA_, I_;
   bool frontPositive_;
   int64_t frontEdge_;
   int64_t sineEdge_;
   std::optional<int32_t> lineOfSightY_;
+  bool depthAlwaysZero_;  // distance 0 and sin A = 0: no point gets a dot
 };
 
 // The dot of one point by the plain extended evaluation, as DrawPlanePoint

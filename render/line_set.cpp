@@ -1,5 +1,6 @@
 #include "render/line_set.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -88,40 +89,56 @@ void TLineSet::Fill(int64_t line, int64_t t, int count, double* xs, double* ys) 
   }
 }
 
-std::optional<TPlaneBox> TLineSet::Box(int64_t line, int64_t t0, int64_t t1) const {
-  const int64_t c = LineCoordinate(line);
-  switch (kind_) {
-    case TFamilyKind::kYParallel: return TPlaneBox{c, c, halfLength_ - t1, halfLength_ - t0};
-    case TFamilyKind::kXParallel: return TPlaneBox{halfLength_ - t1, halfLength_ - t0, c, c};
-    case TFamilyKind::kSlanted: break;
-  }
-  // y is monotone in x as long as it does not wrap.
-  const int64_t xa = t0 - halfLength_, xb = t1 - halfLength_;
-  const int64_t ya = UnwrappedSlantedY(slope_, xa, static_cast<int32_t>(c));
-  const int64_t yb = UnwrappedSlantedY(slope_, xb, static_cast<int32_t>(c));
-  if (WrapWindow(ya) != WrapWindow(yb)) return std::nullopt;
-  const int64_t shift = WrapWindow(ya) << 32;
-  return TPlaneBox{xa, xb, std::min(ya, yb) - shift, std::max(ya, yb) - shift};
+bool TLineSet::LinesWrap(int64_t l0, int64_t l1) const {
+  // interval * line is monotone in line, so its ends tell whether it crosses
+  // a 32-bit window edge in between.
+  return WrapWindow(int64_t{interval_} * l0) != WrapWindow(int64_t{interval_} * l1);
 }
 
-std::optional<TRun> TLineSet::Run(int64_t line, int64_t t0, int64_t t1) const {
-  std::optional<TPlaneBox> box = Box(line, t0, t1);
-  if (!box) return std::nullopt;
-  const int64_t tm = t0 + (t1 - t0) / 2;
-  const TPlanePoint mid = At(line, tm);
-  TRun run{*box, mid.x, mid.y, 0, 0, static_cast<double>(std::max(tm - t0, t1 - tm)), false};
+bool TLineSet::CutAtRow(int64_t l0, int64_t l1, int64_t t0, int64_t t1, int64_t edgeY, bool& cutLines,
+                        int64_t& at) const {
   switch (kind_) {
-    case TFamilyKind::kYParallel: run.dy = -1; break;
-    case TFamilyKind::kXParallel: run.dx = -1; break;
-    case TFamilyKind::kSlanted:
-      run.dx = 1;
-      run.dy = static_cast<double>(slope_);
-      run.jitter = true;
-      run.box.y0 -= 1;  // the straight line runs within 1/2 of the samples
-      run.box.y1 += 1;
-      break;
+    case TFamilyKind::kYParallel:  // y = halfLength - t falls along the line
+      cutLines = false;
+      at = halfLength_ - edgeY + 1;
+      return at > t0 && at <= t1;
+    case TFamilyKind::kXParallel: {  // y = interval * line, monotone without wrapping
+      cutLines = true;
+      const bool rising = interval_ > 0;
+      int64_t a = l0, b = l1 + 1;  // first line on the far side of the edge
+      while (a < b) {
+        const int64_t mid = a + (b - a) / 2;
+        if ((LineCoordinate(mid) >= edgeY) == rising) b = mid;
+        else a = mid + 1;
+      }
+      at = a;
+      return at > l0 && at <= l1;
+    }
+    case TFamilyKind::kSlanted: break;
   }
-  return run;
+  return false;
+}
+
+std::optional<TPlaneBox> TLineSet::Box(int64_t l0, int64_t l1, int64_t t0, int64_t t1) const {
+  if (LinesWrap(l0, l1)) return std::nullopt;
+  const int64_t ca = LineCoordinate(l0), cb = LineCoordinate(l1);
+  const int64_t c0 = std::min(ca, cb), c1 = std::max(ca, cb);
+  switch (kind_) {
+    case TFamilyKind::kYParallel: return TPlaneBox{c0, c1, halfLength_ - t1, halfLength_ - t0};
+    case TFamilyKind::kXParallel: return TPlaneBox{halfLength_ - t1, halfLength_ - t0, c0, c1};
+    case TFamilyKind::kSlanted: break;
+  }
+  // y is monotone in x and in the intercept as long as it does not wrap, so
+  // the corners give its range.
+  const int64_t xa = t0 - halfLength_, xb = t1 - halfLength_;
+  const int64_t ys[4] = {UnwrappedSlantedY(slope_, xa, static_cast<int32_t>(c0)),
+                         UnwrappedSlantedY(slope_, xb, static_cast<int32_t>(c0)),
+                         UnwrappedSlantedY(slope_, xa, static_cast<int32_t>(c1)),
+                         UnwrappedSlantedY(slope_, xb, static_cast<int32_t>(c1))};
+  const int64_t lo = *std::min_element(ys, ys + 4), hi = *std::max_element(ys, ys + 4);
+  if (WrapWindow(lo) != WrapWindow(hi)) return std::nullopt;
+  const int64_t shift = WrapWindow(lo) << 32;
+  return TPlaneBox{xa, xb, lo - shift, hi - shift};
 }
 
 int32_t TLineSet::SightCoordinate(std::optional<int32_t> lineOfSightY) const {
@@ -141,6 +158,21 @@ int64_t TLineSet::SightSampleIndex(std::optional<int32_t> lineOfSightY) const {
 
 bool TLineSet::IsSightLine(int64_t line, std::optional<int32_t> lineOfSightY) const {
   return SightSampleIndex(lineOfSightY) >= 0 && LineCoordinate(line) == SightCoordinate(lineOfSightY);
+}
+
+std::optional<TPlanePoint> TLineSet::SampleVisitedBefore(int64_t line, int64_t t,
+                                                         std::optional<int32_t> lineOfSightY) const {
+  auto onSight = [&](const TPlanePoint& p) { return p.x == 0 && lineOfSightY && p.y == *lineOfSightY; };
+  const int64_t n = static_cast<int64_t>(sampleCount_);
+  // A line holds at most one sight sample, so two steps back within a line
+  // suffice. Lines repeat every 2^32 / 2^z lines, so two lines that are all
+  // sight samples mean every line is: two lines back suffice too.
+  for (int64_t l = line; l >= FirstLine() && l >= line - 2; --l) {
+    const int64_t from = l == line ? t : n;
+    for (int64_t u = from - 1; u >= 0 && u >= from - 2; --u)
+      if (const TPlanePoint p = At(l, u); !onSight(p)) return p;
+  }
+  return std::nullopt;
 }
 
 std::optional<int64_t> TLineSet::NextSightLine(int64_t from, std::optional<int32_t> lineOfSightY,

@@ -3,6 +3,7 @@
 // any run of samples can be reached directly, in any order.
 
 #include <cstdint>
+#include <cmath>
 #include <optional>
 
 #include "app/draw_params.h"
@@ -39,15 +40,32 @@ class TLineSet {
   void Fill(int64_t line, int64_t t, int count, double* xs, double* ys) const;
   // A box holding samples t0..t1 of a line; nothing where the slanted y
   // wraps around the 32-bit range inside the run.
-  std::optional<TPlaneBox> Box(int64_t line, int64_t t0, int64_t t1) const;
-  // Samples t0..t1 of a line as a run around its middle sample.
-  std::optional<TRun> Run(int64_t line, int64_t t0, int64_t t1) const;
+  std::optional<TPlaneBox> Box(int64_t line, int64_t t0, int64_t t1) const { return Box(line, line, t0, t1); }
+  // A box holding samples t0..t1 of lines l0..l1; nothing where a line
+  // coordinate or a slanted y wraps around the 32-bit range inside it.
+  std::optional<TPlaneBox> Box(int64_t l0, int64_t l1, int64_t t0, int64_t t1) const;
+  // How to cut samples t0..t1 of lines l0..l1 (whose coordinates do not
+  // wrap) between the rows y < edgeY and y >= edgeY: across the lines
+  // (cutLines) or the samples, the second part starting at index `at`.
+  // Nothing for slanted lines, whose rows change along the line.
+  bool CutAtRow(int64_t l0, int64_t l1, int64_t t0, int64_t t1, int64_t edgeY, bool& cutLines, int64_t& at) const;
+  // Whether the line coordinates of lines l0..l1 wrap around the 32-bit range.
+  bool LinesWrap(int64_t l0, int64_t l1) const;
+  // Which plane axis a step along the lines moves: true for x.
+  bool SamplesAlongX() const { return kind_ != TFamilyKind::kYParallel; }
+  // The plane distance between neighbouring lines, for unwrapped coordinates.
+  double LineSpacing() const { return std::fabs(static_cast<double>(interval_)); }
 
   // Index in every line of the sample that lies on the line of sight when the
   // line does (x = 0 and y = lineOfSightY), or -1 when no line can hold one.
   int64_t SightSampleIndex(std::optional<int32_t> lineOfSightY) const;
   // Whether `line` holds that sample (given an index >= 0 from above).
   bool IsSightLine(int64_t line, std::optional<int32_t> lineOfSightY) const;
+  // The last sample visited before sample t of `line` (t may be
+  // SampleCount(): after the line's end) that is not on the line of sight,
+  // within this family; nothing when the family has no such sample before
+  // it. That sample's azimuth pair is the one a line-of-sight sample keeps.
+  std::optional<TPlanePoint> SampleVisitedBefore(int64_t line, int64_t t, std::optional<int32_t> lineOfSightY) const;
   // The first sight line at or after `from`, if any up to LastLine, and the
   // distance between consecutive sight lines.
   std::optional<int64_t> NextSightLine(int64_t from, std::optional<int32_t> lineOfSightY, uint64_t& period) const;

@@ -3,6 +3,9 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
+#include <mutex>
+#include <utility>
 
 namespace pexolar {
 
@@ -10,6 +13,26 @@ namespace pexolar {
 struct TPassControl {
   std::atomic<bool> cancelRequested{false};  // set by the watcher; the pass stops soon after
   std::atomic<double> fractionDone{0.0};     // samples visited / samples in the pass, 0..1
+
+  // Called once by whoever runs the pass, on its thread, when it is over
+  // (complete, failed or cancelled): runs the watcher's wake-up, if any.
+  void Finish() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    finished_ = true;
+    if (wake_) wake_();
+  }
+  // The watcher's wake-up for Finish, run on the finishing thread, or at once
+  // when the pass is already over; an empty function removes it.
+  void OnFinish(std::function<void()> wake) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    wake_ = std::move(wake);
+    if (finished_ && wake_) wake_();
+  }
+
+ private:
+  std::mutex mutex_;
+  bool finished_ = false;
+  std::function<void()> wake_;
 };
 
 // Thrown when a pass stops because cancelRequested was set. The picture keeps

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int32_t kMax = 2147483647;
 constexpr int32_t kMin = -2147483647 - 1;
+constexpr int32_t kScattering = 1640531527;  // about 2^32 / golden ratio: neighbouring lines land far apart
 
 using testing_support::DefaultsWith;
 
@@ -101,6 +102,41 @@ const ExactCase kExactCases[] = {
     {"long_lines",
      DefaultsWith({{&P::ElevationDeg, 45}, {&P::XNumber, 1}, {&P::MoveY, 150000}, {&P::YNumber, 1}, {&P::MoveX, 150000},
                    {&P::Slant1Number, 1}, {&P::Slant1MoveX, 150000}})},
+    // Walks that cut blocks of lines and samples: spacings that wrap at every
+    // line, lines of one sample each, lines through the eye's foot, the
+    // gaze's horizontal line drawn as a slanted family, and dense lattices
+    // where countless blocks end right at a cell edge.
+    {"scattering_spacings",
+     DefaultsWith({{&P::XInterval, kScattering}, {&P::XNumber, 300}, {&P::MoveY, 60}, {&P::YInterval, -kScattering},
+                   {&P::YNumber, 200}, {&P::Slant1Interval, kScattering}, {&P::Slant1Number, 100},
+                   {&P::Slant1MoveX, 50}, {&P::ElevationDeg, 30}})},
+    {"one_sample_lines",
+     DefaultsWith({{&P::XInterval, 1}, {&P::XNumber, 20000}, {&P::MoveY, 0}, {&P::YInterval, 3}, {&P::YNumber, 9000},
+                   {&P::MoveX, 0}, {&P::ElevationDeg, 30}})},
+    {"one_sample_lines_level",
+     DefaultsWith({{&P::XInterval, 1}, {&P::XNumber, 30000}, {&P::MoveY, 0}, {&P::YNumber, 0}})},
+    {"lines_through_the_eyes_foot",
+     DefaultsWith({{&P::ElevationDeg, 60}, {&P::XInterval, 1000}, {&P::XNumber, 1}, {&P::MoveY, 30000},
+                   {&P::YInterval, 1000}, {&P::YNumber, 1}, {&P::MoveX, 30000}})},
+    {"horizontal_line_as_slanted_family",
+     DefaultsWith({{&P::XNumber, 0}, {&P::YNumber, 0}, {&P::Slant1Number, 1}, {&P::Slant1SlopeNum, 0},
+                   {&P::Slant1MoveX, 200000}, {&P::Slant2Number, 2}, {&P::Slant2SlopeNum, 0}, {&P::Slant2SlopeDen, -3},
+                   {&P::Slant2Interval, 1}, {&P::Slant2MoveX, 50000}})},
+    {"elevation_90_distance_0",
+     DefaultsWith({{&P::ElevationDeg, 90}, {&P::PlaneDistance, 0}, {&P::XInterval, 1}, {&P::XNumber, 200},
+                   {&P::YInterval, 1}, {&P::YNumber, 200}, {&P::Slant1Number, 3}})},
+    {"dense_level_grid",
+     DefaultsWith({{&P::XInterval, 1}, {&P::YInterval, 2}, {&P::XNumber, 400}, {&P::YNumber, 150}, {&P::MoveX, 400},
+                   {&P::MoveY, 300}})},
+    {"dense_slanted_lattice",
+     DefaultsWith({{&P::ElevationDeg, 20}, {&P::XNumber, 0}, {&P::YNumber, 0}, {&P::Slant1Interval, 1},
+                   {&P::Slant1Number, 300}, {&P::Slant1SlopeDen, 3}, {&P::Slant1MoveX, 300}, {&P::Slant2Interval, 2},
+                   {&P::Slant2Number, 200}, {&P::Slant2SlopeNum, -5}, {&P::Slant2MoveX, 300}})},
+    // Blocks cut at the rows where the front and the sine's sign change:
+    // along y-parallel lines, and between x-parallel lines.
+    {"blocks_cut_at_branch_rows",
+     DefaultsWith({{&P::ElevationDeg, 30}, {&P::XInterval, 1}, {&P::XNumber, 3000}, {&P::MoveY, 150},
+                   {&P::YInterval, -1}, {&P::YNumber, 200}, {&P::MoveX, 3000}})},
     {"long_lines_behind",
      DefaultsWith({{&P::PlaneDistance, -3}, {&P::XNumber, 1}, {&P::MoveY, 100000}, {&P::Slant2Number, 1},
                    {&P::Slant2SlopeNum, 2}, {&P::Slant2SlopeDen, 7}, {&P::Slant2MoveX, 100000}})},
@@ -155,8 +191,9 @@ TEST(FastPassTest, CancelBeforeStartLeavesOnlyTheCircles) {
 }
 
 TEST(FastPassTest, CancelWhileRunningStopsWithoutTheMark) {
-  // Lines too many to finish: the pass only ends by being cancelled.
-  const TDrawParams endless = DefaultsWith({{&P::XNumber, kMax}, {&P::MoveY, 1000}, {&P::XInterval, 1}});
+  // Lines too many to finish, scattered over the plane by a spacing that
+  // wraps at every step: the pass only ends by being cancelled.
+  const TDrawParams endless = DefaultsWith({{&P::XNumber, kMax}, {&P::MoveY, 1000}, {&P::XInterval, kScattering}});
   TPassControl control;
   std::thread canceller([&] {
     while (control.fractionDone.load() == 0) std::this_thread::yield();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace pexolar {
@@ -74,28 +75,97 @@ TEST(FastProjectionTest, DecidedPointsAgreeWithTheExactDot) {
   }
 }
 
-TEST(FastProjectionTest, AcceptedRunsLandEveryPointOnTheirDot) {
+// Every point of a box lands on a dot its bounds allow, for lines (boxes one
+// coordinate wide) and for whole patches of the plane.
+TEST(FastProjectionTest, BoxBoundsHoldTheDotOfEveryPoint) {
+  struct Shape {
+    int32_t width, height;
+  };
   for (const View& v : kViews) {
     const TProjectionState s = MakeProjectionState(v.elevation, v.distance);
     const TFastProjection fast(s);
-    int accepted = 0;
-    for (int32_t x : {-900, -40, 3, 250, 5000}) {
-      for (int32_t y0 = -20000; y0 < 20000; y0 += 1234) {
-        const int32_t y1 = y0 + 600;
-        const TRun run{{x, x, y0, y1}, x, (y0 + y1) / 2, 0, -1, 300, false};
-        const std::optional<TDotCentre> dot = fast.SharedDot(run);
-        if (!dot) continue;
-        ++accepted;
-        for (int32_t y = y0; y <= y1; ++y) {
-          const std::optional<TDotCentre> exact = ExactDot(s, x, y);
-          ASSERT_TRUE(exact && exact->px == dot->px && exact->py == dot->py) << Name(v) << " " << x << "," << y;
+    int single = 0;
+    for (const Shape shape : {Shape{0, 600}, Shape{600, 0}, Shape{40, 40}, Shape{3, 200}}) {
+      for (int32_t x0 : {-900, -40, 3, 250, 5000}) {
+        for (int32_t y0 = -20000; y0 < 20000; y0 += 1234) {
+          const TPlaneBox box{x0, x0 + shape.width, y0, y0 + shape.height};
+          const TBoxDots dots = fast.BoxDots(box);
+          if (dots.kind == TBoxDots::kUnknown) continue;
+          const TDotBounds& d = dots.bounds;
+          const bool oneCell = std::ceil(d.fxLo - 0.5) == std::floor(d.fxHi + 0.5) &&
+                               std::ceil(d.fyLo - 0.5) == std::floor(d.fyHi + 0.5);
+          single += oneCell;
+          for (int64_t x = box.x0; x <= box.x1; ++x)
+            for (int64_t y = box.y0; y <= box.y1; ++y) {
+              const std::optional<TDotCentre> exact = ExactDot(s, static_cast<int32_t>(x), static_cast<int32_t>(y));
+              if (dots.kind == TBoxDots::kNoDot) {
+                ASSERT_FALSE(exact) << Name(v) << " " << x << "," << y;
+                continue;
+              }
+              ASSERT_TRUE(exact) << Name(v) << " " << x << "," << y;
+              const double kx = exact->px - RetinaCentre, ky = RetinaCentre - exact->py;
+              ASSERT_TRUE(kx >= std::ceil(d.fxLo - 0.5) && kx <= std::floor(d.fxHi + 0.5) &&
+                          ky >= std::ceil(d.fyLo - 0.5) && ky <= std::floor(d.fyHi + 0.5))
+                  << Name(v) << " " << x << "," << y;
+            }
         }
       }
     }
     if (v.distance != 0) {
-      EXPECT_GT(accepted, 0) << Name(v);
+      EXPECT_GT(single, 0) << Name(v) << ": some boxes should land on one dot";
     }
   }
+}
+
+// Runs that end right at a cell edge: along a line, the samples up to the
+// last one before the dot changes, and those up to the first one after it.
+// A run may land on one dot only when every sample in it does.
+TEST(FastProjectionTest, RunsEndingAtACellEdgeAreBoundedExactly) {
+  for (const View& v : {View{0, 50}, View{30, 50}, View{89, 50}}) {
+    const TProjectionState s = MakeProjectionState(v.elevation, v.distance);
+    const TFastProjection fast(s);
+    int edges = 0;
+    for (int32_t y : {-300, 7, 400}) {
+      std::optional<TDotCentre> before = ExactDot(s, 20, y);
+      for (int32_t x = 21; x < 3000 && edges < 200; ++x) {
+        const std::optional<TDotCentre> here = ExactDot(s, x, y);
+        if (!before || !here || (here->px == before->px && here->py == before->py)) {
+          before = here;
+          continue;
+        }
+        ++edges;
+        for (int32_t length : {1, 7, 40}) {
+          for (const TPlaneBox box : {TPlaneBox{x - length, x - 1, y, y}, TPlaneBox{x - length, x, y, y}}) {
+            const TBoxDots dots = fast.BoxDots(box);
+            if (dots.kind != TBoxDots::kBounded) continue;
+            const TDotBounds& d = dots.bounds;
+            const bool oneCell = std::ceil(d.fxLo - 0.5) == std::floor(d.fxHi + 0.5) &&
+                                 std::ceil(d.fyLo - 0.5) == std::floor(d.fyHi + 0.5);
+            EXPECT_FALSE(oneCell && box.x1 == x) << Name(v) << " run " << box.x0 << ".." << box.x1 << " at y " << y
+                                                 << " crosses a cell edge";
+            for (int64_t px = box.x0; px <= box.x1; ++px) {
+              const std::optional<TDotCentre> exact = ExactDot(s, static_cast<int32_t>(px), y);
+              ASSERT_TRUE(exact);
+              const double kx = exact->px - RetinaCentre, ky = RetinaCentre - exact->py;
+              EXPECT_TRUE(kx >= std::ceil(d.fxLo - 0.5) && kx <= std::floor(d.fxHi + 0.5) &&
+                          ky >= std::ceil(d.fyLo - 0.5) && ky <= std::floor(d.fyHi + 0.5))
+                  << Name(v) << " " << px << "," << y;
+            }
+          }
+        }
+        before = here;
+      }
+    }
+    EXPECT_GT(edges, 20) << Name(v);
+  }
+}
+
+TEST(FastProjectionTest, NoDotWhereTheDepthIsExactlyZero) {
+  const TFastProjection level(MakeProjectionState(0, 0));
+  EXPECT_EQ(level.BoxDots({-5, 5, -100, 100}).kind, TBoxDots::kNoDot);
+  const TFastProjection tilted(MakeProjectionState(30, 0));
+  EXPECT_EQ(tilted.BoxDots({-5, 5, 0, 0}).kind, TBoxDots::kNoDot);
+  EXPECT_EQ(tilted.BoxDots({-5, 5, 0, 1}).kind, TBoxDots::kUnknown);
 }
 
 }  // namespace

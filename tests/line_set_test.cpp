@@ -95,6 +95,38 @@ TEST(LineSetTest, SightLinesAreExactlyTheLinesThroughTheSightPoint) {
   }
 }
 
+// The sample whose azimuth pair a line-of-sight sample keeps: the last one
+// the walkers visit before it off the line of sight, found by brute force.
+TEST(LineSetTest, SampleVisitedBeforeIsTheLastOffSightSampleTheWalkersVisit) {
+  struct Case {
+    const char* name;
+    TLineSet lines;
+    int32_t sightY;
+  };
+  const Case cases[] = {
+      {"sight in the middle of a line", TLineSet::YParallel(DefaultsWith({{&TDrawParams::XNumber, 2}, {&TDrawParams::MoveY, 3}})), 1},
+      {"sight at a line's first sample", TLineSet::YParallel(DefaultsWith({{&TDrawParams::XNumber, 2}, {&TDrawParams::MoveY, 3}})), 3},
+      {"sight at a line's last sample", TLineSet::XParallel(DefaultsWith({{&TDrawParams::YNumber, 1}, {&TDrawParams::MoveX, 0}})), 0},
+      {"one-sample lines, every other one on the sight line",
+       TLineSet::XParallel(DefaultsWith({{&TDrawParams::YNumber, 3}, {&TDrawParams::MoveX, 0}, {&TDrawParams::YInterval, 1 << 31}})), 0},
+      {"all lines the same sight sample",
+       TLineSet::YParallel(DefaultsWith({{&TDrawParams::XNumber, 2}, {&TDrawParams::MoveY, 0}, {&TDrawParams::XInterval, 0}})), 0},
+      {"slanted lines through the sight point", TLineSet::Slanted({0, 2, 1, 2, 2}, SlopeOf(1, 2)), 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<TPlanePoint> last;  // last off-sight sample visited so far
+    for (int64_t l = c.lines.FirstLine(); l <= c.lines.LastLine(); ++l) {
+      for (int64_t t = 0; t < static_cast<int64_t>(c.lines.SampleCount()); ++t) {
+        EXPECT_EQ(c.lines.SampleVisitedBefore(l, t, c.sightY), last) << c.name << " line " << l << " sample " << t;
+        const TPlanePoint p = c.lines.At(l, t);
+        if (!(p.x == 0 && p.y == c.sightY)) last = p;
+      }
+      EXPECT_EQ(c.lines.SampleVisitedBefore(l, static_cast<int64_t>(c.lines.SampleCount()), c.sightY), last)
+          << c.name << " after line " << l;
+    }
+  }
+}
+
 TEST(LineSetTest, SightSampleIndexIsThePointOnTheLineOfSight) {
   const TDrawParams p = DefaultsWith({{&TDrawParams::XNumber, 1}, {&TDrawParams::MoveY, 5}});
   const TLineSet y = TLineSet::YParallel(p);

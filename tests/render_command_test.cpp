@@ -356,8 +356,8 @@ TEST(RenderBinaryTest, CtrlCHangupAndTermStopAnEndlessPassWithoutAFile) {
     const std::string file = (dir / "never.bmp").string();
     const pid_t child = ::fork();
     if (child == 0) {
-      // Four billion lines: only a stop request ends this pass.
-      ::execl(PEXOLAR_RENDER_PATH, "pexolar-render", "--x-number=2147483647", "--x-interval=1", "-o", file.c_str(),
+      // Four billion lines scattered over the plane: only a stop request ends this pass.
+      ::execl(PEXOLAR_RENDER_PATH, "pexolar-render", "--x-number=2147483647", "--x-interval=1640531527", "-o", file.c_str(),
               static_cast<char*>(nullptr));
       std::_Exit(127);
     }

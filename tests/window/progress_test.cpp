@@ -125,8 +125,9 @@ class ProgressTest : public QObject {
     harness.progressDelay = std::chrono::milliseconds(0);
     TForm1& form = harness.Create();
     QVERIFY(harness.ShowAndActivate());
-    // 4294967295 lines of 2001 samples each: days of work on any machine.
-    SetFields(harness, {"Edit3", "1", "Edit4", "2147483647", "Edit5", "1000"});
+    // 4294967295 lines of 2001 samples each, scattered over the plane by a
+    // spacing that wraps at every step: days of work on any machine.
+    SetFields(harness, {"Edit3", "1640531527", "Edit4", "2147483647", "Edit5", "1000"});
     harness.ResetCounts();
     harness.inProgressDialog = [](TPassControl& control) { control.cancelRequested = true; };
     QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -214,6 +215,7 @@ class ProgressTest : public QObject {
       auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
       if (dialog == nullptr || !dialog->isVisible()) {
         over = true;  // let the dialog end so that the test fails below
+        control.Finish();
         return;
       }
       title = dialog->windowTitle();
@@ -229,9 +231,10 @@ class ProgressTest : public QObject {
         case TUserAction::CloseTheDialog:
           dialog->close();
           break;
-        case TUserAction::None:
+        case TUserAction::None:  // the pass's thread ends the pass
           control.fractionDone = 1.0;
           over = true;
+          control.Finish();
           break;
       }
     });

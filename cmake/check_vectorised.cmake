@@ -1,0 +1,26 @@
+# Fails unless the compiler's vectorisation report for SOURCE says that the
+# loop marked "the build checks that this loop vectorises" was vectorised
+# for 64-byte (AVX-512) and 32-byte (AVX2) vectors.
+#   cmake -DSOURCE=render/fast_projection.cpp -DREPORT=<opt-info file> -P check_vectorised.cmake
+file(STRINGS "${SOURCE}" lines)
+set(number 0)
+set(marked 0)
+foreach(line IN LISTS lines)
+  math(EXPR number "${number} + 1")
+  if(line MATCHES "the build checks that this loop vectorises")
+    set(marked ${number})
+  endif()
+endforeach()
+if(marked EQUAL 0)
+  message(FATAL_ERROR "${SOURCE}: no loop is marked for the vectorisation check")
+endif()
+if(NOT EXISTS "${REPORT}")
+  message(FATAL_ERROR "no vectorisation report at ${REPORT}")
+endif()
+file(READ "${REPORT}" report)
+foreach(width 64 32)
+  if(NOT report MATCHES "fast_projection.cpp:${marked}:[0-9]+: optimized: loop vectorized using ${width} byte vectors")
+    message(FATAL_ERROR "the point kernel (${SOURCE}:${marked}) no longer vectorises for ${width}-byte vectors")
+  endif()
+endforeach()
+message(STATUS "point kernel vectorised for 64- and 32-byte vectors")
