@@ -10,11 +10,32 @@ namespace pexolar {
 
 namespace {
 
+// The error terms of docs/fast-pass.md, sections 3 and 4, by name.
 constexpr double kEps = 0x1p-53;       // unit roundoff of double; extended's is 2^-64
 constexpr double kSlack = 64;          // how much rounding a quantity may carry, in kEps of its size
+constexpr double kFewRoundings = 4 * kEps;    // a square root, a division or a product, rounded a few times
+constexpr double kAngleRoundings = 16 * kEps;  // phi, phi1 + pi and the arctangents rounded to double
+// The library's double arctangent (std::atan) is taken to be within 4 units
+// of 2^-53 of the true value; glibc's is within 1.
+constexpr double kLibraryAtanError = 4 * kEps;
 constexpr double kMarginFactor = 4;    // safety factor on the derived error bounds
 constexpr double kMarginFloor = 1e-9;  // pixels, added to every margin
 constexpr double kPiD = 3.141592653589793;
+
+// Margins in pixels around 76 phi c and 76 phi s computed in double, for a
+// polar angle of size pAbs known within ePhi, a cosine of size cAbs within
+// eC and a sine of size sAbs within eS. The products and the scaling by 76
+// add their own roundings (64 units of 2^-53 of 76 (|phi| + 1)), once. The
+// kernel and the box bounds both take their margins from here.
+struct TDotMargins {
+  double x, y;
+};
+inline TDotMargins DotMargins(double pAbs, double cAbs, double sAbs, double ePhi, double eC, double eS) {
+  const double round76 = 64 * kEps * RetinaScale * (pAbs + 1);
+  const double eFx = RetinaScale * (pAbs * eC + cAbs * ePhi + ePhi * eC) + round76;
+  const double eFy = RetinaScale * (pAbs * eS + sAbs * ePhi + ePhi * eS) + round76;
+  return {kMarginFactor * eFx + kMarginFloor, kMarginFactor * eFy + kMarginFloor};
+}
 
 constexpr int64_t kInt32Lo = std::numeric_limits<int32_t>::min();
 constexpr int64_t kInt32Hi = std::numeric_limits<int32_t>::max();
@@ -108,39 +129,37 @@ std::optional<TFastProjection::TFrame> TFastProjection::FrameOf(const TPlaneBox&
   f.vAbsMax = std::max(std::fabs(vLo), std::fabs(vHi));
   f.xAbsMin = x0 > 0 ? x0 : (x1 < 0 ? -x1 : 0.0);
   f.xAbsMax = std::max(std::fabs(x0), std::fabs(x1));
-  f.rhoMin = std::sqrt(f.xAbsMin * f.xAbsMin + f.vAbsMin * f.vAbsMin) * (1 - 4 * kEps);
-  f.rhoMax = std::sqrt(f.xAbsMax * f.xAbsMax + f.vAbsMax * f.vAbsMax) * (1 + 4 * kEps);
+  f.rhoMin = std::sqrt(f.xAbsMin * f.xAbsMin + f.vAbsMin * f.vAbsMin) * (1 - kFewRoundings);
+  f.rhoMax = std::sqrt(f.xAbsMax * f.xAbsMax + f.vAbsMax * f.vAbsMax) * (1 + kFewRoundings);
   if (!(f.rhoMin > 0)) return std::nullopt;  // may reach the line of sight
 
   // Polar angle: atan(rho / D) is monotone in rho / |D|.
-  const double qLo = f.rhoMin / f.dMax * (1 - 4 * kEps), qHi = f.rhoMax / f.dMin * (1 + 4 * kEps);
-  const double aLo = std::atan(qLo) * (1 - 4 * kEps), aHi = std::atan(qHi) * (1 + 4 * kEps);
+  const double qLo = f.rhoMin / f.dMax * (1 - kFewRoundings), qHi = f.rhoMax / f.dMin * (1 + kFewRoundings);
+  const double aLo = std::atan(qLo) * (1 - kLibraryAtanError), aHi = std::atan(qHi) * (1 + kLibraryAtanError);
   f.pLo = dLo > 0 ? aLo : -aHi, f.pHi = dLo > 0 ? aHi : -aLo;
   if (!f.front) f.pLo += kPiD, f.pHi += kPiD;
 
   // Azimuth: c = x / rho grows with x and, for x < 0, with |v|; |s| = |v| / rho
   // grows with |v| and falls with |x|.
   auto ratio = [](double num, double other) { return num == 0 ? 0.0 : num / std::sqrt(num * num + other * other); };
-  f.cLo = ratio(x0, x0 < 0 ? f.vAbsMin : f.vAbsMax) - 4 * kEps;
-  f.cHi = ratio(x1, x1 > 0 ? f.vAbsMin : f.vAbsMax) + 4 * kEps;
-  const double sAbsLo = std::max(0.0, ratio(f.vAbsMin, f.xAbsMax) - 4 * kEps);
-  const double sAbsHi = ratio(f.vAbsMax, f.xAbsMin) + 4 * kEps;
+  f.cLo = ratio(x0, x0 < 0 ? f.vAbsMin : f.vAbsMax) - kFewRoundings;
+  f.cHi = ratio(x1, x1 > 0 ? f.vAbsMin : f.vAbsMax) + kFewRoundings;
+  const double sAbsLo = std::max(0.0, ratio(f.vAbsMin, f.xAbsMax) - kFewRoundings);
+  const double sAbsHi = ratio(f.vAbsMax, f.xAbsMin) + kFewRoundings;
   f.sLo = f.sinePositive ? sAbsLo : -sAbsHi, f.sHi = f.sinePositive ? sAbsHi : -sAbsLo;
 
   // How far the extended evaluation may stray from these exact ranges.
   f.pAbsMax = std::max(std::fabs(f.pLo), std::fabs(f.pHi));
   const double ePhi =
-      ((f.eV + 4 * kEps * f.rhoMax) / f.dMin + qHi * (f.eD / f.dMin + 4 * kEps)) / (1 + qLo * qLo) +
-      16 * kEps * (f.pAbsMax + kPiD);
-  const double eC = f.eV / f.rhoMin + 16 * kEps;
+      ((f.eV + kFewRoundings * f.rhoMax) / f.dMin + qHi * (f.eD / f.dMin + kFewRoundings)) / (1 + qLo * qLo) +
+      kAngleRoundings * (f.pAbsMax + kPiD);
+  const double eC = f.eV / f.rhoMin + kAngleRoundings;
   const double eSq = 2 * eC + eC * eC;  // bound on |c'^2 - c^2|, which moves s = sqrt(1 - c^2)
-  const double eS = (sAbsLo > 0 ? std::min(std::sqrt(eSq), eSq / sAbsLo) : std::sqrt(eSq)) + 16 * kEps;
+  const double eS = (sAbsLo > 0 ? std::min(std::sqrt(eSq), eSq / sAbsLo) : std::sqrt(eSq)) + kAngleRoundings;
   f.cAbsMax = std::min(1.0, std::max(std::fabs(f.cLo), std::fabs(f.cHi)));
   f.sAbsMax = std::min(1.0, sAbsHi);
-  const double round76 = 64 * kEps * RetinaScale * f.pAbsMax;
-  const double eFx = RetinaScale * (f.pAbsMax * eC + f.cAbsMax * ePhi + ePhi * eC) + round76;
-  const double eFy = RetinaScale * (f.pAbsMax * eS + f.sAbsMax * ePhi + ePhi * eS) + round76;
-  f.mX = kMarginFactor * eFx + kMarginFloor, f.mY = kMarginFactor * eFy + kMarginFloor;
+  const TDotMargins margins = DotMargins(f.pAbsMax, f.cAbsMax, f.sAbsMax, ePhi, eC, eS);
+  f.mX = margins.x, f.mY = margins.y;
   return f;
 }
 
@@ -280,15 +299,12 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void PointDotsKerne
     // phi is the angle of (rho, D); moving that vector by (dRho, dD) turns it
     // by at most 2 |(dRho, dD)| / |(rho, D)| while the move is under half its
     // length, and |(rho, D)| >= max(rho, |D|).
-    const double ePhi = 2 * (eV + eD + 4 * kEps * rhoS) * std::min(invRho, invD) +
-                        (16 * kEps + kFastAtanRelativeError) * (pAbs + kPiD);
-    const double eC = 2 * eV * invRho + 16 * kEps;  // rho - eV >= rho / 2
-    const double eS = std::sqrt(2 * eC + eC * eC) + 16 * kEps;
-    const double round76 = 64 * kEps * RetinaScale * (pAbs + 1);
-    const double eFx = RetinaScale * (pAbs * eC + std::fabs(c) * ePhi + ePhi * eC) + round76;
-    const double eFy = RetinaScale * (pAbs * eS + sAbs * ePhi + ePhi * eS) + round76;
-    const double mX = kMarginFactor * eFx + kMarginFloor + round76;
-    const double mY = kMarginFactor * eFy + kMarginFloor + round76;
+    const double ePhi = 2 * (eV + eD + kFewRoundings * rhoS) * std::min(invRho, invD) +
+                        (kAngleRoundings + kFastAtanRelativeError) * (pAbs + kPiD);
+    const double eC = 2 * eV * invRho + kAngleRoundings;  // rho - eV >= rho / 2
+    const double eS = std::sqrt(2 * eC + eC * eC) + kAngleRoundings;
+    const TDotMargins margins = DotMargins(pAbs, std::fabs(c), sAbs, ePhi, eC, eS);
+    const double mX = margins.x, mY = margins.y;
     const double fx = phi * c * RetinaScale, fy = phi * s * RetinaScale;
     const double kx = std::floor(fx - mX + 0.5), ky = std::floor(fy - mY + 0.5);
     double ok = usable;
