@@ -29,8 +29,7 @@ void RunDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams) {
   TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
   DrawYParallelLines(p, state, canvas);
   DrawXParallelLines(p, state, canvas);
-  DrawSlantedLines(state, canvas, p.Slant1Interval, p.Slant1Number, p.Slant1SlopeNum, p.Slant1SlopeDen, p.Slant1MoveX);
-  DrawSlantedLines(state, canvas, p.Slant2Interval, p.Slant2Number, p.Slant2SlopeNum, p.Slant2SlopeDen, p.Slant2MoveX);
+  for (const TSlantedFamily& family : SlantedFamilies(p)) DrawSlantedLines(state, canvas, family);
   DrawFixationMark(canvas);
 }
 

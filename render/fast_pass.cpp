@@ -388,10 +388,8 @@ class TFastPass {
     if (!control_ || w.unreported <= 0) return;
     const double samples = static_cast<double>(w.unreported);
     w.unreported = 0;
-    double done = doneSamples_.load();
-    while (!doneSamples_.compare_exchange_weak(done, done + samples)) {
-    }
-    control_->fractionDone = std::min(1.0, (done + samples) / static_cast<double>(sampleTotal_));
+    const double done = doneSamples_.fetch_add(samples) + samples;
+    control_->fractionDone = std::min(1.0, done / static_cast<double>(sampleTotal_));
   }
 
   static constexpr int64_t kMaxCellsChecked = 64;
@@ -423,8 +421,7 @@ void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, 
   if (LatticeHolds(p.XInterval, p.XNumber, p.MoveY, p.YInterval, p.YNumber, p.MoveX)) plans[1].covered = true;
   else if (LatticeHolds(p.YInterval, p.YNumber, p.MoveX, p.XInterval, p.XNumber, p.MoveY)) plans[0].covered = true;
   std::exception_ptr failure;
-  for (const TSlantedFamily& f : {TSlantedFamily{p.Slant1Interval, p.Slant1Number, p.Slant1SlopeNum, p.Slant1SlopeDen, p.Slant1MoveX},
-                                  TSlantedFamily{p.Slant2Interval, p.Slant2Number, p.Slant2SlopeNum, p.Slant2SlopeDen, p.Slant2MoveX}}) {
+  for (const TSlantedFamily& f : SlantedFamilies(p)) {
     const TLineSet empty = TLineSet::Slanted(f, 0);
     if (!empty.HasSamples()) continue;  // no sample, no division
     try {

@@ -321,16 +321,6 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void PointDotsKerne
 
 }  // namespace
 
-std::optional<TDotCentre> TFastProjection::PointDot(int32_t x, int32_t y) const {
-  TPointBatch batch;
-  batch.count = 1;
-  batch.x[0] = x;
-  batch.y[0] = y;
-  PointDots(batch);
-  if (!batch.decided[0]) return std::nullopt;
-  return TDotCentre{batch.px[0], batch.py[0]};
-}
-
 void TFastProjection::PointDots(TPointBatch& batch) const {
   const TPointParams k{cosA_, sinA_, I_, static_cast<double>(frontEdge_), frontPositive_ ? 1.0 : -1.0,
                        static_cast<double>(sineEdge_)};

@@ -55,7 +55,6 @@ class TFastProjection {
   // The y of the line of sight's points with x = 0, if T*I is a whole number
   // in the int32 range. Only those points can keep the previous azimuth pair.
   std::optional<int32_t> LineOfSightY() const { return lineOfSightY_; }
-  bool IsLineOfSight(int64_t x, int64_t y) const { return x == 0 && lineOfSightY_ && y == *lineOfSightY_; }
 
   // The dots of every point of the box, where they can be bounded: kNoDot
   // when no point of the box gets a dot (its depth is exactly zero),
@@ -72,8 +71,6 @@ class TFastProjection {
   // The dot of each point of a batch (off the line of sight); a point that
   // gets no dot, or whose dot cannot be proven, is left undecided.
   void PointDots(TPointBatch& batch) const;
-  // PointDots for a single point.
-  std::optional<TDotCentre> PointDot(int32_t x, int32_t y) const;
 
  private:
   struct TFrame;

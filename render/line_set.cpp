@@ -37,24 +37,24 @@ TLineSet TLineSet::Family(TFamilyKind kind, int32_t number, int32_t interval, in
 }
 
 TLineSet TLineSet::YParallel(const TDrawParams& p) {
-  return Family(TFamilyKind::kYParallel, p.XNumber, p.XInterval, p.MoveY, 0);
+  return Family(TFamilyKind::YParallel, p.XNumber, p.XInterval, p.MoveY, 0);
 }
 
 TLineSet TLineSet::XParallel(const TDrawParams& p) {
-  return Family(TFamilyKind::kXParallel, p.YNumber, p.YInterval, p.MoveX, 0);
+  return Family(TFamilyKind::XParallel, p.YNumber, p.YInterval, p.MoveX, 0);
 }
 
 TLineSet TLineSet::Slanted(const TSlantedFamily& f, long double slope) {
-  return Family(TFamilyKind::kSlanted, f.number, f.interval, f.halfLength, slope);
+  return Family(TFamilyKind::Slanted, f.number, f.interval, f.halfLength, slope);
 }
 
 TPlanePoint TLineSet::At(int64_t line, int64_t t) const {
   const int32_t c = LineCoordinate(line);
   const int32_t along = static_cast<int32_t>(halfLength_ - t);  // axis families walk down from +m
   switch (kind_) {
-    case TFamilyKind::kYParallel: return {c, along};
-    case TFamilyKind::kXParallel: return {along, c};
-    case TFamilyKind::kSlanted: break;
+    case TFamilyKind::YParallel: return {c, along};
+    case TFamilyKind::XParallel: return {along, c};
+    case TFamilyKind::Slanted: break;
   }
   const int32_t x = static_cast<int32_t>(t - halfLength_);  // slanted lines walk up from -m
   return {x, SlantedSampleY(slope_, x, c)};
@@ -63,13 +63,13 @@ TPlanePoint TLineSet::At(int64_t line, int64_t t) const {
 void TLineSet::Fill(int64_t line, int64_t t, int count, double* xs, double* ys) const {
   const double c = LineCoordinate(line);
   switch (kind_) {
-    case TFamilyKind::kYParallel:
+    case TFamilyKind::YParallel:
       for (int i = 0; i < count; ++i) xs[i] = c, ys[i] = static_cast<double>(halfLength_ - (t + i));
       return;
-    case TFamilyKind::kXParallel:
+    case TFamilyKind::XParallel:
       for (int i = 0; i < count; ++i) xs[i] = static_cast<double>(halfLength_ - (t + i)), ys[i] = c;
       return;
-    case TFamilyKind::kSlanted: {
+    case TFamilyKind::Slanted: {
       // y = a x + b in double precision lies within 2^-51 (|a x| + |b|) of the
       // exact value, the extended one within 2^-62 of it; unless that leaves a
       // doubt about the nearest whole number (a half is near, or y may wrap),
@@ -98,11 +98,11 @@ bool TLineSet::LinesWrap(int64_t l0, int64_t l1) const {
 bool TLineSet::CutAtRow(int64_t l0, int64_t l1, int64_t t0, int64_t t1, int64_t edgeY, bool& cutLines,
                         int64_t& at) const {
   switch (kind_) {
-    case TFamilyKind::kYParallel:  // y = halfLength - t falls along the line
+    case TFamilyKind::YParallel:  // y = halfLength - t falls along the line
       cutLines = false;
       at = halfLength_ - edgeY + 1;
       return at > t0 && at <= t1;
-    case TFamilyKind::kXParallel: {  // y = interval * line, monotone without wrapping
+    case TFamilyKind::XParallel: {  // y = interval * line, monotone without wrapping
       cutLines = true;
       const bool rising = interval_ > 0;
       int64_t a = l0, b = l1 + 1;  // first line on the far side of the edge
@@ -114,7 +114,7 @@ bool TLineSet::CutAtRow(int64_t l0, int64_t l1, int64_t t0, int64_t t1, int64_t 
       at = a;
       return at > l0 && at <= l1;
     }
-    case TFamilyKind::kSlanted: break;
+    case TFamilyKind::Slanted: break;
   }
   return false;
 }
@@ -124,9 +124,9 @@ std::optional<TPlaneBox> TLineSet::Box(int64_t l0, int64_t l1, int64_t t0, int64
   const int64_t ca = LineCoordinate(l0), cb = LineCoordinate(l1);
   const int64_t c0 = std::min(ca, cb), c1 = std::max(ca, cb);
   switch (kind_) {
-    case TFamilyKind::kYParallel: return TPlaneBox{c0, c1, halfLength_ - t1, halfLength_ - t0};
-    case TFamilyKind::kXParallel: return TPlaneBox{halfLength_ - t1, halfLength_ - t0, c0, c1};
-    case TFamilyKind::kSlanted: break;
+    case TFamilyKind::YParallel: return TPlaneBox{c0, c1, halfLength_ - t1, halfLength_ - t0};
+    case TFamilyKind::XParallel: return TPlaneBox{halfLength_ - t1, halfLength_ - t0, c0, c1};
+    case TFamilyKind::Slanted: break;
   }
   // y is monotone in x and in the intercept as long as it does not wrap, so
   // the corners give its range.
@@ -144,12 +144,12 @@ std::optional<TPlaneBox> TLineSet::Box(int64_t l0, int64_t l1, int64_t t0, int64
 int32_t TLineSet::SightCoordinate(std::optional<int32_t> lineOfSightY) const {
   // y-parallel lines hold the sample when they lie at x = 0; the others when
   // they pass through (0, lineOfSightY), which is their sample at x = 0.
-  return kind_ == TFamilyKind::kYParallel ? 0 : *lineOfSightY;
+  return kind_ == TFamilyKind::YParallel ? 0 : *lineOfSightY;
 }
 
 int64_t TLineSet::SightSampleIndex(std::optional<int32_t> lineOfSightY) const {
   if (!lineOfSightY || !HasSamples()) return -1;
-  if (kind_ == TFamilyKind::kYParallel) {
+  if (kind_ == TFamilyKind::YParallel) {
     if (std::abs(int64_t{*lineOfSightY}) > halfLength_) return -1;
     return halfLength_ - int64_t{*lineOfSightY};
   }

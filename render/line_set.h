@@ -17,7 +17,7 @@ struct TPlanePoint {
   friend bool operator==(const TPlanePoint&, const TPlanePoint&) = default;
 };
 
-enum class TFamilyKind { kYParallel, kXParallel, kSlanted };
+enum class TFamilyKind { YParallel, XParallel, Slanted };
 
 // Lines firstLine..lastLine (drawing order), each of sampleCount samples
 // t = 0..sampleCount-1 in drawing order.
@@ -52,7 +52,7 @@ class TLineSet {
   // Whether the line coordinates of lines l0..l1 wrap around the 32-bit range.
   bool LinesWrap(int64_t l0, int64_t l1) const;
   // Which plane axis a step along the lines moves: true for x.
-  bool SamplesAlongX() const { return kind_ != TFamilyKind::kYParallel; }
+  bool SamplesAlongX() const { return kind_ != TFamilyKind::YParallel; }
   // The plane distance between neighbouring lines, for unwrapped coordinates.
   double LineSpacing() const { return std::fabs(static_cast<double>(interval_)); }
 
@@ -75,7 +75,7 @@ class TLineSet {
   int32_t LineCoordinate(int64_t line) const { return WrapMul32(interval_, line); }
   int32_t SightCoordinate(std::optional<int32_t> lineOfSightY) const;
 
-  TFamilyKind kind_ = TFamilyKind::kYParallel;
+  TFamilyKind kind_ = TFamilyKind::YParallel;
   int64_t firstLine_ = 0;
   uint64_t lineCount_ = 0;
   uint64_t sampleCount_ = 0;

@@ -264,8 +264,7 @@ TSampleId TFamilyWalk::Sample(int64_t line, int64_t along) const {
 TRetinaReadout::TRetinaReadout(const TDrawParams& p) : state_(MakeProjectionState(p.ElevationDeg, p.PlaneDistance)) {
   families_[0] = {TFamilyId::YParallel, p.XNumber, p.XInterval, p.MoveY, 0};
   families_[1] = {TFamilyId::XParallel, p.YNumber, p.YInterval, p.MoveX, 0};
-  const TSlantedFamily slanted[2] = {{p.Slant1Interval, p.Slant1Number, p.Slant1SlopeNum, p.Slant1SlopeDen, p.Slant1MoveX},
-                                     {p.Slant2Interval, p.Slant2Number, p.Slant2SlopeNum, p.Slant2SlopeDen, p.Slant2MoveX}};
+  const std::array<TSlantedFamily, 2> slanted = SlantedFamilies(p);
   drawnFamilies_ = 2;
   for (int i = 0; i < 2; ++i) {
     const TSlantedFamily& f = slanted[static_cast<size_t>(i)];

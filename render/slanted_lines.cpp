@@ -21,10 +21,13 @@ int32_t SlantedSampleY(long double slope, int32_t x, int32_t b) {
   return Low32(llrintl(s));
 }
 
-void DrawSlantedLines(TProjectionState& state, TCanvas& canvas, int32_t interval, int32_t number, int32_t slopeNum,
-                      int32_t slopeDen, int32_t halfLength) {
-  ForEachSlantedPoint(TSlantedFamily{interval, number, slopeNum, slopeDen, halfLength},
-                      [&](int32_t x, int32_t y) { DrawPlanePoint(state, canvas, x, y); });
+std::array<TSlantedFamily, 2> SlantedFamilies(const TDrawParams& p) {
+  return {TSlantedFamily{p.Slant1Interval, p.Slant1Number, p.Slant1SlopeNum, p.Slant1SlopeDen, p.Slant1MoveX},
+          TSlantedFamily{p.Slant2Interval, p.Slant2Number, p.Slant2SlopeNum, p.Slant2SlopeDen, p.Slant2MoveX}};
+}
+
+void DrawSlantedLines(TProjectionState& state, TCanvas& canvas, const TSlantedFamily& family) {
+  ForEachSlantedPoint(family, [&](int32_t x, int32_t y) { DrawPlanePoint(state, canvas, x, y); });
 }
 
 }  // namespace pexolar

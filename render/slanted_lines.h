@@ -1,8 +1,10 @@
 #pragma once
 // A family of parallel slanted lines y = a*x + b.
 
+#include <array>
 #include <cstdint>
 
+#include "app/draw_params.h"
 #include "render/canvas.h"
 #include "render/int_wrap.h"
 #include "render/retinal_projection.h"
@@ -17,6 +19,10 @@ struct TSlantedFamily {
   int32_t slopeDen = 0;
   int32_t halfLength = 0;
 };
+
+// The pass's two slanted families, first and second, from the parameters:
+// the one place that knows which five fields make a family.
+std::array<TSlantedFamily, 2> SlantedFamilies(const TDrawParams& p);
 
 // The slope num / den in extended precision. den = 0 throws EZeroDivide, or
 // EInvalidOp for 0 / 0.
@@ -45,7 +51,6 @@ void ForEachSlantedPoint(const TSlantedFamily& f, Visit&& visit) {
 }
 
 // Draws one slanted family, sample after sample.
-void DrawSlantedLines(TProjectionState& state, TCanvas& canvas, int32_t interval, int32_t number, int32_t slopeNum,
-                      int32_t slopeDen, int32_t halfLength);
+void DrawSlantedLines(TProjectionState& state, TCanvas& canvas, const TSlantedFamily& family);
 
 }  // namespace pexolar

@@ -158,7 +158,7 @@ TCanvas WithoutMark(const TDrawParams& p) {
   TProjectionState s = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
   DrawYParallelLines(p, s, c);
   DrawXParallelLines(p, s, c);
-  DrawSlantedLines(s, c, p.Slant1Interval, p.Slant1Number, p.Slant1SlopeNum, p.Slant1SlopeDen, p.Slant1MoveX);
+  DrawSlantedLines(s, c, SlantedFamilies(p)[0]);
   return c;
 }
 

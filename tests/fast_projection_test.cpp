@@ -37,6 +37,21 @@ TEST(FastProjectionTest, LineOfSightOnlyWhereTanTimesDistanceIsWhole) {
   EXPECT_FALSE(TFastProjection(MakeProjectionState(30, 50)).LineOfSightY().has_value());
 }
 
+// The kernel's dot for a single point: a batch of one.
+std::optional<TDotCentre> PointDot(const TFastProjection& fast, int32_t x, int32_t y) {
+  TPointBatch batch;
+  batch.count = 1;
+  batch.x[0] = x;
+  batch.y[0] = y;
+  fast.PointDots(batch);
+  if (!batch.decided[0]) return std::nullopt;
+  return TDotCentre{batch.px[0], batch.py[0]};
+}
+
+bool IsLineOfSight(const TFastProjection& fast, int64_t x, int64_t y) {
+  return x == 0 && fast.LineOfSightY() && y == *fast.LineOfSightY();
+}
+
 // Every decided dot, single or batched, is the extended evaluation's dot.
 TEST(FastProjectionTest, DecidedPointsAgreeWithTheExactDot) {
   for (const View& v : kViews) {
@@ -47,7 +62,7 @@ TEST(FastProjectionTest, DecidedPointsAgreeWithTheExactDot) {
       TPointBatch batch;
       batch.count = 0;
       for (int32_t y = -3000; y <= 3000; y += 97) {
-        if (fast.IsLineOfSight(x, y)) continue;
+        if (IsLineOfSight(fast, x, y)) continue;
         batch.x[batch.count] = x, batch.y[batch.count] = y;
         if (++batch.count == TPointBatch::kCapacity) break;
       }
@@ -55,7 +70,7 @@ TEST(FastProjectionTest, DecidedPointsAgreeWithTheExactDot) {
       for (int i = 0; i < batch.count; ++i) {
         const int32_t px = static_cast<int32_t>(batch.x[i]), py = static_cast<int32_t>(batch.y[i]);
         const std::optional<TDotCentre> exact = ExactDot(s, px, py);
-        const std::optional<TDotCentre> single = fast.PointDot(px, py);
+        const std::optional<TDotCentre> single = PointDot(fast, px, py);
         ++total;
         if (single) {
           ASSERT_TRUE(exact) << Name(v) << " " << px << "," << py;
