@@ -43,6 +43,7 @@ test-sanitize: deps $(SAN_BUILD)/CMakeCache.txt
 
 bench: build
 	$(BUILD)/pexolar_bench
+	$(BUILD)/pexolar_window_bench
 
 FUZZ_BUILD ?= build-fuzz
 fuzz: deps

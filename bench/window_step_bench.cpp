@@ -1,0 +1,59 @@
+// From a scroll-bar step to the painted picture: the window's whole path for
+// the default picture (the handler, the pass, the picture handed to the
+// view, and its paint), on Qt's offscreen platform, beside the plain pass
+// measured in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <cstdlib>
+
+#include "app/elevation_scroll_bar.h"
+#include "app/main_window.h"
+#include "app/picture_view.h"
+#include "render/drawing_pass.h"
+
+namespace pexolar {
+namespace {
+
+void WindowScrollStepToPaint(benchmark::State& state) {
+  TFormServices services;
+  services.errorBox = [](QWidget*, const QString&, const QString&) {};
+  TForm1 form(std::move(services));
+  form.ShowCentred();
+  int value = 0;
+  for (auto _ : state) {
+    value = value == 90 ? 0 : value + 15;  // the steps an arrow click makes
+    form.ScrollBar1->setValue(value);
+    form.Image1->repaint();
+  }
+  form.close();
+}
+BENCHMARK(WindowScrollStepToPaint)->Unit(benchmark::kMillisecond);
+
+void WindowPlainPassForComparison(benchmark::State& state) {
+  int value = 0;
+  for (auto _ : state) {
+    value = value == 90 ? 0 : value + 15;
+    TCanvas canvas;
+    TDrawParams p = DefaultDrawParams();
+    p.ElevationDeg = value;
+    RunDrawingPass(canvas, [&] { return p; });
+    benchmark::DoNotOptimize(canvas.Rgb().data());
+  }
+}
+BENCHMARK(WindowPlainPassForComparison)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pexolar
+
+int main(int argc, char** argv) {
+  // No display needed: the window is painted offscreen, as in the tests.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
