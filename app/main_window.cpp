@@ -44,12 +44,6 @@ void SetTextColor(QWidget* widget, TTextColor color) {
   widget->setPalette(palette);
 }
 
-// The parameters from a copy of the fields' texts, converted as if read from
-// the fields themselves, one after the other.
-TDrawParams ConvertFieldTexts(const std::map<std::string, std::string>& texts) {
-  return ConvertDrawParams([&texts](const TDrawParamField& field) { return texts.at(field.control); });
-}
-
 QWidget* CreateControl(const TControlDesign& design, QWidget* panel) {
   const QString text = QString::fromUtf8(design.text);
   switch (design.kind) {
@@ -257,15 +251,15 @@ void TForm1::Button2Click() {
   SaveImage(canvas_, SaveDialog1->FileName.toStdString(), TPictureInfo{passTexts_});
 }
 
-TForm1::TFieldTexts TForm1::FieldTexts() const {
-  TFieldTexts texts;
+TParamTexts TForm1::FieldTexts() const {
+  TParamTexts texts;
   for (const TDrawParamField& field : kDrawParamFields) {
-    texts[field.control] = Field(field.control)->text().toStdString();
+    texts[ParamIndex(field)] = Field(field.control)->text().toStdString();
   }
   return texts;
 }
 
-TDrawParams TForm1::ReadDrawParams() const { return ConvertFieldTexts(FieldTexts()); }
+TDrawParams TForm1::ReadDrawParams() const { return ConvertParamTexts(FieldTexts()); }
 
 void TForm1::ShowCentred() {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -281,9 +275,9 @@ void TForm1::RunPass() {
 
   // The pass reads the fields as they are now: no input reaches them before
   // it is over, and widgets belong to this thread.
-  const TFieldTexts texts = FieldTexts();
-  for (size_t i = 0; i < kDrawParamFields.size(); ++i) passTexts_[i] = texts.at(kDrawParamFields[i].control);
-  const TReadDrawParams read = [&texts] { return ConvertFieldTexts(texts); };
+  const TParamTexts texts = FieldTexts();
+  passTexts_ = texts;
+  const TReadDrawParams read = [&texts] { return ConvertParamTexts(texts); };
   TPassControl control;
   std::future<void> pass = std::async(std::launch::async, [this, &read, &control] {
     const auto over = qScopeGuard([&control] { control.Finish(); });  // wakes the progress dialog
@@ -308,7 +302,7 @@ void TForm1::RunPass() {
   Image1->SetPicture(CanvasImage(canvas_));
   // The readout and the plan view follow the pass; the last pass's overlays go.
   try {
-    readout_ = std::make_shared<const TRetinaReadout>(ConvertFieldTexts(texts));
+    readout_ = std::make_shared<const TRetinaReadout>(ConvertParamTexts(texts));
   } catch (const std::exception&) {
     readout_.reset();  // the pass stopped at a field; the error comes below
   }

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -146,8 +145,7 @@ class TForm1 : public QWidget {
   bool TakeDrop(QEvent* event);
   QLineEdit* Field(const char* name) const;
   // The texts of the 18 parameter fields, by field name.
-  using TFieldTexts = std::map<std::string, std::string>;
-  TFieldTexts FieldTexts() const;
+  TParamTexts FieldTexts() const;
   // Every pass goes through here. It runs on another thread while this one
   // waits, first without handling any event, then in the progress dialog.
   void RunPass();

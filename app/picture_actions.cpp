@@ -29,19 +29,12 @@ namespace {
 // A file name as the core reads it: the bytes the system uses for it.
 std::string LocalName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
-// The 18 texts in table order from the fields' texts by field name.
-TParamTexts TableTexts(const std::map<std::string, std::string>& byField) {
-  TParamTexts texts;
-  for (size_t i = 0; i < kDrawParamFields.size(); ++i) texts[i] = byField.at(kDrawParamFields[i].control);
-  return texts;
-}
-
 }  // namespace
 
 void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(CanvasImage(canvas_)); }
 
 void TForm1::CopyCommandLine() {
-  QGuiApplication::clipboard()->setText(QString::fromStdString(RenderCommandLine(TableTexts(FieldTexts()))));
+  QGuiApplication::clipboard()->setText(QString::fromStdString(RenderCommandLine(FieldTexts())));
 }
 
 void TForm1::SaveParams() {
@@ -49,7 +42,7 @@ void TForm1::SaveParams() {
   const std::optional<QString> chosen = services_.paramsSaveDialog(this, {folder, paramsFileName_});
   if (!chosen || chosen->isEmpty()) return;
   paramsFileName_ = *chosen;
-  const std::string file = WriteParamFile(TableTexts(FieldTexts()));
+  const std::string file = WriteParamFile(FieldTexts());
   WriteTarget(LocalName(*chosen), std::vector<uint8_t>(file.begin(), file.end()));
 }
 
@@ -79,7 +72,7 @@ void TForm1::ExportSweep() {
   if (!choice) return;
   lastSweep_ = *choice;
   TSweepJob job = SweepJobFor(choice->param.toStdString(), choice->from.toStdString(), choice->to.toStdString(),
-                              choice->step.toStdString(), LocalName(choice->fileName), TableTexts(FieldTexts()));
+                              choice->step.toStdString(), LocalName(choice->fileName), FieldTexts());
 
   // Like a pass: on a thread of its own, with the window taking no input.
   passRunning_ = true;
