@@ -19,6 +19,7 @@
 #include "export/param_file.h"
 #include "export/picture_info.h"
 #include "export/picture_params.h"
+#include "export/program_version.h"
 #include "export/write_target.h"
 #include "render/canvas.h"
 #include "render/fast_pass.h"
@@ -111,8 +112,8 @@ void PrintUsageProblems(const std::string& program, const std::vector<std::strin
   err << "usage: " << program << " [OPTIONS] -o FILE   (--help lists the options)\n";
 }
 
-void PrintError(const EPexolarError& e, std::ostream& err, const std::string& prefix = {}) {
-  err << EscapeControls(prefix + ErrorBoxText(e.what())) << "\n";
+void PrintError(const EPexolarError& e, std::ostream& err) {
+  err << EscapeControls(ErrorBoxText(e.what())) << "\n";
   if (!e.SystemReason().empty()) err << EscapeControls(e.SystemReason()) << "\n";
 }
 
@@ -161,12 +162,12 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
     request.sweep = ParseSweep(*sweep->value, why);
     if (!request.sweep) {
       problems.push_back("--sweep: " + why);
-    } else if (request.output.empty()) {
-      if (output) problems.push_back("--sweep needs --output");
-    } else if (!HasFrameCounter(request.output) && request.format != TImageFormat::Gif) {
-      problems.push_back("--sweep: name the frames with a counter such as frame-%03d.png, or write one .gif");
-    } else if (HasFrameCounter(request.output) && request.output == kStandardOutput) {
-      problems.push_back("--sweep: frames need file names");
+    } else if (!WasNamed(app, scanned, "--output")) {
+      // Only parameters to write: a sweep would be dropped without a word.
+      if (writeParams) problems.push_back("--sweep needs --output");
+    } else if (const std::optional<std::string> problem = SweepOutputProblem(request.output, request.format);
+               problem && !request.output.empty()) {
+      problems.push_back("--sweep: " + *problem);
     }
   }
 }
@@ -258,9 +259,9 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
       "after $, x or 0x (e.g. --elevation-deg=' $2D' is 45).",
       program};
   app.get_formatter()->column_width(34);
-  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.footer(kHelpFooter);
-  app.set_version_flag("--version", std::string("pexolar-render ") + PEXOLAR_VERSION, "Print the version and exit");
+  const std::string version = std::string("pexolar-render ") + ProgramVersion();
+  app.set_version_flag("--version", version, "Print the version and exit");
   AddOptions(app);
 
   const TScannedArgs scanned =
@@ -271,7 +272,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
       return out ? kExitOk : kExitFailed;
     }
     if (option.name == "--version") {
-      out << "pexolar-render " << PEXOLAR_VERSION << "\n" << std::flush;
+      out << version << "\n" << std::flush;
       return out ? kExitOk : kExitFailed;
     }
   }

@@ -37,22 +37,22 @@ std::optional<std::pair<size_t, size_t>> FindCounter(const std::string& name) {
 
 }  // namespace
 
-std::optional<TSweep> ParseSweep(const std::string& spec, std::string& why) {
-  const size_t eq = spec.find('=');
-  const size_t colon1 = spec.find(':', eq == std::string::npos ? 0 : eq);
-  const size_t colon2 = colon1 == std::string::npos ? colon1 : spec.find(':', colon1 + 1);
+std::optional<TSweep> ParseSweep(const std::string& sweepText, std::string& why) {
+  const size_t eq = sweepText.find('=');
+  const size_t colon1 = sweepText.find(':', eq == std::string::npos ? 0 : eq);
+  const size_t colon2 = colon1 == std::string::npos ? colon1 : sweepText.find(':', colon1 + 1);
   if (eq == std::string::npos || colon2 == std::string::npos) {
-    why = std::string("'").append(spec).append("' is not NAME=FROM:TO:STEP");
+    why = std::string("'").append(sweepText).append("' is not NAME=FROM:TO:STEP");
     return std::nullopt;
   }
-  const std::optional<size_t> param = ParamIndexOf(spec.substr(0, eq));
+  const std::optional<size_t> param = ParamIndexOf(sweepText.substr(0, eq));
   if (!param) {
-    why = std::string("'").append(spec, 0, eq).append("' is not a parameter's name (as in elevation-deg=0:90:15)");
+    why = std::string("'").append(sweepText, 0, eq).append("' is not a parameter's name (as in elevation-deg=0:90:15)");
     return std::nullopt;
   }
-  const std::optional<int64_t> from = WholeNumber(spec.substr(eq + 1, colon1 - eq - 1));
-  const std::optional<int64_t> to = WholeNumber(spec.substr(colon1 + 1, colon2 - colon1 - 1));
-  const std::optional<int64_t> step = WholeNumber(spec.substr(colon2 + 1));
+  const std::optional<int64_t> from = WholeNumber(sweepText.substr(eq + 1, colon1 - eq - 1));
+  const std::optional<int64_t> to = WholeNumber(sweepText.substr(colon1 + 1, colon2 - colon1 - 1));
+  const std::optional<int64_t> step = WholeNumber(sweepText.substr(colon2 + 1));
   if (!from || !to || !step) {
     why = "FROM, TO and STEP must be whole numbers from -2147483648 to 2147483647";
     return std::nullopt;
@@ -71,6 +71,11 @@ std::optional<TSweep> ParseSweep(const std::string& spec, std::string& why) {
     return std::nullopt;
   }
   return TSweep{*param, *from, *step, frames};
+}
+
+std::optional<std::string> SweepOutputProblem(const std::string& output, TImageFormat format) {
+  if (HasFrameCounter(output) || format == TImageFormat::Gif) return std::nullopt;
+  return "name the frames with a counter such as frame-%03d.png, or write one .gif";
 }
 
 bool HasFrameCounter(const std::string& fileName) { return FindCounter(fileName).has_value(); }

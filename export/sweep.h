@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "export/image_format.h"
+
 namespace pexolar {
 
 // "--sweep NAME=FROM:TO:STEP", understood.
@@ -23,7 +25,12 @@ inline constexpr int64_t kMaxSweepFrames = 10000;
 // Parses a sweep; nothing with a reason in why when it is not one: an
 // unknown name, a value that is not a 32-bit whole number, a step of 0, a
 // step that runs away from TO, more than kMaxSweepFrames frames.
-std::optional<TSweep> ParseSweep(const std::string& spec, std::string& why);
+std::optional<TSweep> ParseSweep(const std::string& sweepText, std::string& why);
+
+// Why a sweep's frames cannot be written under output in format, or nothing:
+// without a frame counter in the name they make one animation, which only a
+// GIF can hold.
+std::optional<std::string> SweepOutputProblem(const std::string& output, TImageFormat format);
 
 // True when a file name holds a printf-style counter such as "%03d".
 bool HasFrameCounter(const std::string& fileName);

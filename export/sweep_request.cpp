@@ -8,11 +8,8 @@ TSweepJob SweepJobFor(const std::string& optionName, const std::string& from, co
   const std::optional<TSweep> sweep = ParseSweep(optionName + "=" + from + ":" + to + ":" + step, why);
   if (!sweep) throw ESweepError("sweep: " + why);
   if (output.empty()) throw ESweepError("sweep: name the file to write");
-  const bool counted = HasFrameCounter(output);
   const TImageFormat format = FormatForFileName(output);
-  if (!counted && format != TImageFormat::Gif) {
-    throw ESweepError("sweep: name the frames with a counter such as frame-%03d.png, or write one .gif");
-  }
+  if (const std::optional<std::string> problem = SweepOutputProblem(output, format)) throw ESweepError("sweep: " + *problem);
   TSweepJob job;
   job.sweep = *sweep;
   job.texts = texts;

@@ -18,6 +18,7 @@
 #include "export/param_file.h"
 #include "export/picture_params.h"
 #include "export/png_file.h"
+#include "export/program_version.h"
 #include "format_support.h"
 #include "picture_support.h"
 #include "temp_folder.h"
@@ -172,6 +173,7 @@ const UsageCase kUsageCases[] = {
      {"--sweep: 'elevation' is not a parameter's name (as in elevation-deg=0:90:15)"}},
     {"SweepWithoutCounterOrGif", {"--sweep=move-y=0:10:1", "-o", "a.png"},
      {"--sweep: name the frames with a counter such as frame-%03d.png, or write one .gif"}},
+    {"SweepWithOnlyParametersToWrite", {"--sweep=move-y=0:10:1", "--write-params", "p.txt"}, {"--sweep needs --output"}},
     {"FrameTimeOutOfRange", {"--frame-ms", "0", "-o", "a.gif"},
      {"--frame-ms: '0' is not a whole number of milliseconds from 1 to 655350"}},
     {"FlagWithAValue", {"--help=yes"}, {"--help takes no value", "--output is required: name a file, or - for standard output"}},
@@ -321,7 +323,7 @@ TEST_F(RenderCommandTest, ValuesEchoedInErrorsShowControlCharactersEscaped) {
 
 TEST_F(RenderCommandTest, VersionPrintsTheProgramAndItsVersion) {
   EXPECT_EQ(Run({"--version"}), kExitOk);
-  EXPECT_EQ(out_.str(), std::string("pexolar-render ") + PEXOLAR_VERSION + "\n");
+  EXPECT_EQ(out_.str(), std::string("pexolar-render ") + ProgramVersion() + "\n");
 }
 
 TEST_F(RenderCommandTest, HelpListsTheExitCodesAndExamples) {
