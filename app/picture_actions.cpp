@@ -42,8 +42,7 @@ void TForm1::SaveParams() {
   const std::optional<QString> chosen = services_.paramsSaveDialog(this, {folder, paramsFileName_});
   if (!chosen || chosen->isEmpty()) return;
   paramsFileName_ = *chosen;
-  const std::string file = WriteParamFile(FieldTexts());
-  WriteTarget(LocalName(*chosen), std::vector<uint8_t>(file.begin(), file.end()));
+  SaveParamFile(LocalName(*chosen), FieldTexts());
 }
 
 void TForm1::LoadParams() {

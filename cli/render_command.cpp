@@ -298,10 +298,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
       if (request.sweep) RenderSweep(request, out, err, terminal);
       else RenderOne(request, out, err, terminal);
     }
-    if (!request.writeParams.empty()) {
-      const std::string file = WriteParamFile(request.texts);
-      WriteTarget(request.writeParams, std::vector<uint8_t>(file.begin(), file.end()));
-    }
+    if (!request.writeParams.empty()) SaveParamFile(request.writeParams, request.texts);
   } catch (const EPexolarError& e) {
     PrintError(e, err);
     return kExitFailed;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "export/program_version.h"
+#include "export/write_target.h"
 
 namespace pexolar {
 
@@ -164,6 +165,11 @@ std::string WriteParamFile(const TParamTexts& texts) {
   for (size_t i = 0; i < texts.size(); ++i)
     out.append(kDrawParamFields[i].optionName).append(" = ").append(FormatParamValue(texts[i])).push_back('\n');
   return out;
+}
+
+void SaveParamFile(const std::string& fileName, const TParamTexts& texts) {
+  const std::string file = WriteParamFile(texts);
+  WriteTarget(fileName, std::vector<uint8_t>(file.begin(), file.end()));
 }
 
 std::array<std::optional<std::string>, kDrawParamCount> ReadParamEntries(const std::string& text,

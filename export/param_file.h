@@ -36,6 +36,9 @@ std::string ParseParamValue(const std::string& value);
 // parameter in table order.
 std::string WriteParamFile(const TParamTexts& texts);
 
+// Writes that file under fileName, as pictures are written (WriteTarget).
+void SaveParamFile(const std::string& fileName, const TParamTexts& texts);
+
 // The texts a file gives, by table index; names it does not mention stay
 // empty. Blank lines and lines starting with "#" are skipped. Throws
 // EParamsError naming fileName and the line for an unknown name, a name given
