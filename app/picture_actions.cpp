@@ -82,8 +82,10 @@ void TForm1::ExportSweep() {
     control.fractionDone = static_cast<double>(done) / static_cast<double>(frames);
   };
   job.cancelled = &control.cancelRequested;
-  std::future<std::optional<std::vector<uint8_t>>> sweep =
-      std::async(std::launch::async, [&job] { return RunSweep(job); });
+  std::future<std::optional<std::vector<uint8_t>>> sweep = std::async(std::launch::async, [&job, &control] {
+    const auto over = qScopeGuard([&control] { control.Finish(); });  // wakes the progress dialog
+    return RunSweep(job);
+  });
   const auto stopSweep = qScopeGuard([&control] { control.cancelRequested = true; });
   if (sweep.wait_for(services_.progressDelay) != std::future_status::ready) {
     ScrollBar1->CancelMouseMode();

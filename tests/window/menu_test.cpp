@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <future>
 #include <QUrl>
 #include <memory>
 #include <string>
@@ -320,6 +321,28 @@ class MenuTest : public QObject {
     // The window takes its handlers again afterwards.
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     QCOMPARE(harness.passes, 1);
+  }
+
+  void theSweepsEndWakesItsProgressDialog() {
+    // The progress dialog leaves when the sweep's thread says it is over, as
+    // it does for a pass; a sweep that never said so would keep it open.
+    QTemporaryDir dir;
+    TFormHarness harness;
+    harness.progressDelay = std::chrono::milliseconds(0);
+    harness.sweepAnswers = {TSweepChoice{"elevation-deg", "0", "90", "15", dir.filePath("sweep.gif")}};
+    bool woken = false;
+    harness.inSweepProgressDialog = [&woken](TPassControl& control) {
+      std::promise<void> over;
+      control.OnFinish([&over] { over.set_value(); });
+      woken = over.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+      control.OnFinish({});
+    };
+    TForm1& form = harness.Create();
+    QVERIFY(harness.ShowAndActivate());
+    Trigger(form, "ExportSweep");
+    QCOMPARE(harness.sweepProgressDialogs.size(), size_t{1});
+    QVERIFY(woken);
+    QVERIFY(QFileInfo(dir.filePath("sweep.gif")).size() > 0);
   }
 
   void droppingAFileOnTheWindowOrAFieldLoadsIt_data() {
