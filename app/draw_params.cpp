@@ -8,7 +8,9 @@ namespace {
 
 [[noreturn]] void Refuse(const std::string& text) {
   std::string message = "'";
-  message.append(text).append("' は数値ではありません");
+  // The text as typed, but for NUL bytes, which would cut the message short.
+  for (char c : text) c == '\0' ? message.append("\\x00") : message.append(1, c);
+  message.append("' は数値ではありません");
   throw EConvertError(message);
 }
 

@@ -61,6 +61,12 @@ class EWriteError : public EPexolarError {
   explicit EWriteError(std::string reason = {});
 };
 
+// A text from outside (a field, a file) as a message quotes it: control
+// bytes, NUL included, as escapes ("\\t", "\\x00"), so that the message is
+// whole and printable; beyond maxBytes the text is cut at a character's
+// start and its full length given ("12345… (60000000 bytes)").
+std::string ShownInMessage(const std::string& text, size_t maxBytes = std::string::npos);
+
 // The error box's text for a message: a "." is appended when the message is
 // not empty and its last byte sorts after "." (every non-ASCII ending does).
 std::string ErrorBoxText(const std::string& message);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "export/param_collector.h"
 #include "export/program_version.h"
 #include "export/write_target.h"
 
@@ -93,7 +94,7 @@ std::string ParseDoubleQuoted(const std::string& value) {
         break;
       }
       default:
-        throw std::invalid_argument(std::string("unknown escape \\") + value[pos]);
+        throw std::invalid_argument("unknown escape \\" + ShownInMessage(std::string(1, value[pos])));
     }
   }
   throw std::invalid_argument("no closing quote");
@@ -174,35 +175,24 @@ void SaveParamFile(const std::string& fileName, const TParamTexts& texts) {
 
 std::array<std::optional<std::string>, kDrawParamCount> ReadParamEntries(const std::string& text,
                                                                          const std::string& fileName) {
-  std::array<std::optional<std::string>, kDrawParamCount> entries;
-  std::array<int, kDrawParamCount> lineOf{};
+  TParamCollector collector;
   size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a byte-order mark says nothing
   for (int lineNumber = 1; start <= text.size(); ++lineNumber) {
-    size_t end = text.find('\n', start);
+    // A line ends at LF, CR LF or a lone CR, whichever system wrote it.
+    size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string trimmed = Trimmed(line);
+    const std::string trimmed = Trimmed(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     if (trimmed.empty() || trimmed.front() == '#') continue;
 
-    const std::string where = fileName + ":" + std::to_string(lineNumber) + ": ";
+    const TEntryPlace place = LinePlace(fileName, lineNumber);
     const size_t equals = trimmed.find('=');
     const std::string name = Trimmed(trimmed.substr(0, equals));
     if (equals == std::string::npos || name.empty())
-      throw EParamsError(where + "expected a line \"name = value\", e.g. \"elevation-deg = 30\"");
-    const std::optional<size_t> index = ParamIndexOf(name);
-    if (!index) throw EParamsError(where + "unknown parameter \"" + name + "\"");
-    if (entries[*index])
-      throw EParamsError(where + "\"" + name + "\" is given twice (first on line " + std::to_string(lineOf[*index]) + ")");
-    try {
-      entries[*index] = ParseParamValue(trimmed.substr(equals + 1));
-    } catch (const std::invalid_argument& e) {
-      throw EParamsError(where + "bad value of \"" + name + "\": " + e.what());
-    }
-    lineOf[*index] = lineNumber;
+      throw EParamsError(place.prefix + "expected a line \"name = value\", e.g. \"elevation-deg = 30\"");
+    collector.Add(name, trimmed.substr(equals + 1), place);
   }
-  return entries;
+  return collector.Entries();
 }
 
 TParamTexts ParseParamFile(const std::string& text, const std::string& fileName) {

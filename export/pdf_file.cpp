@@ -52,98 +52,6 @@ void Check(cairo_status_t status) {
     throw EEncodeError(std::string("PDF encoding failed: ") + cairo_status_to_string(status));
 }
 
-// A PDF string object from pos (at "(" or "<") as its bytes.
-std::optional<std::string> PdfString(std::string_view pdf, size_t pos) {
-  std::string out;
-  if (pos < pdf.size() && pdf[pos] == '<') {
-    int high = -1;
-    for (++pos; pos < pdf.size() && pdf[pos] != '>'; ++pos) {
-      const char c = pdf[pos];
-      int digit = -1;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-      else continue;  // white space
-      if (high < 0) {
-        high = digit;
-      } else {
-        out.push_back(static_cast<char>(high * 16 + digit));
-        high = -1;
-      }
-    }
-    if (high >= 0) out.push_back(static_cast<char>(high * 16));
-    return pos < pdf.size() ? std::optional(out) : std::nullopt;
-  }
-  if (pos >= pdf.size() || pdf[pos] != '(') return std::nullopt;
-  int depth = 1;
-  for (++pos; pos < pdf.size(); ++pos) {
-    char c = pdf[pos];
-    if (c == '(') ++depth;
-    if (c == ')' && --depth == 0) return out;
-    if (c != '\\') {
-      out.push_back(c);
-      continue;
-    }
-    if (++pos >= pdf.size()) break;
-    c = pdf[pos];
-    switch (c) {
-      case 'n': out.push_back('\n'); break;
-      case 'r': out.push_back('\r'); break;
-      case 't': out.push_back('\t'); break;
-      case 'b': out.push_back('\b'); break;
-      case 'f': out.push_back('\f'); break;
-      case '\r':
-        if (pos + 1 < pdf.size() && pdf[pos + 1] == '\n') ++pos;
-        break;
-      case '\n': break;  // a continued line
-      default:
-        if (c >= '0' && c <= '7') {
-          int value = 0;
-          for (int n = 0; n < 3 && pos < pdf.size() && pdf[pos] >= '0' && pdf[pos] <= '7'; ++n, ++pos)
-            value = value * 8 + (pdf[pos] - '0');
-          --pos;
-          out.push_back(static_cast<char>(value));
-        } else {
-          out.push_back(c);  // \( \) \\ and any other character stand for themselves
-        }
-    }
-  }
-  return std::nullopt;
-}
-
-// A text string of the document information as UTF-8: UTF-16BE after a
-// byte-order mark, else taken as it is (ASCII).
-std::string TextStringToUtf8(const std::string& s) {
-  if (s.size() < 2 || static_cast<uint8_t>(s[0]) != 0xFE || static_cast<uint8_t>(s[1]) != 0xFF) return s;
-  std::string out;
-  for (size_t i = 2; i + 1 < s.size(); i += 2) {
-    uint32_t cp = static_cast<uint8_t>(s[i]) << 8 | static_cast<uint8_t>(s[i + 1]);
-    if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < s.size()) {
-      const uint32_t low = static_cast<uint8_t>(s[i + 2]) << 8 | static_cast<uint8_t>(s[i + 3]);
-      if (low >= 0xDC00 && low < 0xE000) {
-        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-        i += 2;
-      }
-    }
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | cp >> 6));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | cp >> 12));
-      out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | cp >> 18));
-      out.push_back(static_cast<char>(0x80 | (cp >> 12 & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::vector<uint8_t> EncodePdf(const TCanvas& canvas, const TPictureInfo& info) {
@@ -176,17 +84,6 @@ std::vector<uint8_t> EncodePdf(const TCanvas& canvas, const TPictureInfo& info) 
     Check(cairo_surface_status(surface.get()));
   }
   return out;
-}
-
-std::optional<std::string> PdfParamsText(const std::vector<uint8_t>& bytes) {
-  const std::string_view pdf(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  for (size_t key = pdf.rfind("/Subject"); key != std::string_view::npos;
-       key = key == 0 ? std::string_view::npos : pdf.rfind("/Subject", key - 1)) {
-    size_t pos = key + 8;
-    while (pos < pdf.size() && (pdf[pos] == ' ' || pdf[pos] == '\r' || pdf[pos] == '\n')) ++pos;
-    if (const auto text = PdfString(pdf, pos)) return TextStringToUtf8(*text);
-  }
-  return std::nullopt;
 }
 
 }  // namespace pexolar

@@ -18,7 +18,4 @@ namespace pexolar {
 // version. Throws EEncodeError when cairo fails.
 std::vector<uint8_t> EncodePdf(const TCanvas& canvas, const TPictureInfo& info);
 
-// The parameter file that EncodePdf put into a PDF, or nothing.
-std::optional<std::string> PdfParamsText(const std::vector<uint8_t>& bytes);
-
 }  // namespace pexolar

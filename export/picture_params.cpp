@@ -1,18 +1,20 @@
 #include "export/picture_params.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
+#include <span>
 #include <string_view>
 
-#include "export/gif_file.h"
-#include "export/pdf_file.h"
-#include "export/png_file.h"
-#include "export/program_version.h"
-#include "export/svg_file.h"
+#include "export/byte_source.h"
+#include "export/gif_params_reader.h"
+#include "export/param_collector.h"
+#include "export/pdf_params_reader.h"
+#include "export/png_params_reader.h"
+#include "export/svg_params_reader.h"
 
 namespace pexolar {
 
@@ -20,7 +22,8 @@ namespace {
 
 enum class TKind { Png, Gif, Pdf, Svg, Bmp, Other };
 
-TKind KindOf(const std::vector<uint8_t>& bytes) {
+// What the first bytes of a file say it is.
+TKind KindOf(std::span<const uint8_t> bytes) {
   const std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(bytes.size(), 8));
   if (head.starts_with("\x89PNG\r\n\x1A\n")) return TKind::Png;
   if (head.starts_with("GIF87a") || head.starts_with("GIF89a")) return TKind::Gif;
@@ -32,30 +35,6 @@ TKind KindOf(const std::vector<uint8_t>& bytes) {
   while (pos < bytes.size() && std::strchr(" \t\r\n", bytes[pos]) && bytes[pos] != 0) ++pos;
   if (pos < bytes.size() && bytes[pos] == '<') return TKind::Svg;
   return TKind::Other;
-}
-
-// The texts of a PNG's chunks keyed by option names.
-TParamTexts PngParams(const std::vector<uint8_t>& bytes, const std::string& fileName) {
-  TDecodedPng png;
-  try {
-    png = DecodePng(bytes);
-  } catch (const std::runtime_error& e) {
-    throw EParamsError(fileName + ": " + e.what());
-  }
-  TParamTexts texts = DefaultParamTexts();
-  bool any = false;
-  for (const auto& [key, value] : png.texts) {
-    const std::optional<size_t> index = ParamIndexOf(key);
-    if (!index) continue;
-    try {
-      texts[*index] = ParseParamValue(value);
-    } catch (const std::invalid_argument& e) {
-      throw EParamsError(fileName + ": bad value of \"" + key + "\": " + e.what());
-    }
-    any = true;
-  }
-  if (!any) throw EParamsError(fileName + ": the picture holds no Pexolar parameters");
-  return texts;
 }
 
 // A parameter file carried inside a picture; it must name at least one parameter.
@@ -74,63 +53,84 @@ TParamTexts EmbeddedParams(const std::optional<std::string>& text, const std::st
   throw EParamsError(fileName + ": the picture holds no Pexolar parameters");
 }
 
-std::optional<std::string> FirstGifComment(const std::vector<uint8_t>& bytes, const std::string& fileName) {
-  try {
-    const TDecodedGif gif = DecodeGif(bytes);
-    for (const std::string& comment : gif.comments)
-      if (comment.starts_with(std::string("# ") + kProgramName + " ")) return comment;  // a parameter file of ours
-  } catch (const std::runtime_error& e) {
-    throw EParamsError(fileName + ": " + e.what());
-  }
-  return std::nullopt;
-}
-
-constexpr size_t kLargestFile = 64u << 20;  // far beyond any picture Pexolar writes
-
-std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EParamsError(fileName + ": cannot be read (" + std::strerror(errno) + ")");
-  std::vector<uint8_t> bytes;
-  uint8_t buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw EParamsError(fileName + ": cannot be read (" + std::strerror(error) + ")");
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
-    if (bytes.size() > kLargestFile) {
-      ::close(fd);
-      throw EParamsError(fileName + ": too large for a parameter file or a picture");
-    }
-  }
-  ::close(fd);
-  return bytes;
-}
-
-}  // namespace
-
-bool LooksLikePicture(const std::vector<uint8_t>& bytes) { return KindOf(bytes) != TKind::Other; }
-
-TParamTexts ReadPictureParams(const std::vector<uint8_t>& bytes, const std::string& fileName) {
-  switch (KindOf(bytes)) {
-    case TKind::Png: return PngParams(bytes, fileName);
-    case TKind::Gif: return EmbeddedParams(FirstGifComment(bytes, fileName), fileName);
-    case TKind::Pdf: return EmbeddedParams(PdfParamsText(bytes), fileName);
-    case TKind::Svg: return EmbeddedParams(SvgParamsText(bytes), fileName);
+// The parameters of a picture, its kind known from its first bytes.
+TParamTexts PictureParams(TKind kind, TByteSource& source, const std::string& fileName) {
+  switch (kind) {
+    case TKind::Png: return ReadPngParams(source, fileName);
+    case TKind::Gif: return EmbeddedParams(ReadGifParamsText(source, fileName), fileName);
+    case TKind::Pdf: return EmbeddedParams(ReadPdfParamsText(source, fileName), fileName);
+    case TKind::Svg: return EmbeddedParams(ReadSvgParamsText(source, fileName), fileName);
     case TKind::Bmp: throw EParamsError(fileName + ": a BMP holds no parameters");
     case TKind::Other: break;
   }
   throw EParamsError(fileName + ": not a PNG, SVG, PDF or GIF picture");
 }
 
-TParamTexts LoadParams(const std::string& fileName) {
-  const std::vector<uint8_t> bytes = ReadWholeFile(fileName);
-  if (LooksLikePicture(bytes)) return ReadPictureParams(bytes, fileName);
-  return ParseParamFile(std::string(bytes.begin(), bytes.end()), fileName);
+// A parameter file: at most kLargestParamFile bytes, not empty, naming at
+// least one parameter.
+TParamTexts ParamFileParams(TByteSource& source, const std::string& fileName) {
+  std::string text(kLargestParamFile + 1, '\0');
+  text.resize(source.Read(reinterpret_cast<uint8_t*>(text.data()), text.size()));
+  if (text.size() > kLargestParamFile)
+    throw EParamsError(fileName + ": too large for a parameter file (over " + std::to_string(kLargestParamFile) + " bytes)");
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos || text == "\xEF\xBB\xBF")
+    throw EParamsError(fileName + ": is empty");
+  const auto entries = ReadParamEntries(text, fileName);
+  TParamTexts texts = DefaultParamTexts();
+  bool any = false;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (!entries[i]) continue;
+    texts[i] = *entries[i];
+    any = true;
+  }
+  if (!any) throw EParamsError(fileName + ": names no parameter (only comments and blank lines)");
+  return texts;
+}
+
+[[noreturn]] void Unreadable(const std::string& fileName, int error) {
+  throw EParamsError(fileName + ": cannot be read (" + std::strerror(error) + ")");
+}
+
+// Closes a descriptor on every way out.
+class TOpenFile {
+ public:
+  explicit TOpenFile(int fd) : fd_(fd) {}
+  ~TOpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TOpenFile(const TOpenFile&) = delete;
+  TOpenFile& operator=(const TOpenFile&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+bool LooksLikePicture(const std::vector<uint8_t>& bytes) { return KindOf(bytes) != TKind::Other; }
+
+TParamTexts ReadPictureParams(const std::vector<uint8_t>& bytes, const std::string& fileName) {
+  TByteSource source(bytes);
+  return PictureParams(KindOf(bytes), source, fileName);
+}
+
+TParamTexts LoadParams(const std::string& fileName, const std::atomic<bool>* stop) {
+  // Opening never waits, even for a FIFO without a writer; reading does, a
+  // slice at a time, watching stop.
+  TOpenFile file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.Get() < 0) Unreadable(fileName, errno);
+  struct stat st {};
+  if (::fstat(file.Get(), &st) != 0) Unreadable(fileName, errno);
+  if (S_ISDIR(st.st_mode)) Unreadable(fileName, EISDIR);
+  TByteSource source(file.Get(), stop);
+  try {
+    const TKind kind = KindOf(source.Look(TByteSource::kLookLimit));
+    if (kind == TKind::Other) return ParamFileParams(source, fileName);
+    return PictureParams(kind, source, fileName);
+  } catch (const EReadFailure& e) {
+    Unreadable(fileName, e.Error());
+  }
 }
 
 }  // namespace pexolar

@@ -1,7 +1,9 @@
 #pragma once
 // Taking parameters back: from a picture that Pexolar wrote, or from a
-// parameter file.
+// parameter file. Every reader holds a fixed amount of memory and takes time
+// in proportion to the bytes it reads, whatever a file claims about itself.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +11,9 @@
 #include "export/param_file.h"
 
 namespace pexolar {
+
+// The largest parameter file read: far beyond 18 lines of the longest values.
+inline constexpr size_t kLargestParamFile = 1 << 20;
 
 // True when the bytes start like a PNG, GIF, PDF, SVG or BMP file rather
 // than a parameter file.
@@ -21,7 +26,9 @@ TParamTexts ReadPictureParams(const std::vector<uint8_t>& bytes, const std::stri
 
 // The 18 texts of a file: a picture as ReadPictureParams takes it, anything
 // else as a parameter file. Throws EParamsError naming the file when it
-// cannot be read or gives no valid parameters.
-TParamTexts LoadParams(const std::string& fileName);
+// cannot be read, is empty, or gives no valid parameters. A FIFO or device
+// is waited for without blocking: stop, when given, is looked at every tenth
+// of a second, and once it is raised the load throws EPassCancelled.
+TParamTexts LoadParams(const std::string& fileName, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace pexolar

@@ -67,28 +67,6 @@ void AppendRects(std::string& out, TColor color, const std::vector<TPixelRect>& 
   out.append("\"/>\n");
 }
 
-std::string Unescaped(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const size_t semicolon = text[i] == '&' ? text.find(';', i) : std::string_view::npos;
-    if (semicolon == std::string_view::npos) {
-      out.push_back(text[i]);
-      continue;
-    }
-    const std::string_view name = text.substr(i + 1, semicolon - i - 1);
-    if (name == "amp") out.push_back('&');
-    else if (name == "lt") out.push_back('<');
-    else if (name == "gt") out.push_back('>');
-    else if (name == "quot") out.push_back('"');
-    else if (name == "apos") out.push_back('\'');
-    else {
-      out.append(text.substr(i, semicolon - i + 1));  // not one of ours: kept as it is
-    }
-    i = semicolon;
-  }
-  return out;
-}
-
 }  // namespace
 
 std::vector<uint8_t> EncodeSvg(const TCanvas& canvas, const TPictureInfo& info) {
@@ -108,16 +86,6 @@ std::vector<uint8_t> EncodeSvg(const TCanvas& canvas, const TPictureInfo& info) 
   for (const TColorRects& group : picture.rects) AppendRects(out, group.color, group.rects);
   out.append("</svg>\n");
   return {out.begin(), out.end()};
-}
-
-std::optional<std::string> SvgParamsText(const std::vector<uint8_t>& bytes) {
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const size_t open = text.find(kParamsOpen);
-  if (open == std::string_view::npos) return std::nullopt;
-  const size_t start = text.find('>', open);
-  const size_t end = text.find(kParamsClose, open);
-  if (start == std::string_view::npos || end == std::string_view::npos || start > end) return std::nullopt;
-  return Unescaped(text.substr(start + 1, end - start - 1));
 }
 
 }  // namespace pexolar

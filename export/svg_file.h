@@ -19,7 +19,4 @@ namespace pexolar {
 // the parameter file in a <pexolar:params> element.
 std::vector<uint8_t> EncodeSvg(const TCanvas& canvas, const TPictureInfo& info);
 
-// The parameter file that EncodeSvg put into an SVG, or nothing.
-std::optional<std::string> SvgParamsText(const std::vector<uint8_t>& bytes);
-
 }  // namespace pexolar
