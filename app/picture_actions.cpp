@@ -96,7 +96,7 @@ void TForm1::ExportSweep() {
   }
   try {
     // An animation is written whole, once every frame is drawn.
-    if (const std::optional<std::vector<uint8_t>> animation = sweep.get()) WriteTarget(job.output, *animation);
+    if (const std::optional<std::vector<uint8_t>> animation = sweep.get()) WriteTarget(FrameFileName(job.output, 0), *animation);
   } catch (const EPassCancelled&) {
     // The user asked for it: frame files already written stay.
   }

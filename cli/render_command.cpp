@@ -45,6 +45,9 @@ constexpr const char* kHelpFooter =
     "  pexolar-render --plane-distance -50 -o - > behind.bmp\n"
     "  pexolar-render --params lesson.txt --sweep elevation-deg=0:90:15 -o sweep.gif\n";
 
+// A sweep that stopped early and has said so: only the exit status is left.
+struct ESweepStopped {};
+
 // Everything the command line asked for, once it is understood.
 struct TRequest {
   TParamTexts texts = DefaultParamTexts();
@@ -139,6 +142,7 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
   }
   if (writeParams && writeParams->value->empty()) problems.push_back("--write-params needs a file name");
 
+
   if (const TScannedOption* format = LastGiven(app, scanned, "--format")) {
     if (const std::optional<TImageFormat> chosen = FormatFromName(*format->value)) {
       request.format = *chosen;
@@ -157,7 +161,10 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
       problems.push_back("--frame-ms: '" + text + "' is not a whole number of milliseconds from 1 to 655350");
     }
   }
-  if (const TScannedOption* sweep = LastGiven(app, scanned, "--sweep")) {
+  const auto sweeps = std::count_if(scanned.options.begin(), scanned.options.end(),
+                                    [&](const TScannedOption& o) { return LongName(app, o.name) == "--sweep"; });
+  if (sweeps > 1) problems.push_back("--sweep is given " + std::to_string(sweeps) + " times; a sweep varies one parameter");
+  if (const TScannedOption* sweep = LastGiven(app, scanned, "--sweep"); sweep && sweeps == 1) {
     std::string why;
     request.sweep = ParseSweep(*sweep->value, why);
     if (!request.sweep) {
@@ -172,10 +179,22 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
   }
 }
 
+// True when the parameter file would be written over the picture, or over
+// one of a sweep's frames, through any name.
+bool WriteParamsHitsOutput(const TRequest& request) {
+  if (request.writeParams.empty() || request.output.empty() || request.output == kStandardOutput) return false;
+  if (!request.sweep) return NamesSameFile(request.writeParams, request.output);
+  const int64_t frames = HasFrameCounter(request.output) ? request.sweep->frames : 1;
+  for (int64_t frame = 0; frame < frames; ++frame)
+    if (NamesSameFile(request.writeParams, FrameFileName(request.output, frame))) return true;
+  return false;
+}
+
 // The field texts: the defaults, then a parameter file or picture, then the
 // options on the command line in the order given.
-void ReadParamTexts(const CLI::App& app, const TScannedArgs& scanned, TRequest& request) {
-  if (const TScannedOption* params = LastGiven(app, scanned, "--params")) request.texts = LoadParams(*params->value);
+void ReadParamTexts(const CLI::App& app, const TScannedArgs& scanned, TRequest& request, const TRenderTerminal& terminal) {
+  if (const TScannedOption* params = LastGiven(app, scanned, "--params"))
+    request.texts = LoadParams(*params->value, terminal.interrupted);
   for (const TScannedOption& option : scanned.options) {
     const std::string longName = LongName(app, option.name);
     if (const std::optional<size_t> param = ParamIndexOf(longName.substr(2))) request.texts[*param] = *option.value;
@@ -185,7 +204,7 @@ void ReadParamTexts(const CLI::App& app, const TScannedArgs& scanned, TRequest& 
 // Writes a finished file: standard output for "-", else the named target.
 void WriteOutput(const std::string& outputFile, const std::vector<uint8_t>& bytes, std::ostream& out,
                  const TRenderTerminal& terminal) {
-  if (outputFile != kStandardOutput) return WriteTarget(outputFile, bytes);
+  if (outputFile != kStandardOutput) return WriteTarget(outputFile, bytes, terminal.interrupted);
   if (terminal.outputFd >= 0) return WriteToDescriptor(terminal.outputFd, bytes);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.flush();
@@ -207,21 +226,37 @@ void RenderSweep(const TRequest& request, std::ostream& out, std::ostream& err, 
   job.output = request.output;
   job.format = request.format;
   job.frameMs = request.frameMs;
+  int64_t written = 0;  // frames taken so far: with a counter, each is a complete file
   job.progress = [&](int64_t done) {
+    written = done;
     if (!terminal.showProgress) return;
     err << "\rframe " << done << " of " << job.sweep.frames << std::flush;
     progressShown = true;
   };
   job.cancelled = terminal.interrupted;
   std::optional<std::vector<uint8_t>> animation;
+  // A stopped sweep keeps the frames it wrote, each complete, and says which.
+  const auto tellWritten = [&] {
+    if (!HasFrameCounter(job.output) || written == 0) return;
+    err << written << " of " << job.sweep.frames << " frames written: " << FrameFileName(job.output, 0);
+    if (written > 1) err << " to " << FrameFileName(job.output, written - 1);
+    err << "\n";
+  };
   try {
     animation = RunSweep(job);
-  } catch (...) {
+  } catch (const EPassCancelled&) {
     if (progressShown) err << "\n";
-    throw;
+    err << "interrupted\n";
+    tellWritten();
+    throw ESweepStopped();
+  } catch (const EPexolarError& e) {
+    if (progressShown) err << "\n";
+    PrintError(e, err);
+    tellWritten();
+    throw ESweepStopped();
   }
   if (progressShown) err << "\n";
-  if (animation) WriteOutput(request.output, *animation, out, terminal);
+  if (animation) WriteOutput(FrameFileName(request.output, 0), *animation, out, terminal);
 }
 
 void AddOptions(CLI::App& app) {
@@ -282,15 +317,26 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
   if (problems.empty() && request.output == kStandardOutput && terminal.outputIsTerminal) {
     problems.push_back("standard output is a terminal: redirect it, or name a file with -o");
   }
+  if (problems.empty() && WriteParamsHitsOutput(request)) {
+    problems.push_back("--write-params '" + request.writeParams + "' names the picture being written; choose another name");
+  }
   if (!problems.empty()) {
     PrintUsageProblems(program, problems, err);
     return kExitUsage;
   }
   try {
-    ReadParamTexts(app, scanned, request);
+    ReadParamTexts(app, scanned, request, terminal);
   } catch (const EParamsError& e) {
     PrintUsageProblems(program, {e.what()}, err);
     return kExitUsage;
+  } catch (const EPassCancelled&) {
+    err << "interrupted; nothing written\n";
+    return kExitInterrupted;
+  }
+  if (request.sweep && !request.sweep->ReachesTo()) {
+    err << program << ": --sweep: the last frame shows " << kDrawParamFields[request.sweep->param].optionName << " = "
+        << request.sweep->ValueOf(request.sweep->frames - 1) << "; a step of " << request.sweep->step << " does not reach "
+        << request.sweep->to << "\n";
   }
 
   try {
@@ -298,13 +344,15 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
       if (request.sweep) RenderSweep(request, out, err, terminal);
       else RenderOne(request, out, err, terminal);
     }
-    if (!request.writeParams.empty()) SaveParamFile(request.writeParams, request.texts);
+    if (!request.writeParams.empty()) SaveParamFile(request.writeParams, request.texts, terminal.interrupted);
   } catch (const EPexolarError& e) {
     PrintError(e, err);
     return kExitFailed;
   } catch (const EPassCancelled&) {
     err << "interrupted; nothing written\n";
     return kExitInterrupted;
+  } catch (const ESweepStopped&) {
+    return terminal.interrupted && *terminal.interrupted ? kExitInterrupted : kExitFailed;
   }
   return kExitOk;
 }

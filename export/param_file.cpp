@@ -168,9 +168,9 @@ std::string WriteParamFile(const TParamTexts& texts) {
   return out;
 }
 
-void SaveParamFile(const std::string& fileName, const TParamTexts& texts) {
+void SaveParamFile(const std::string& fileName, const TParamTexts& texts, const std::atomic<bool>* stop) {
   const std::string file = WriteParamFile(texts);
-  WriteTarget(fileName, std::vector<uint8_t>(file.begin(), file.end()));
+  WriteTarget(fileName, std::vector<uint8_t>(file.begin(), file.end()), stop);
 }
 
 std::array<std::optional<std::string>, kDrawParamCount> ReadParamEntries(const std::string& text,

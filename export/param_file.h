@@ -3,6 +3,7 @@
 // option names, with "#" comments. The same text travels inside pictures.
 
 #include <array>
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -36,8 +37,9 @@ std::string ParseParamValue(const std::string& value);
 // parameter in table order.
 std::string WriteParamFile(const TParamTexts& texts);
 
-// Writes that file under fileName, as pictures are written (WriteTarget).
-void SaveParamFile(const std::string& fileName, const TParamTexts& texts);
+// Writes that file under fileName, as pictures are written (WriteTarget,
+// which watches stop while a FIFO waits for its reader).
+void SaveParamFile(const std::string& fileName, const TParamTexts& texts, const std::atomic<bool>* stop = nullptr);
 
 // The texts a file gives, by table index; names it does not mention stay
 // empty. Blank lines and lines starting with "#" are skipped. Throws

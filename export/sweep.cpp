@@ -4,20 +4,21 @@
 #include <string>
 #include <limits>
 
+#include "app/draw_params.h"
+#include "app/errors.h"
 #include "export/param_file.h"
 
 namespace pexolar {
 
 namespace {
 
+// A number in any form a field takes ("15", " -3", "$2D", "0x10").
 std::optional<int64_t> WholeNumber(const std::string& text) {
-  int64_t value = 0;
-  const char* begin = text.data() + (text.size() > 1 && text[0] == '+' ? 1 : 0);
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(begin, end, value);
-  if (error != std::errc() || stop != end || begin == end) return std::nullopt;
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return std::nullopt;
-  return value;
+  try {
+    return TextToInteger(text);
+  } catch (const EConvertError&) {
+    return std::nullopt;
+  }
 }
 
 // Where the counter is: the position of "%" and the length of "%03d".
@@ -30,7 +31,7 @@ std::optional<std::pair<size_t, size_t>> FindCounter(const std::string& name) {
     }
     size_t j = i + 1;
     while (j < name.size() && name[j] >= '0' && name[j] <= '9') ++j;
-    if (j < name.size() && name[j] == 'd' && j - i <= 4) return std::make_pair(i, j - i + 1);
+    if (j < name.size() && name[j] == 'd') return std::make_pair(i, j - i + 1);
   }
   return std::nullopt;
 }
@@ -70,11 +71,21 @@ std::optional<TSweep> ParseSweep(const std::string& sweepText, std::string& why)
     why = std::to_string(frames) + " frames are more than " + std::to_string(kMaxSweepFrames);
     return std::nullopt;
   }
-  return TSweep{*param, *from, *step, frames};
+  return TSweep{*param, *from, *step, frames, *to};
 }
 
 std::optional<std::string> SweepOutputProblem(const std::string& output, TImageFormat format) {
-  if (HasFrameCounter(output) || format == TImageFormat::Gif) return std::nullopt;
+  if (const std::optional<std::pair<size_t, size_t>> counter = FindCounter(output)) {
+    if (FindCounter(output.substr(counter->first + counter->second)))
+      return "the name holds two frame counters; keep one (write %% for a percent sign)";
+    const std::string flags = output.substr(counter->first + 1, counter->second - 2);  // "03" of "%03d"
+    const std::string width = flags.substr(std::min(flags.size(), flags.find_first_not_of('0')));
+    if (width.size() > 3 || (!width.empty() && std::stoi(width) > kLongestFileName))
+      return "a counter " + (width.size() > 9 ? width.substr(0, 9) + "…" : width) + " digits wide does not fit in a file name (" +
+             std::to_string(kLongestFileName) + " bytes)";
+    return std::nullopt;
+  }
+  if (format == TImageFormat::Gif) return std::nullopt;
   return "name the frames with a counter such as frame-%03d.png, or write one .gif";
 }
 
@@ -86,7 +97,8 @@ std::string FrameFileName(const std::string& pattern, int64_t frame) {
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (counter && i == counter->first) {
       const std::string flags = pattern.substr(i + 1, counter->second - 2);  // "03" of "%03d"
-      const size_t width = flags.empty() ? 0 : static_cast<size_t>(std::stoi(flags));
+      size_t width = 0;  // capped: a name wider than a file name fails when written anyway
+      if (std::from_chars(flags.data(), flags.data() + flags.size(), width).ec != std::errc() || width > 4096) width = 4096;
       const std::string digits = std::to_string(frame);
       if (digits.size() < width) name.append(width - digits.size(), !flags.empty() && flags[0] == '0' ? '0' : ' ');
       name += digits;

@@ -32,7 +32,7 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
   frames.take = [&](int64_t frame, TDrawnFrame& drawn) {
     try {
       if (drawn.error) std::rethrow_exception(drawn.error);
-      if (oneFilePerFrame) WriteTarget(FrameFileName(job.output, frame), drawn.bytes);
+      if (oneFilePerFrame) WriteTarget(FrameFileName(job.output, frame), drawn.bytes, job.cancelled);
       else animation->AddFrame(drawn.canvas, TPictureInfo{SweepFrameTexts(job, frame)});
     } catch (const EPexolarError& e) {
       throw EFrameError("frame " + std::to_string(frame) + " (" + kDrawParamFields[job.sweep.param].optionName + " = " +

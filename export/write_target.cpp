@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -18,6 +20,7 @@
 #include <system_error>
 
 #include "app/errors.h"
+#include "render/pass_control.h"
 
 namespace pexolar {
 
@@ -133,11 +136,24 @@ TResolved Resolve(TPlace& place, const std::string& fullName) {
 }
 
 // Writes all bytes from the file's current position; the system's error, or 0.
-int WriteAll(int fd, std::span<const uint8_t> bytes) {
+constexpr int kWaitSliceMs = 100;  // how often a wait for a FIFO's reader looks at the stop flag
+
+void StopIfAsked(const std::atomic<bool>* stop) {
+  if (stop && *stop) throw EPassCancelled();
+}
+
+// Writes every byte; a descriptor that is not ready (a FIFO nobody reads
+// yet) is waited for a slice at a time, watching stop.
+int WriteAll(int fd, std::span<const uint8_t> bytes, const std::atomic<bool>* stop = nullptr) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      StopIfAsked(stop);
+      pollfd p{fd, POLLOUT, 0};
+      if (errno == EAGAIN) ::poll(&p, 1, kWaitSliceMs);
+      continue;
+    }
     if (n < 0) return errno;
     if (n == 0) return EIO;
     done += static_cast<size_t>(n);
@@ -273,10 +289,20 @@ void WriteInPlace(const TPlace& place, std::span<const uint8_t> bytes, const std
 
 // A device, FIFO or socket is written as it is; so is an open file reached
 // through /proc, which is emptied first.
-void WriteDirect(const TPlace& place, std::span<const uint8_t> bytes, const std::string& fullName, bool truncate) {
-  TFd fd(::openat(place.folder, place.base.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0)));
+void WriteDirect(const TPlace& place, std::span<const uint8_t> bytes, const std::string& fullName, bool truncate,
+                 bool fifo, const std::atomic<bool>* stop) {
+  // A FIFO is opened without blocking, which fails while nobody reads it:
+  // its reader is waited for a slice at a time, so that a stop request ends
+  // the wait instead of hanging in open().
+  const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0) | (fifo ? O_NONBLOCK : 0);
+  TFd fd(::openat(place.folder, place.base.c_str(), flags));
+  while (!fd.Valid() && ((fifo && errno == ENXIO) || errno == EINTR)) {
+    StopIfAsked(stop);
+    if (errno == ENXIO) ::poll(nullptr, 0, kWaitSliceMs);
+    fd = TFd(::openat(place.folder, place.base.c_str(), flags));
+  }
   if (!fd.Valid()) CreateFailed(fullName, errno);
-  if (const int error = WriteAll(fd.Get(), bytes)) throw EWriteError(Reason(error));
+  if (const int error = WriteAll(fd.Get(), bytes, stop)) throw EWriteError(Reason(error));
   if (const int error = fd.Close()) throw EWriteError(Reason(error));
 }
 
@@ -355,11 +381,36 @@ std::string FullFileName(const std::string& fileName) {
   return full + fileName;
 }
 
+namespace {
+
+// Where a name leads once every symbolic link on its way is followed, the
+// last one included even when what it names does not exist yet.
+std::filesystem::path WhereNameLeads(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path path = fs::absolute(name, error);
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, error)); ++hops) {
+    const fs::path target = fs::read_symlink(path, error);
+    if (error) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  const fs::path canonical = fs::weakly_canonical(path, error);
+  return error ? path.lexically_normal() : canonical;
+}
+
+}  // namespace
+
+bool NamesSameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return WhereNameLeads(a) == WhereNameLeads(b);
+}
+
 void WriteToDescriptor(int fd, std::span<const uint8_t> bytes) {
   if (const int error = WriteAll(fd, bytes)) throw EWriteError(Reason(error));
 }
 
-void WriteTarget(const std::string& fileName, std::span<const uint8_t> bytes) {
+void WriteTarget(const std::string& fileName, std::span<const uint8_t> bytes, const std::atomic<bool>* stop) {
   const std::string fullName = FullFileName(fileName);
   if (fileName.empty()) CreateFailed(fullName, ENOENT);
   TPlace place = Split(fileName, AT_FDCWD, fullName);
@@ -367,12 +418,13 @@ void WriteTarget(const std::string& fileName, std::span<const uint8_t> bytes) {
   const std::optional<struct stat>& existing = resolved.status;
   const mode_t type = existing ? existing->st_mode & S_IFMT : 0;
   if (resolved.descriptor && type != S_IFDIR && type != S_IFBLK) {
-    return WriteDirect(place, bytes, fullName, type == S_IFREG);
+    return WriteDirect(place, bytes, fullName, type == S_IFREG, type == S_IFIFO, stop);
   }
   SweepStaleTemporaries(place.folder);
   if (!existing) return CreateNew(place, bytes, fullName);
   if (type == S_IFREG) return ReplaceRegular(place, *existing, bytes, fullName);
-  if (type == S_IFCHR || type == S_IFIFO || type == S_IFSOCK) return WriteDirect(place, bytes, fullName, false);
+  if (type == S_IFCHR || type == S_IFIFO || type == S_IFSOCK)
+    return WriteDirect(place, bytes, fullName, false, type == S_IFIFO, stop);
   if (type == S_IFDIR) CreateFailed(fullName, EISDIR);
   // A picture is never what a disk should hold; the system would let root
   // write it, but not through this program.

@@ -2,6 +2,7 @@
 // Writing a finished file to whatever its name stands for, without harming
 // what is already there.
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,11 +25,18 @@ namespace pexolar {
 // Throws EFCreateError naming the full file name when the target cannot be
 // written at all (a folder, a read-only file, a block device, no permission)
 // and EWriteError when writing fails; both carry the system's reason.
-void WriteTarget(const std::string& fileName, std::span<const uint8_t> bytes);
+// A FIFO that nobody reads yet is waited for without blocking: stop, when
+// given, is looked at every tenth of a second, and once it is raised the
+// write throws EPassCancelled.
+void WriteTarget(const std::string& fileName, std::span<const uint8_t> bytes, const std::atomic<bool>* stop = nullptr);
 
 // Writes all of bytes to an open descriptor (standard output, say), or
 // throws EWriteError with the system's reason.
 void WriteToDescriptor(int fd, std::span<const uint8_t> bytes);
+
+// True when the two names stand for one file as WriteTarget would write it:
+// the same file now, or the same place once symbolic links are followed.
+bool NamesSameFile(const std::string& a, const std::string& b);
 
 // The name as the user should read it in a message: an absolute name as it
 // is, a relative one prefixed with the current folder where that is known.

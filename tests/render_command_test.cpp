@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "export/bmp_file.h"
@@ -174,6 +176,16 @@ const UsageCase kUsageCases[] = {
     {"SweepWithoutCounterOrGif", {"--sweep=move-y=0:10:1", "-o", "a.png"},
      {"--sweep: name the frames with a counter such as frame-%03d.png, or write one .gif"}},
     {"SweepWithOnlyParametersToWrite", {"--sweep=move-y=0:10:1", "--write-params", "p.txt"}, {"--sweep needs --output"}},
+    {"TwoSweeps", {"--sweep=move-y=0:10:1", "--sweep=move-x=0:10:1", "-o", "a.gif"},
+     {"--sweep is given 2 times; a sweep varies one parameter"}},
+    {"SweepNameWithTwoCounters", {"--sweep=move-y=0:1:1", "-o", "f-%d-%02d.png"},
+     {"--sweep: the name holds two frame counters; keep one (write %% for a percent sign)"}},
+    {"SweepCounterWiderThanAFileName", {"--sweep=move-y=0:1:1", "-o", "f-%0300d.png"},
+     {"--sweep: a counter 300 digits wide does not fit in a file name (255 bytes)"}},
+    {"WriteParamsOverThePicture", {"-o", "x.png", "--write-params", "./x.png"},
+     {"--write-params './x.png' names the picture being written; choose another name"}},
+    {"WriteParamsOverAFrame", {"--sweep=move-y=0:3:1", "-o", "f-%d.png", "--write-params", "f-2.png"},
+     {"--write-params 'f-2.png' names the picture being written; choose another name"}},
     {"FrameTimeOutOfRange", {"--frame-ms", "0", "-o", "a.gif"},
      {"--frame-ms: '0' is not a whole number of milliseconds from 1 to 655350"}},
     {"FlagWithAValue", {"--help=yes"}, {"--help takes no value", "--output is required: name a file, or - for standard output"}},
@@ -290,7 +302,8 @@ TEST_F(RenderCommandTest, SweepWritesOneFilePerValueWithItsParameters) {
 TEST_F(RenderCommandTest, SweepStopsAtAFailingFrameNamingItsValue) {
   EXPECT_EQ(Run({"--slant1-number=1", "--sweep", "slant1-slope-den=2:-2:-1", "-o", (dir_ / "f-%d.bmp").string()}),
             kExitFailed);
-  EXPECT_EQ(err_.str(), "frame 2 (slant1-slope-den = 0): 0 による浮動小数点数除算.\n");
+  EXPECT_EQ(err_.str(), "frame 2 (slant1-slope-den = 0): 0 による浮動小数点数除算.\n2 of 5 frames written: " +
+                           (dir_ / "f-0.bmp").string() + " to " + (dir_ / "f-1.bmp").string() + "\n");
   EXPECT_TRUE(fs::exists(dir_ / "f-1.bmp"));
   EXPECT_FALSE(fs::exists(dir_ / "f-2.bmp"));
   EXPECT_FALSE(fs::exists(dir_ / "f-3.bmp")) << "no frame after the failing one";
@@ -298,6 +311,43 @@ TEST_F(RenderCommandTest, SweepStopsAtAFailingFrameNamingItsValue) {
   EXPECT_EQ(Run({"--slant1-number=1", "--sweep", "slant1-slope-den=2:-2:-1", "-o", (dir_ / "all.gif").string()}),
             kExitFailed);
   EXPECT_FALSE(fs::exists(dir_ / "all.gif")) << "an animation is written whole or not at all";
+}
+
+TEST_F(RenderCommandTest, SweepNamesAndValuesTakeEveryForm) {
+  ASSERT_EQ(Run({"--sweep", "move-y= $0:0x2:1", "-o", (dir_ / "w-%010d.bmp").string()}), kExitOk) << err_.str();
+  EXPECT_TRUE(fs::exists(dir_ / "w-0000000002.bmp"));
+  ASSERT_EQ(Run({"--sweep", "move-y=0:1:1", "-o", (dir_ / "50%%-%d.bmp").string()}), kExitOk) << err_.str();
+  EXPECT_TRUE(fs::exists(dir_ / "50%-1.bmp"));
+  ASSERT_EQ(Run({"--sweep", "move-y=0:5:2", "-o", (dir_ / "100%%.gif").string()}), kExitOk) << err_.str();
+  EXPECT_TRUE(fs::exists(dir_ / "100%.gif")) << "%% is one percent sign in an animation's name too";
+  EXPECT_EQ(err_.str(), "pexolar-render: --sweep: the last frame shows move-y = 4; a step of 2 does not reach 5\n");
+}
+
+TEST_F(RenderCommandTest, WriteParamsThroughALinkToThePictureIsRefused) {
+  fs::create_symlink(dir_ / "picture.png", dir_ / "link.txt");
+  EXPECT_EQ(Run({"-o", (dir_ / "picture.png").string(), "--write-params", (dir_ / "link.txt").string()}), kExitUsage);
+  EXPECT_FALSE(fs::exists(dir_ / "picture.png"));
+}
+
+TEST_F(RenderCommandTest, AFifoWithoutAPeerEndsInInterruptedOnASignal) {
+  const std::string fifo = (dir_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::vector<std::vector<std::string>> cases = {
+      {"pexolar-render", "--params", fifo, "-o", out_file_},  // nobody writes
+      {"pexolar-render", "-o", fifo},                         // nobody reads
+  };
+  for (const auto& args : cases) {
+    std::atomic<bool> interrupted{false};
+    std::thread signal([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      interrupted = true;
+    });
+    err_.str("");
+    EXPECT_EQ(RunRenderCommand(args, out_, err_, {&interrupted, false, false, -1}), kExitInterrupted) << args[1];
+    signal.join();
+    EXPECT_EQ(err_.str(), "interrupted; nothing written\n") << args[1];
+  }
+  EXPECT_FALSE(fs::exists(out_file_));
 }
 
 TEST_F(RenderCommandTest, SweepWithoutCounterIsOneLoopingAnimatedGif) {
