@@ -1,0 +1,25 @@
+// Feeds arbitrary bytes to the readers of parameters inside pictures (PNG,
+// GIF, PDF, SVG, told apart by their first bytes, as a parameter file
+// otherwise): they must refuse them with their own error, within their fixed
+// memory, or give texts that a parameter file carries unchanged. Run with
+// -rss_limit_mb and -timeout, so that a blow-up in memory or time is a
+// finding too; seed it with pictures Pexolar wrote.
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "export/picture_params.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> bytes(data, data + size);
+  if (!pexolar::LooksLikePicture(bytes)) return 0;  // parameter files have a target of their own
+  pexolar::TParamTexts texts;
+  try {
+    texts = pexolar::ReadPictureParams(bytes, "fuzz");
+  } catch (const pexolar::EParamsError&) {
+    return 0;
+  }
+  if (pexolar::ParseParamFile(pexolar::WriteParamFile(texts), "again.txt") != texts) std::abort();
+  return 0;
+}
