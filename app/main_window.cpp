@@ -15,7 +15,6 @@
 
 #include "app/application_title.h"
 #include "app/elevation_scroll_bar.h"
-#include "app/errors.h"
 #include "app/field_help.h"
 #include "app/form_layout.h"
 #include "app/param_edit.h"
@@ -25,6 +24,7 @@
 #include "app/readout_text.h"
 #include "app/stand_in_fonts.h"
 #include "app/window_place.h"
+#include "core/errors.h"
 #include "export/save_image.h"
 
 namespace pexolar {

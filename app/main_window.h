@@ -11,12 +11,12 @@
 #include <optional>
 #include <string>
 
-#include "app/draw_params.h"
 #include "app/error_box.h"
 #include "app/open_dialog.h"
 #include "app/progress_dialog.h"
 #include "app/save_dialog.h"
 #include "app/sweep_dialog.h"
+#include "core/draw_params.h"
 #include "export/param_file.h"
 #include "render/canvas.h"
 #include "render/drawing_pass.h"

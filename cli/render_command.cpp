@@ -9,8 +9,8 @@
 #include <optional>
 #include <ostream>
 
-#include "app/draw_params.h"
-#include "app/errors.h"
+#include "core/draw_params.h"
+#include "core/errors.h"
 #include "cli/argument_scan.h"
 #include "export/sweep.h"
 #include "cli/terminal_text.h"

@@ -17,7 +17,7 @@
 #include <random>
 #include <system_error>
 
-#include "app/errors.h"
+#include "core/errors.h"
 
 namespace pexolar {
 
