@@ -21,6 +21,7 @@
 #include "export/picture_params.h"
 #include "export/sweep_request.h"
 #include "export/write_target.h"
+#include "render/watched_job.h"
 
 namespace pexolar {
 
@@ -82,18 +83,13 @@ void TForm1::ExportSweep() {
     control.fractionDone = static_cast<double>(done) / static_cast<double>(frames);
   };
   job.cancelled = &control.cancelRequested;
-  std::future<std::optional<std::vector<uint8_t>>> sweep = std::async(std::launch::async, [&job, &control] {
-    const auto over = qScopeGuard([&control] { control.Finish(); });  // wakes the progress dialog
-    return RunSweep(job);
-  });
-  const auto stopSweep = qScopeGuard([&control] { control.cancelRequested = true; });
-  if (sweep.wait_for(services_.progressDelay) != std::future_status::ready) {
-    ScrollBar1->CancelMouseMode();
-    services_.sweepProgressDialog(isVisible() ? this : nullptr, ApplicationTitle(), control, [&sweep] {
-      return sweep.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
-    sweep.wait();
-  }
+  std::future<std::optional<std::vector<uint8_t>>> sweep = RunWatchedJob(
+      control, [&job] { return RunSweep(job); }, services_.progressDelay,
+      [this, &control](const TJobOver& jobOver) {
+        ScrollBar1->CancelMouseMode();
+        services_.sweepProgressDialog(isVisible() ? this : nullptr, ApplicationTitle(), control,
+                                      [&jobOver] { return jobOver(std::chrono::milliseconds(0)); });
+      });
   try {
     // An animation is written whole, once every frame is drawn.
     if (const std::optional<std::vector<uint8_t>> animation = sweep.get()) WriteTarget(job.output, *animation);
