@@ -15,7 +15,6 @@
 
 #include "app/application_title.h"
 #include "app/elevation_scroll_bar.h"
-#include "app/errors.h"
 #include "app/field_help.h"
 #include "app/form_layout.h"
 #include "app/param_edit.h"
@@ -25,7 +24,9 @@
 #include "app/readout_text.h"
 #include "app/stand_in_fonts.h"
 #include "app/window_place.h"
+#include "core/errors.h"
 #include "export/save_image.h"
+#include "render/watched_job.h"
 
 namespace pexolar {
 
@@ -248,7 +249,8 @@ void TForm1::FormCreate() {
 
 void TForm1::Button2Click() {
   if (!SaveDialog1->Execute(this)) return;
-  SaveImage(canvas_, SaveDialog1->FileName.toStdString(), TPictureInfo{passTexts_});
+  const std::string fileName = SaveDialog1->FileName.toStdString();
+  RunFileJob([&](const std::atomic<bool>* stop) { SaveImage(canvas_, fileName, TPictureInfo{passTexts_}, stop); });
 }
 
 TParamTexts TForm1::FieldTexts() const {
@@ -279,23 +281,16 @@ void TForm1::RunPass() {
   passTexts_ = texts;
   const TReadDrawParams read = [&texts] { return ConvertParamTexts(texts); };
   TPassControl control;
-  std::future<void> pass = std::async(std::launch::async, [this, &read, &control] {
-    const auto over = qScopeGuard([&control] { control.Finish(); });  // wakes the progress dialog
-    services_.drawingPass(canvas_, read, &control);
-  });
-  // Should anything here fail, the pass stops before the future waits for it.
-  const auto stopPass = qScopeGuard([&control] { control.cancelRequested = true; });
-
-  // A short pass is over before this wait ends; the window handles no event
-  // meanwhile, so the screen changes once and no input is taken.
-  if (pass.wait_for(services_.progressDelay) != std::future_status::ready) {
-    // The modal dialog takes the mouse: a drag of the thumb ends here.
-    ScrollBar1->CancelMouseMode();
-    services_.progressDialog(isVisible() ? this : nullptr, ApplicationTitle(), control, [&pass] {
-      return pass.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
-    pass.wait();  // after Cancel, the pass stops within a few samples
-  }
+  // A short pass is over before the progress delay ends; the window handles
+  // no event meanwhile, so the screen changes once and no input is taken.
+  std::future<void> pass = RunWatchedJob(
+      control, [this, &read, &control] { services_.drawingPass(canvas_, read, &control); }, services_.progressDelay,
+      [this, &control](const TJobOver& jobOver) {
+        // The modal dialog takes the mouse: a drag of the thumb ends here.
+        ScrollBar1->CancelMouseMode();
+        services_.progressDialog(isVisible() ? this : nullptr, ApplicationTitle(), control,
+                                 [&jobOver] { return jobOver(std::chrono::milliseconds(0)); });
+      });
 
   // The screen shows the picture once the pass is over: complete, or as far
   // as an error or Cancel let it get.

@@ -11,12 +11,12 @@
 #include <optional>
 #include <string>
 
-#include "app/draw_params.h"
 #include "app/error_box.h"
 #include "app/open_dialog.h"
 #include "app/progress_dialog.h"
 #include "app/save_dialog.h"
 #include "app/sweep_dialog.h"
+#include "core/draw_params.h"
 #include "export/param_file.h"
 #include "render/canvas.h"
 #include "render/drawing_pass.h"
@@ -125,6 +125,10 @@ class TForm1 : public QWidget {
   // Fills the 18 fields from a parameter file or picture, then draws as
   // "draw lines" does; the scroll bar stays where it is.
   void LoadParamsFrom(const QString& fileName);
+  // Runs a load or a save on a worker, so that a FIFO or a slow device never
+  // freezes the window: the progress dialog comes after the quiet time and
+  // its Cancel ends the wait. False when cancelled; errors go on as thrown.
+  bool RunFileJob(const std::function<void(const std::atomic<bool>* stop)>& job);
   // "Export sweep…": one picture per value of a parameter, or an animation.
   void ExportSweep();
 

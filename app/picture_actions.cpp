@@ -21,6 +21,7 @@
 #include "export/picture_params.h"
 #include "export/sweep_request.h"
 #include "export/write_target.h"
+#include "render/watched_job.h"
 
 namespace pexolar {
 
@@ -42,7 +43,8 @@ void TForm1::SaveParams() {
   const std::optional<QString> chosen = services_.paramsSaveDialog(this, {folder, paramsFileName_});
   if (!chosen || chosen->isEmpty()) return;
   paramsFileName_ = *chosen;
-  SaveParamFile(LocalName(*chosen), FieldTexts());
+  const TParamTexts texts = FieldTexts();
+  RunFileJob([&](const std::atomic<bool>* stop) { SaveParamFile(LocalName(*chosen), texts, stop); });
 }
 
 void TForm1::LoadParams() {
@@ -54,7 +56,8 @@ void TForm1::LoadParams() {
 
 void TForm1::LoadParamsFrom(const QString& fileName) {
   // Nothing changes unless the whole file is good.
-  const TParamTexts texts = pexolar::LoadParams(LocalName(fileName));
+  TParamTexts texts;
+  if (!RunFileJob([&](const std::atomic<bool>* stop) { texts = pexolar::LoadParams(LocalName(fileName), stop); })) return;
   paramsFileName_ = fileName;
   for (size_t i = 0; i < kDrawParamFields.size(); ++i) {
     Field(kDrawParamFields[i].control)->setText(QString::fromStdString(texts[i]));
@@ -82,24 +85,41 @@ void TForm1::ExportSweep() {
     control.fractionDone = static_cast<double>(done) / static_cast<double>(frames);
   };
   job.cancelled = &control.cancelRequested;
-  std::future<std::optional<std::vector<uint8_t>>> sweep = std::async(std::launch::async, [&job, &control] {
-    const auto over = qScopeGuard([&control] { control.Finish(); });  // wakes the progress dialog
-    return RunSweep(job);
-  });
-  const auto stopSweep = qScopeGuard([&control] { control.cancelRequested = true; });
-  if (sweep.wait_for(services_.progressDelay) != std::future_status::ready) {
-    ScrollBar1->CancelMouseMode();
-    services_.sweepProgressDialog(isVisible() ? this : nullptr, ApplicationTitle(), control, [&sweep] {
-      return sweep.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
-    sweep.wait();
-  }
+  std::future<std::optional<std::vector<uint8_t>>> sweep = RunWatchedJob(
+      control, [&job] { return RunSweep(job); }, services_.progressDelay,
+      [this, &control](const TJobOver& jobOver) {
+        ScrollBar1->CancelMouseMode();
+        services_.sweepProgressDialog(isVisible() ? this : nullptr, ApplicationTitle(), control,
+                                      [&jobOver] { return jobOver(std::chrono::milliseconds(0)); });
+      });
   try {
     // An animation is written whole, once every frame is drawn.
-    if (const std::optional<std::vector<uint8_t>> animation = sweep.get()) WriteTarget(FrameFileName(job.output, 0), *animation);
+    if (const std::optional<std::vector<uint8_t>> animation = sweep.get()) {
+      passRunning_ = false;
+      RunFileJob([&](const std::atomic<bool>* stop) { WriteTarget(FrameFileName(job.output, 0), *animation, stop); });
+    }
   } catch (const EPassCancelled&) {
     // The user asked for it: frame files already written stay.
   }
+}
+
+bool TForm1::RunFileJob(const std::function<void(const std::atomic<bool>* stop)>& job) {
+  passRunning_ = true;  // the window takes no input meanwhile, as during a pass
+  const auto over = qScopeGuard([this] { passRunning_ = false; });
+  TPassControl control;
+  std::future<void> done = RunWatchedJob(
+      control, [&job, &control] { job(&control.cancelRequested); }, services_.progressDelay,
+      [this, &control](const TJobOver& jobOver) {
+        ScrollBar1->CancelMouseMode();
+        services_.progressDialog(isVisible() ? this : nullptr, ApplicationTitle(), control,
+                                 [&jobOver] { return jobOver(std::chrono::milliseconds(0)); });
+      });
+  try {
+    done.get();
+  } catch (const EPassCancelled&) {
+    return false;  // the user asked for it
+  }
+  return true;
 }
 
 std::optional<QString> TForm1::DroppedFile(const QMimeData* data) {

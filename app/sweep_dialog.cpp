@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "app/application_title.h"
-#include "app/draw_params.h"
+#include "core/draw_params.h"
 
 namespace pexolar {
 

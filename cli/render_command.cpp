@@ -9,20 +9,21 @@
 #include <optional>
 #include <ostream>
 
-#include "app/draw_params.h"
-#include "app/errors.h"
 #include "cli/argument_scan.h"
-#include "export/sweep.h"
 #include "cli/terminal_text.h"
-#include "export/sweep_writer.h"
+#include "core/draw_params.h"
+#include "core/errors.h"
 #include "export/image_format.h"
 #include "export/param_file.h"
 #include "export/picture_info.h"
 #include "export/picture_params.h"
 #include "export/program_version.h"
+#include "export/sweep.h"
+#include "export/sweep_writer.h"
 #include "export/write_target.h"
 #include "render/canvas.h"
 #include "render/fast_pass.h"
+#include "render/watched_job.h"
 
 namespace pexolar {
 
@@ -61,17 +62,20 @@ struct TRequest {
 // Runs the pass on a worker while this thread watches for an interrupt and
 // keeps the progress line up to date.
 void DrawWatched(TCanvas& canvas, const TReadDrawParams& read, std::ostream& err, const TRenderTerminal& terminal) {
+  constexpr std::chrono::milliseconds kLook{100};  // how often the line and the interrupt are looked at
   TPassControl control;
-  std::future<void> pass = std::async(std::launch::async, [&] { RunFastDrawingPass(canvas, read, &control); });
   int shown = -1;
-  while (pass.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-    if (terminal.interrupted && *terminal.interrupted) control.cancelRequested = true;
-    const int percent = static_cast<int>(control.fractionDone * 100);
-    if (terminal.showProgress && percent != shown) {
-      err << "\rdrawing " << percent << "%" << std::flush;
-      shown = percent;
-    }
-  }
+  std::future<void> pass = RunWatchedJob(
+      control, [&] { RunFastDrawingPass(canvas, read, &control); }, kLook, [&](const TJobOver& passOver) {
+        do {
+          if (terminal.interrupted && *terminal.interrupted) control.cancelRequested = true;
+          const int percent = static_cast<int>(control.fractionDone * 100);
+          if (terminal.showProgress && percent != shown) {
+            err << "\rdrawing " << percent << "%" << std::flush;
+            shown = percent;
+          }
+        } while (!passOver(kLook));
+      });
   if (shown >= 0) err << "\r             \r" << std::flush;
   pass.get();  // rethrows the pass's error
 }

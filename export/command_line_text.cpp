@@ -1,6 +1,6 @@
 #include "export/command_line_text.h"
 
-#include "app/draw_params.h"
+#include "core/draw_params.h"
 
 namespace pexolar {
 

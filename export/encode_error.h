@@ -1,7 +1,7 @@
 #pragma once
 // The error of an encoder that cannot make its file.
 
-#include "app/errors.h"
+#include "core/errors.h"
 
 namespace pexolar {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/draw_params.h"
-#include "app/errors.h"
+#include "core/draw_params.h"
+#include "core/errors.h"
 
 namespace pexolar {
 

@@ -5,8 +5,9 @@
 
 namespace pexolar {
 
-void SaveImage(const TCanvas& canvas, const std::string& fileName, const TPictureInfo& info) {
-  WriteTarget(fileName, EncodePicture(FormatForFileName(fileName), canvas, info));
+void SaveImage(const TCanvas& canvas, const std::string& fileName, const TPictureInfo& info,
+               const std::atomic<bool>* stop) {
+  WriteTarget(fileName, EncodePicture(FormatForFileName(fileName), canvas, info), stop);
 }
 
 }  // namespace pexolar

@@ -1,6 +1,7 @@
 #pragma once
 // Saving the picture in the format its file name asks for.
 
+#include <atomic>
 #include <string>
 
 #include "export/picture_info.h"
@@ -15,7 +16,9 @@ namespace pexolar {
 // one, and links, devices and FIFOs are respected.
 // Throws EFCreateError (naming the full file name) when the file cannot be
 // created - missing folder, no permission, a read-only file, a folder of that
-// name - and EWriteError when a write stores less than asked.
-void SaveImage(const TCanvas& canvas, const std::string& fileName, const TPictureInfo& info);
+// name - and EWriteError when a write stores less than asked. A FIFO
+// without a reader is waited for, watching stop (EPassCancelled once raised).
+void SaveImage(const TCanvas& canvas, const std::string& fileName, const TPictureInfo& info,
+               const std::atomic<bool>* stop = nullptr);
 
 }  // namespace pexolar

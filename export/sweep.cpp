@@ -4,8 +4,8 @@
 #include <string>
 #include <limits>
 
-#include "app/draw_params.h"
-#include "app/errors.h"
+#include "core/draw_params.h"
+#include "core/errors.h"
 #include "export/param_file.h"
 
 namespace pexolar {
@@ -98,7 +98,9 @@ std::string FrameFileName(const std::string& pattern, int64_t frame) {
     if (counter && i == counter->first) {
       const std::string flags = pattern.substr(i + 1, counter->second - 2);  // "03" of "%03d"
       size_t width = 0;  // capped: a name wider than a file name fails when written anyway
-      if (std::from_chars(flags.data(), flags.data() + flags.size(), width).ec != std::errc() || width > 4096) width = 4096;
+      if (!flags.empty() &&
+          (std::from_chars(flags.data(), flags.data() + flags.size(), width).ec != std::errc() || width > 4096))
+        width = 4096;
       const std::string digits = std::to_string(frame);
       if (digits.size() < width) name.append(width - digits.size(), !flags.empty() && flags[0] == '0' ? '0' : ' ');
       name += digits;

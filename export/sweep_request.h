@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/errors.h"
+#include "core/errors.h"
 #include "export/sweep_writer.h"
 
 namespace pexolar {

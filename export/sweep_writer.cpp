@@ -1,6 +1,6 @@
 #include "export/sweep_writer.h"
 
-#include "app/draw_params.h"
+#include "core/draw_params.h"
 #include "export/frame_pipeline.h"
 #include "export/gif_file.h"
 #include "export/write_target.h"

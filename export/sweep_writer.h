@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/errors.h"
+#include "core/errors.h"
 #include "export/image_format.h"
 #include "export/param_file.h"
 #include "export/sweep.h"

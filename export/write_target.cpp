@@ -19,7 +19,7 @@
 #include <random>
 #include <system_error>
 
-#include "app/errors.h"
+#include "core/errors.h"
 #include "render/pass_control.h"
 
 namespace pexolar {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/draw_params.h"
-#include "app/errors.h"
+#include "core/draw_params.h"
+#include "core/errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/draw_params.h"
+#include "core/draw_params.h"
 #include "render/canvas.h"
 
 namespace pexolar {

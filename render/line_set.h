@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/draw_params.h"
+#include "core/draw_params.h"
 #include "render/fast_projection.h"
 #include "render/slanted_lines.h"
 

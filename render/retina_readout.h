@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/draw_params.h"
+#include "core/draw_params.h"
 #include "render/retinal_projection.h"
 
 namespace pexolar {

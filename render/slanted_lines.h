@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/draw_params.h"
+#include "core/draw_params.h"
 #include "render/canvas.h"
 #include "render/int_wrap.h"
 #include "render/retinal_projection.h"

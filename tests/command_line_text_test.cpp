@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/draw_params.h"
 #include "cli/render_command.h"
+#include "core/draw_params.h"
 #include "export/bmp_file.h"
 #include "picture_support.h"
 #include "render/drawing_pass.h"

@@ -1,4 +1,4 @@
-#include "app/draw_params.h"
+#include "core/draw_params.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/errors.h"
+#include "core/errors.h"
 
 namespace pexolar {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/errors.h"
+#include "core/errors.h"
 #include "param_changes.h"
 #include "picture_support.h"
 #include "render/line_families.h"

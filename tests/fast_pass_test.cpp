@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "app/errors.h"
+#include "core/errors.h"
 #include "param_changes.h"
 #include "render/drawing_pass.h"
 

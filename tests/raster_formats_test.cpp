@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/errors.h"
+#include "core/errors.h"
 #include "export/gif_file.h"
 #include "export/image_format.h"
 #include "export/png_file.h"

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/errors.h"
+#include "core/errors.h"
 #include "export/bmp_file.h"
 #include "picture_support.h"
 #include "temp_folder.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/errors.h"
+#include "core/errors.h"
 #include "int32_limits.h"
 
 namespace pexolar {

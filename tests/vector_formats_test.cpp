@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/errors.h"
+#include "core/errors.h"
 #include "export/pdf_file.h"
 #include "export/svg_file.h"
 #include "export/vector_picture.h"

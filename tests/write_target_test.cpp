@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/errors.h"
+#include "core/errors.h"
 #include "picture_support.h"
 #include "temp_folder.h"
 

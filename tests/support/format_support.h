@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/draw_params.h"
+#include "core/draw_params.h"
 #include "export/png_file.h"
 #include "param_changes.h"
 #include "picture_support.h"

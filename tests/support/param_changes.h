@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "app/draw_params.h"
+#include "core/draw_params.h"
 
 namespace pexolar::testing_support {
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/draw_params.h"
+#include "core/draw_params.h"
 #include "export/save_image.h"
 #include "render/canvas.h"
 

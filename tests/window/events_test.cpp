@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "app/application_title.h"
-#include "app/errors.h"
 #include "app/picture_view.h"
+#include "core/errors.h"
 #include "tests/window/form_harness.h"
 
 namespace pexolar::test {

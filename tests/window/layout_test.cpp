@@ -11,11 +11,11 @@
 #include <QTest>
 
 #include "app/application_title.h"
-#include "app/draw_params.h"
 #include "app/form_layout.h"
 #include "app/picture_view.h"
 #include "app/stand_in_fonts.h"
 #include "app/window_place.h"
+#include "core/draw_params.h"
 #include "tests/window/form_harness.h"
 
 namespace pexolar::test {

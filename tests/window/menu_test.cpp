@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "app/draw_params.h"
 #include "app/picture_menu.h"
 #include "app/sweep_dialog.h"
+#include "core/draw_params.h"
 #include "export/gif_file.h"
 #include "export/param_file.h"
 #include "tests/window/form_harness.h"

@@ -6,7 +6,7 @@
 #include <QWheelEvent>
 
 #include "app/elevation_scroll_bar.h"
-#include "app/errors.h"
+#include "core/errors.h"
 #include "tests/window/form_harness.h"
 
 namespace pexolar::test {

@@ -1,6 +1,6 @@
-#include "app/draw_params.h"
+#include "core/draw_params.h"
 
-#include "app/errors.h"
+#include "core/errors.h"
 
 namespace pexolar {
 

@@ -1,0 +1,3 @@
+#pragma once
+// The core knowing the renderer: refused.
+#include "render/canvas.h"
