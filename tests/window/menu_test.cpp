@@ -1,5 +1,7 @@
 // The picture menu's actions, files dropped on the window, and F5 / Ctrl+S.
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -233,6 +235,35 @@ class MenuTest : public QObject {
     QVERIFY2(harness.errorBoxes[0].text.contains(name + message), qPrintable(harness.errorBoxes[0].text));
     QCOMPARE(harness.Field("Edit1")->text(), QString("20"));
     QCOMPARE(harness.passes, 0);
+  }
+
+  void aFifoWithoutPeerWaitsUnderTheProgressDialogUntilCancel_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("load parameters, nobody writes") << "LoadParameters";
+    QTest::newRow("save parameters, nobody reads") << "SaveParameters";
+  }
+  void aFifoWithoutPeerWaitsUnderTheProgressDialogUntilCancel() {
+    QFETCH(QString, action);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    TFormHarness harness;
+    harness.progressDelay = std::chrono::milliseconds(0);
+    harness.paramsOpenAnswers = {fifo};
+    harness.paramsSaveAnswers = {fifo};
+    harness.inProgressDialog = [](TPassControl& control) { control.cancelRequested = true; };
+    TForm1& form = harness.Create();
+    QVERIFY(harness.ShowAndActivate());
+    harness.Field("Edit1")->setText("20");
+    harness.ResetCounts();
+    Trigger(form, action.toUtf8().constData());
+    QCOMPARE(harness.progressDialogs.size(), size_t{1});
+    QVERIFY(harness.errorBoxes.empty());
+    QCOMPARE(harness.Field("Edit1")->text(), QString("20"));
+    QCOMPARE(harness.passes, 0);
+    // The window takes its handlers again afterwards.
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(harness.passes, 1);
   }
 
   void exportSweepWritesOneAnimationOfTheFieldsWithTheSweptValue() {
