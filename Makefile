@@ -48,7 +48,7 @@ bench: build
 	$(BUILD)/pexolar_window_bench
 
 FUZZ_BUILD ?= build-fuzz
-FUZZ_TARGETS := text_to_integer param_file
+FUZZ_TARGETS := text_to_integer param_file picture_params
 FUZZ_SECONDS ?= 10
 
 $(FUZZ_BUILD)/CMakeCache.txt: | deps
