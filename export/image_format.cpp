@@ -2,26 +2,94 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <string_view>
 
 #include "export/bmp_file.h"
 #include "export/gif_file.h"
+#include "export/gif_params_reader.h"
 #include "export/pdf_file.h"
+#include "export/pdf_params_reader.h"
 #include "export/png_file.h"
+#include "export/png_params_reader.h"
 #include "export/svg_file.h"
+#include "export/svg_params_reader.h"
 
 namespace pexolar {
 
 namespace {
-
-constexpr TImageFormat kFormats[] = {TImageFormat::Bmp, TImageFormat::Png, TImageFormat::Svg, TImageFormat::Pdf,
-                                     TImageFormat::Gif};
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
+bool StartsWith(std::span<const uint8_t> head, std::string_view magic) {
+  return head.size() >= magic.size() && std::memcmp(head.data(), magic.data(), magic.size()) == 0;
+}
+
+bool StartsLikeBmp(std::span<const uint8_t> head) { return StartsWith(head, "BM"); }
+bool StartsLikePng(std::span<const uint8_t> head) { return StartsWith(head, "\x89PNG\r\n\x1A\n"); }
+bool StartsLikePdf(std::span<const uint8_t> head) { return StartsWith(head, "%PDF-"); }
+bool StartsLikeGif(std::span<const uint8_t> head) { return StartsWith(head, "GIF87a") || StartsWith(head, "GIF89a"); }
+
+// XML starts with "<", perhaps after a byte-order mark and blanks; no
+// parameter file line can.
+bool StartsLikeSvg(std::span<const uint8_t> head) {
+  size_t pos = StartsWith(head, "\xEF\xBB\xBF") ? 3 : 0;
+  while (pos < head.size() && (head[pos] == ' ' || head[pos] == '\t' || head[pos] == '\r' || head[pos] == '\n')) ++pos;
+  return pos < head.size() && head[pos] == '<';
+}
+
+std::vector<uint8_t> EncodeBmpWithInfo(const TCanvas& canvas, const TPictureInfo& /*a BMP holds nothing more*/) {
+  return EncodeBmp(canvas);
+}
+
+TParamTexts BmpParams(TByteSource& /*source*/, const std::string& fileName) {
+  throw EParamsError(fileName + ": a BMP holds no parameters");
+}
+
+// A parameter file carried inside a picture; it must name at least one parameter.
+TParamTexts EmbeddedParams(const std::optional<std::string>& text, const std::string& fileName) {
+  if (text) {
+    const auto entries = ReadParamEntries(*text, fileName);
+    TParamTexts texts = DefaultParamTexts();
+    bool any = false;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (!entries[i]) continue;
+      texts[i] = *entries[i];
+      any = true;
+    }
+    if (any) return texts;
+  }
+  throw EParamsError(fileName + ": the picture holds no Pexolar parameters");
+}
+
+TParamTexts GifParams(TByteSource& source, const std::string& fileName) {
+  return EmbeddedParams(ReadGifParamsText(source, fileName), fileName);
+}
+TParamTexts PdfParams(TByteSource& source, const std::string& fileName) {
+  return EmbeddedParams(ReadPdfParamsText(source, fileName), fileName);
+}
+TParamTexts SvgParams(TByteSource& source, const std::string& fileName) {
+  return EmbeddedParams(ReadSvgParamsText(source, fileName), fileName);
+}
+
 }  // namespace
+
+const std::array<TImageFormatRow, 5> kImageFormats = {{
+    {TImageFormat::Bmp, "bmp", "BMP image, 24 bits", StartsLikeBmp, EncodeBmpWithInfo, BmpParams},
+    {TImageFormat::Png, "png", "PNG image", StartsLikePng, EncodePng, ReadPngParams},
+    {TImageFormat::Svg, "svg", "SVG drawing", StartsLikeSvg, EncodeSvg, SvgParams},
+    {TImageFormat::Pdf, "pdf", "PDF document", StartsLikePdf, EncodePdf, PdfParams},
+    {TImageFormat::Gif, "gif", "GIF image", StartsLikeGif, EncodeGif, GifParams},
+}};
+
+const TImageFormatRow& RowOf(TImageFormat format) {
+  for (const TImageFormatRow& row : kImageFormats)
+    if (row.format == format) return row;
+  return kImageFormats.front();
+}
 
 TImageFormat FormatForFileName(const std::string& fileName) {
   const size_t slash = fileName.find_last_of('/');
@@ -33,31 +101,15 @@ TImageFormat FormatForFileName(const std::string& fileName) {
 
 std::optional<TImageFormat> FormatFromName(const std::string& name) {
   const std::string lower = Lower(name);
-  for (TImageFormat format : kFormats)
-    if (lower == FormatName(format)) return format;
+  for (const TImageFormatRow& row : kImageFormats)
+    if (lower == row.name) return row.format;
   return std::nullopt;
 }
 
-const char* FormatName(TImageFormat format) {
-  switch (format) {
-    case TImageFormat::Bmp: return "bmp";
-    case TImageFormat::Png: return "png";
-    case TImageFormat::Svg: return "svg";
-    case TImageFormat::Pdf: return "pdf";
-    case TImageFormat::Gif: return "gif";
-  }
-  return "bmp";
-}
+const char* FormatName(TImageFormat format) { return RowOf(format).name; }
 
 std::vector<uint8_t> EncodePicture(TImageFormat format, const TCanvas& canvas, const TPictureInfo& info) {
-  switch (format) {
-    case TImageFormat::Bmp: return EncodeBmp(canvas);
-    case TImageFormat::Png: return EncodePng(canvas, info);
-    case TImageFormat::Svg: return EncodeSvg(canvas, info);
-    case TImageFormat::Pdf: return EncodePdf(canvas, info);
-    case TImageFormat::Gif: return EncodeGif(canvas, info);
-  }
-  return EncodeBmp(canvas);
+  return RowOf(format).encode(canvas, info);
 }
 
 }  // namespace pexolar

@@ -2,18 +2,43 @@
 // The picture file formats and the choice between them: one encoder each,
 // picked by the file name or by a format name.
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "export/byte_source.h"
 #include "export/encode_error.h"
+#include "export/param_file.h"
 #include "export/picture_info.h"
 #include "render/canvas.h"
 
 namespace pexolar {
 
 enum class TImageFormat { Bmp, Png, Svg, Pdf, Gif };
+
+// Everything the program knows of one picture format, in one row, so that a
+// new format cannot be half-registered.
+struct TImageFormatRow {
+  TImageFormat format;
+  const char* name;         // lower case: the --format name and the file extension
+  const char* description;  // what a file dialog calls it
+  // True when a file's first bytes (up to 64 kB of them) are of this format.
+  bool (*startsLike)(std::span<const uint8_t> head);
+  // The whole file of the picture, with info inside where the format holds it.
+  std::vector<uint8_t> (*encode)(const TCanvas& canvas, const TPictureInfo& info);
+  // The parameters recorded in a file of this format, read from its first
+  // byte; throws EParamsError naming fileName (a BMP records none).
+  TParamTexts (*readParams)(TByteSource& source, const std::string& fileName);
+};
+
+// Every format, BMP (the default) first.
+extern const std::array<TImageFormatRow, 5> kImageFormats;
+
+// The row of a format.
+const TImageFormatRow& RowOf(TImageFormat format);
 
 // The format a file name asks for: ".png", ".svg", ".pdf" or ".gif" in any
 // case; every other name (no extension, ".bmp", anything else) is a BMP.

@@ -10,60 +10,19 @@
 #include <string_view>
 
 #include "export/byte_source.h"
-#include "export/gif_params_reader.h"
+#include "export/image_format.h"
 #include "export/param_collector.h"
-#include "export/pdf_params_reader.h"
-#include "export/png_params_reader.h"
-#include "export/svg_params_reader.h"
 
 namespace pexolar {
 
 namespace {
 
-enum class TKind { Png, Gif, Pdf, Svg, Bmp, Other };
-
-// What the first bytes of a file say it is.
-TKind KindOf(std::span<const uint8_t> bytes) {
-  const std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(bytes.size(), 8));
-  if (head.starts_with("\x89PNG\r\n\x1A\n")) return TKind::Png;
-  if (head.starts_with("GIF87a") || head.starts_with("GIF89a")) return TKind::Gif;
-  if (head.starts_with("%PDF-")) return TKind::Pdf;
-  if (head.starts_with("BM")) return TKind::Bmp;
-  // XML starts with "<", perhaps after a byte-order mark and blanks; no
-  // parameter file line can.
-  size_t pos = head.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-  while (pos < bytes.size() && std::strchr(" \t\r\n", bytes[pos]) && bytes[pos] != 0) ++pos;
-  if (pos < bytes.size() && bytes[pos] == '<') return TKind::Svg;
-  return TKind::Other;
-}
-
-// A parameter file carried inside a picture; it must name at least one parameter.
-TParamTexts EmbeddedParams(const std::optional<std::string>& text, const std::string& fileName) {
-  if (text) {
-    const auto entries = ReadParamEntries(*text, fileName);
-    TParamTexts texts = DefaultParamTexts();
-    bool any = false;
-    for (size_t i = 0; i < texts.size(); ++i) {
-      if (!entries[i]) continue;
-      texts[i] = *entries[i];
-      any = true;
-    }
-    if (any) return texts;
-  }
-  throw EParamsError(fileName + ": the picture holds no Pexolar parameters");
-}
-
-// The parameters of a picture, its kind known from its first bytes.
-TParamTexts PictureParams(TKind kind, TByteSource& source, const std::string& fileName) {
-  switch (kind) {
-    case TKind::Png: return ReadPngParams(source, fileName);
-    case TKind::Gif: return EmbeddedParams(ReadGifParamsText(source, fileName), fileName);
-    case TKind::Pdf: return EmbeddedParams(ReadPdfParamsText(source, fileName), fileName);
-    case TKind::Svg: return EmbeddedParams(ReadSvgParamsText(source, fileName), fileName);
-    case TKind::Bmp: throw EParamsError(fileName + ": a BMP holds no parameters");
-    case TKind::Other: break;
-  }
-  throw EParamsError(fileName + ": not a PNG, SVG, PDF or GIF picture");
+// The format that a file's first bytes say it is, or nothing for a
+// parameter file.
+const TImageFormatRow* FormatOf(std::span<const uint8_t> head) {
+  for (const TImageFormatRow& row : kImageFormats)
+    if (row.startsLike(head)) return &row;
+  return nullptr;
 }
 
 // A parameter file: at most kLargestParamFile bytes, not empty, naming at
@@ -108,11 +67,13 @@ class TOpenFile {
 
 }  // namespace
 
-bool LooksLikePicture(const std::vector<uint8_t>& bytes) { return KindOf(bytes) != TKind::Other; }
+bool LooksLikePicture(const std::vector<uint8_t>& bytes) { return FormatOf(bytes) != nullptr; }
 
 TParamTexts ReadPictureParams(const std::vector<uint8_t>& bytes, const std::string& fileName) {
+  const TImageFormatRow* format = FormatOf(bytes);
+  if (!format) throw EParamsError(fileName + ": not a PNG, SVG, PDF or GIF picture");
   TByteSource source(bytes);
-  return PictureParams(KindOf(bytes), source, fileName);
+  return format->readParams(source, fileName);
 }
 
 TParamTexts LoadParams(const std::string& fileName, const std::atomic<bool>* stop) {
@@ -125,9 +86,8 @@ TParamTexts LoadParams(const std::string& fileName, const std::atomic<bool>* sto
   if (S_ISDIR(st.st_mode)) Unreadable(fileName, EISDIR);
   TByteSource source(file.Get(), stop);
   try {
-    const TKind kind = KindOf(source.Look(TByteSource::kLookLimit));
-    if (kind == TKind::Other) return ParamFileParams(source, fileName);
-    return PictureParams(kind, source, fileName);
+    const TImageFormatRow* format = FormatOf(source.Look(TByteSource::kLookLimit));
+    return format ? format->readParams(source, fileName) : ParamFileParams(source, fileName);
   } catch (const EReadFailure& e) {
     Unreadable(fileName, e.Error());
   }

@@ -22,6 +22,17 @@ TEST(ImageFormatTest, FileNameExtensionChoosesTheFormatAndEverythingElseIsBmp) {
   for (const auto& [name, format] : cases) EXPECT_EQ(FormatForFileName(name), format) << name;
 }
 
+TEST(ImageFormatTest, EachRowKnowsItsOwnFilesAndNoOtherRowClaimsThem) {
+  const TCanvas canvas = PictureOf(DefaultDrawParams());
+  for (const TImageFormatRow& row : kImageFormats) {
+    EXPECT_EQ(&RowOf(row.format), &row) << row.name;
+    EXPECT_EQ(FormatForFileName(std::string("x.") + row.name), row.format) << row.name;
+    const std::vector<uint8_t> file = row.encode(canvas, TPictureInfo{});
+    for (const TImageFormatRow& other : kImageFormats)
+      EXPECT_EQ(other.startsLike(file), &other == &row) << row.name << " claimed by " << other.name;
+  }
+}
+
 TEST(ImageFormatTest, FormatNamesAreTheExtensionsInAnyCase) {
   for (TImageFormat format : {TImageFormat::Bmp, TImageFormat::Png, TImageFormat::Svg, TImageFormat::Pdf, TImageFormat::Gif}) {
     EXPECT_EQ(FormatFromName(FormatName(format)), format);
