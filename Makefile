@@ -2,6 +2,7 @@
 # make test  - install what is missing, build, run every test (also under
 #              sanitizers), and run each fuzz target briefly
 # make bench - build and run the benchmarks
+# make package - build a Debian package (build/pexolar_VERSION_amd64.deb)
 # make fuzz  - build the fuzz targets with clang
 # make fuzz-smoke - build them and run each for a few seconds from fuzz/corpus/
 #
@@ -14,7 +15,7 @@ SAN_BUILD ?= build-sanitize
 JOBS      ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-plain test-sanitize bench fuzz fuzz-smoke clean
+.PHONY: all deps build run test test-plain test-sanitize bench fuzz fuzz-smoke package clean
 
 all: build
 
@@ -42,6 +43,9 @@ test-sanitize: deps $(SAN_BUILD)/CMakeCache.txt
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	$(BUILD)/pexolar_bench

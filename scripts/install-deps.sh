@@ -11,7 +11,7 @@ packages=(
   librsvg2-bin poppler-utils
   qt6-base-dev libgl-dev
   xvfb xauth
-  proj-bin desktop-file-utils groff-base
+  proj-bin desktop-file-utils groff-base appstream dpkg-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-cjk
 )
 

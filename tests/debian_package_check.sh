@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a finished build folder into a scratch
+# folder, then checks its control fields and unpacks it into a scratch root:
+# every file is where a desktop looks for it, the programs run from there,
+# and the desktop entry and AppStream metainfo pass their checkers.
+# Usage: debian_package_check.sh BUILD_DIR VERSION
+set -euo pipefail
+build=$1
+version=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" > "$scratch/cpack.log" 2>&1 ||
+  { cat "$scratch/cpack.log"; exit 1; }
+deb="$scratch/pexolar_${version}_amd64.deb"
+[ -f "$deb" ] || { echo "no $deb"; ls "$scratch"; exit 1; }
+
+fail() { echo "FAIL: $*"; exit 1; }
+[ "$(dpkg-deb -f "$deb" Package)" = pexolar ] || fail "Package field"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version field"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libqt6widgets6 libpng16-16 libgif7 libcairo2 zlib1g libstdc++6; do
+  [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
+done
+
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+for file in usr/bin/pexolar usr/bin/pexolar-render usr/share/applications/pexolar.desktop \
+            usr/share/metainfo/org.pexolar.Pexolar.metainfo.xml usr/share/icons/hicolor/scalable/apps/pexolar.svg \
+            usr/share/icons/hicolor/48x48/apps/pexolar.png usr/share/man/man1/pexolar.1 usr/share/man/man1/pexolar-render.1; do
+  [ -f "$root/$file" ] || fail "missing /$file"
+done
+[ "$("$root/usr/bin/pexolar-render" --version)" = "pexolar-render $version" ] || fail "installed pexolar-render --version"
+"$root/usr/bin/pexolar-render" --elevation-deg 30 -o "$scratch/p.png" || fail "installed pexolar-render draws"
+desktop-file-validate "$root/usr/share/applications/pexolar.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$root/usr/share/metainfo/org.pexolar.Pexolar.metainfo.xml" > "$scratch/as.log" 2>&1 ||
+  { cat "$scratch/as.log"; fail "metainfo"; }
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.pexolar.Pexolar.metainfo.xml" ||
+  fail "the metainfo names no release $version"
+echo "1 passed, 0 failed"
