@@ -53,6 +53,13 @@ const TDrawParams kSlantedDense = DefaultsWith(
     {{&P::ElevationDeg, 30}, {&P::XNumber, 0}, {&P::YNumber, 0}, {&P::Slant1Interval, 1}, {&P::Slant1Number, 2000},
      {&P::Slant1SlopeNum, 1}, {&P::Slant1SlopeDen, 3}, {&P::Slant1MoveX, 2000}, {&P::Slant2Interval, 1},
      {&P::Slant2Number, 2000}, {&P::Slant2SlopeNum, -2}, {&P::Slant2SlopeDen, 1}, {&P::Slant2MoveX, 2000}});
+// All four families at once with unequal spacings: 4 x 2001 x 3751, about
+// 30 million samples.
+const TDrawParams kMixedDense = DefaultsWith(
+    {{&P::ElevationDeg, 30}, {&P::XInterval, 1}, {&P::XNumber, 1000}, {&P::MoveY, 1875}, {&P::YInterval, 2},
+     {&P::YNumber, 1000}, {&P::MoveX, 1875}, {&P::Slant1Interval, 3}, {&P::Slant1Number, 1000},
+     {&P::Slant1SlopeNum, 1}, {&P::Slant1SlopeDen, 3}, {&P::Slant1MoveX, 1875}, {&P::Slant2Interval, 2},
+     {&P::Slant2Number, 1000}, {&P::Slant2SlopeNum, -2}, {&P::Slant2SlopeDen, 1}, {&P::Slant2MoveX, 1875}});
 
 // One family of three lines of half-length m, the others off.
 TDrawParams LongLines(int family, int32_t m) {
@@ -92,6 +99,8 @@ BENCHMARK_CAPTURE(Pass, Dense_fast, true, kDense)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(Pass, Dense_plain, false, kDense)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(Pass, SlantedDense_fast, true, kSlantedDense)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Pass, SlantedDense_plain, false, kSlantedDense)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Pass, MixedDense_fast, true, kMixedDense)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Pass, MixedDense_plain, false, kMixedDense)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The plain evaluation would take minutes on the full lines; its rate is
 // measured on the same lines cut to half-length 2^20 (the cost per sample
 // does not depend on the length).

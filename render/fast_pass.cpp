@@ -264,8 +264,18 @@ class TFastPass {
         w.unreported += b.Size();
         return;
       }
-      const double alongLines = lines.SamplesAlongX() ? d.spreadFromX : d.spreadFromY;
-      const double acrossLines = lines.SamplesAlongX() ? d.spreadFromY : d.spreadFromX;
+      double alongLines = lines.SamplesAlongX() ? d.spreadFromX : d.spreadFromY;
+      double acrossLines = lines.SamplesAlongX() ? d.spreadFromY : d.spreadFromX;
+      // A slanted block's y extent is |a| dx along its lines and db across
+      // them; the spread that comes from y is shared out in that ratio, or a
+      // steep family would be cut into single lines.
+      const double yAlong = lines.RiseAlongLines() * static_cast<double>(b.Samples() - 1);
+      const double yAcross = lines.LineSpacing() * static_cast<double>(b.Lines() - 1);
+      if (yAlong > 0) {
+        const double moved = acrossLines * (yAlong / (yAlong + yAcross));
+        alongLines += moved;
+        acrossLines -= moved;
+      }
       cutLines = b.Samples() == 1 || (b.Lines() > 1 && acrossLines > alongLines);
     } else if (const std::optional<int64_t> edge = box ? fast_.BranchEdgeIn(box->y0, box->y1) : std::nullopt;
                edge && !(b.Size() <= kLeafSamples)) {

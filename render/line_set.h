@@ -55,6 +55,8 @@ class TLineSet {
   bool SamplesAlongX() const { return kind_ != TFamilyKind::YParallel; }
   // The plane distance between neighbouring lines, for unwrapped coordinates.
   double LineSpacing() const { return std::fabs(static_cast<double>(interval_)); }
+  // How far y moves along a line per sample: |a| for slanted lines, else 0.
+  double RiseAlongLines() const { return kind_ == TFamilyKind::Slanted ? static_cast<double>(std::fabs(slope_)) : 0.0; }
 
   // Index in every line of the sample that lies on the line of sight when the
   // line does (x = 0 and y = lineOfSightY), or -1 when no line can hold one.
