@@ -1,88 +1,58 @@
 #include "export/pdf_file.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
+#include <dlfcn.h>
 
-#include <cmath>
-#include <memory>
-#include <stdexcept>
-#include <string_view>
+#include <filesystem>
+#include <mutex>
 
 #include "export/encode_error.h"
+#include "export/param_file.h"
+#include "export/pdf_module/pdf_writer.h"
 #include "export/vector_picture.h"
 
 namespace pexolar {
 
 namespace {
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(closure);
-  out->insert(out->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-// Poppler's rasteriser fills every pixel that a shape's right or bottom edge
-// touches, even when the edge lies on the pixel's border. Drawing those
-// edges the smallest step that cairo stores (1/256) inside keeps each
-// rectangle on exactly its own pixels; cairo-based viewers then show its
-// last column one level of 255 lighter.
-constexpr double kEdgeInset = 1.0 / 256;
-
-void SetColor(cairo_t* cr, TColor c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
-
-void DrawEllipse(cairo_t* cr, const TEllipseShape& e) {
-  const double inset = e.filled ? 0.0 : 0.5;  // an outline's stroke is centred half a pixel inside the box
-  cairo_save(cr);
-  cairo_translate(cr, (e.left + e.right) / 2.0, (e.top + e.bottom) / 2.0);
-  cairo_scale(cr, (e.right - e.left) / 2.0 - inset, (e.bottom - e.top) / 2.0 - inset);
-  cairo_new_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);  // the stroke width is measured in page units again
-  SetColor(cr, e.color);
-  if (e.filled) {
-    cairo_fill(cr);
-  } else {
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-  }
-}
-
-void Check(cairo_status_t status) {
-  if (status != CAIRO_STATUS_SUCCESS)
-    throw EEncodeError(std::string("PDF encoding failed: ") + cairo_status_to_string(status));
+// The module's entry, loaded once; nothing with the reason in why when the
+// module cannot be found or loaded.
+TWritePdf PdfWriter(std::string& why) {
+  static std::once_flag once;
+  static TWritePdf entry = nullptr;
+  static std::string reason;
+  std::call_once(once, [] {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path programFolder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    reason = std::string(kPdfModuleFile) + " not found beside the program";
+    for (const fs::path& candidate : {programFolder / kPdfModuleFile, programFolder / ".." / "lib" / "pexolar" / kPdfModuleFile}) {
+      if (!fs::exists(candidate, error)) continue;
+      void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (!module) {
+        const char* message = ::dlerror();
+        reason = message ? message : "cannot load " + candidate.string();
+        continue;
+      }
+      entry = reinterpret_cast<TWritePdf>(::dlsym(module, kPdfModuleEntry));
+      if (entry) return;
+      reason = candidate.string() + " has no " + kPdfModuleEntry;
+    }
+  });
+  why = reason;
+  return entry;
 }
 
 }  // namespace
 
 std::vector<uint8_t> EncodePdf(const TCanvas& canvas, const TPictureInfo& info) {
+  std::string why;
+  const TWritePdf write = PdfWriter(why);
+  if (!write) throw EEncodeError("PDF encoding failed: " + why);
   const TVectorPicture picture = VectorPictureOf(canvas);
+  const std::string software = info.Software();
+  const std::string params = WriteParamFile(info.texts);
   std::vector<uint8_t> out;
-  {
-    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
-        cairo_pdf_surface_create_for_stream(AppendBytes, &out, picture.width, picture.height), cairo_surface_destroy);
-    Check(cairo_surface_status(surface.get()));
-    const std::string software = info.Software();
-    const std::string params = WriteParamFile(info.texts);
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, software.c_str());
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_SUBJECT, params.c_str());
-
-    std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cairo_create(surface.get()), cairo_destroy);
-    cairo_t* cr = context.get();
-    SetColor(cr, clWhite);
-    cairo_paint(cr);
-    for (const TEllipseShape& e : picture.ellipses) DrawEllipse(cr, e);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);  // the rectangles lie on the pixel grid
-    for (const TColorRects& group : picture.rects) {
-      for (const TPixelRect& r : group.rects)
-        cairo_rectangle(cr, r.x, r.y, r.width - kEdgeInset, r.height - kEdgeInset);
-      SetColor(cr, group.color);
-      cairo_fill(cr);
-    }
-    Check(cairo_status(cr));
-    context.reset();
-    cairo_surface_finish(surface.get());
-    Check(cairo_surface_status(surface.get()));
-  }
+  if (!write(picture, software.c_str(), params.c_str(), out, why)) throw EEncodeError("PDF encoding failed: " + why);
   return out;
 }
 

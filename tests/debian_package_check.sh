@@ -25,13 +25,15 @@ done
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/pexolar usr/bin/pexolar-render usr/share/applications/pexolar.desktop \
+for file in usr/bin/pexolar usr/bin/pexolar-render usr/lib/pexolar/libpexolar_pdf.so usr/share/applications/pexolar.desktop \
             usr/share/metainfo/org.pexolar.Pexolar.metainfo.xml usr/share/icons/hicolor/scalable/apps/pexolar.svg \
             usr/share/icons/hicolor/48x48/apps/pexolar.png usr/share/man/man1/pexolar.1 usr/share/man/man1/pexolar-render.1; do
   [ -f "$root/$file" ] || fail "missing /$file"
 done
 [ "$("$root/usr/bin/pexolar-render" --version)" = "pexolar-render $version" ] || fail "installed pexolar-render --version"
 "$root/usr/bin/pexolar-render" --elevation-deg 30 -o "$scratch/p.png" || fail "installed pexolar-render draws"
+"$root/usr/bin/pexolar-render" -o "$scratch/p.pdf" || fail "installed pexolar-render finds its PDF writer"
+[ "$(head -c 5 "$scratch/p.pdf")" = "%PDF-" ] || fail "the installed PDF writer writes no PDF"
 desktop-file-validate "$root/usr/share/applications/pexolar.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.pexolar.Pexolar.metainfo.xml" > "$scratch/as.log" 2>&1 ||
   { cat "$scratch/as.log"; fail "metainfo"; }

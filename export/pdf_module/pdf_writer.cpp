@@ -1,0 +1,82 @@
+#include "export/pdf_module/pdf_writer.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <memory>
+
+// The PDF writer, a module of its own: cairo and the twenty libraries it
+// brings (X11, fontconfig, freetype) are loaded only when a PDF is written,
+// not every time a program starts.
+
+namespace pexolar {
+
+namespace {
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(closure);
+  out->insert(out->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Poppler's rasteriser fills every pixel that a shape's right or bottom edge
+// touches, even when the edge lies on the pixel's border. Drawing those
+// edges the smallest step that cairo stores (1/256) inside keeps each
+// rectangle on exactly its own pixels; cairo-based viewers then show its
+// last column one level of 255 lighter.
+constexpr double kEdgeInset = 1.0 / 256;
+
+void SetColor(cairo_t* cr, TColor c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
+
+void DrawEllipse(cairo_t* cr, const TEllipseShape& e) {
+  const double inset = e.filled ? 0.0 : 0.5;  // an outline's stroke is centred half a pixel inside the box
+  cairo_save(cr);
+  cairo_translate(cr, (e.left + e.right) / 2.0, (e.top + e.bottom) / 2.0);
+  cairo_scale(cr, (e.right - e.left) / 2.0 - inset, (e.bottom - e.top) / 2.0 - inset);
+  cairo_new_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);  // the stroke width is measured in page units again
+  SetColor(cr, e.color);
+  if (e.filled) {
+    cairo_fill(cr);
+  } else {
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  }
+}
+
+}  // namespace
+
+}  // namespace pexolar
+
+extern "C" bool pexolar_write_pdf(const pexolar::TVectorPicture& picture, const char* creator, const char* subject,
+                                  std::vector<uint8_t>& out, std::string& error) {
+  using namespace pexolar;
+  std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
+      cairo_pdf_surface_create_for_stream(AppendBytes, &out, picture.width, picture.height), cairo_surface_destroy);
+  const auto failed = [&error](cairo_status_t status) {
+    if (status == CAIRO_STATUS_SUCCESS) return false;
+    error = cairo_status_to_string(status);
+    return true;
+  };
+  if (failed(cairo_surface_status(surface.get()))) return false;
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, creator);
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_SUBJECT, subject);
+
+  std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cairo_create(surface.get()), cairo_destroy);
+  cairo_t* cr = context.get();
+  SetColor(cr, clWhite);
+  cairo_paint(cr);
+  for (const TEllipseShape& e : picture.ellipses) DrawEllipse(cr, e);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);  // the rectangles lie on the pixel grid
+  for (const TColorRects& group : picture.rects) {
+    for (const TPixelRect& r : group.rects) cairo_rectangle(cr, r.x, r.y, r.width - kEdgeInset, r.height - kEdgeInset);
+    SetColor(cr, group.color);
+    cairo_fill(cr);
+  }
+  if (failed(cairo_status(cr))) return false;
+  context.reset();
+  cairo_surface_finish(surface.get());
+  return !failed(cairo_surface_status(surface.get()));
+}
