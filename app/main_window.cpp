@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include "app/errors.h"
 #include "app/field_help.h"
 #include "app/form_layout.h"
+#include "app/large_view.h"
 #include "app/param_edit.h"
 #include "app/picture_menu.h"
 #include "app/picture_view.h"
@@ -139,12 +142,42 @@ void TForm1::ConnectReadout() {
   readoutLabel_->setAutoFillBackground(true);
   readoutLabel_->setFrameStyle(QFrame::Box | QFrame::Plain);
   Image1->onPointer = [this](std::optional<QPoint> pixel, QPoint globalPos) { PointerOnPicture(pixel, globalPos); };
-  Image1->onMenu = [this](QPoint globalPos) {
-    readoutLabel_->hide();  // it would cover the menu
-    BuildPictureMenu(*this)->exec(globalPos);
-  };
-  auto* planShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
-  connect(planShortcut, &QShortcut::activated, this, [this] { ShowPlanView(); });
+  Image1->onMenu = [this](QPoint globalPos) { ShowPictureMenu(globalPos); };
+}
+
+void TForm1::ShowPictureMenu(QPoint globalPos) {
+  readoutLabel_->hide();  // it would cover the menu
+  const std::unique_ptr<QMenu> menu = BuildPictureMenu(*this);
+  services_.pictureMenu(*menu, globalPos);
+}
+
+void TForm1::MenuKey() {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && focus != Image1 && focus->window() == this) {
+    // The same event as the Menu key's: a field and the scroll bar open
+    // their own menus, the buttons pass it on to the window.
+    const QPoint at = focus->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at));
+    QApplication::sendEvent(focus, &event);
+    return;
+  }
+  ShowPictureMenu(Image1->mapToGlobal(QPoint(16, 16)));
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    ShowPictureMenu(Image1->mapToGlobal(QPoint(16, 16)));
+    event->accept();
+  } else {
+    QWidget::contextMenuEvent(event);
+  }
+}
+
+void TForm1::ShowLargeView() {
+  if (!largeView_) largeView_ = std::make_unique<TLargeView>(*Image1);
+  largeView_->show();
+  largeView_->raise();
+  largeView_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm1::ShowPlanView() {
@@ -159,6 +192,7 @@ void TForm1::ShowPlanView() {
   }
   planView_->show();
   planView_->raise();
+  planView_->setFocus(Qt::ActiveWindowFocusReason);  // its keys work once it is active
 }
 
 void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
@@ -216,6 +250,15 @@ void TForm1::ConnectShortcuts() {
   connect(draw, &QShortcut::activated, this, [this] { Handle(&TForm1::Button1Click); });
   auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
   connect(save, &QShortcut::activated, this, [this] { Handle(&TForm1::Button2Click); });
+  // The picture menu's items, from anywhere in the window. None of their
+  // keys is one a field uses, so a field keeps its own.
+  for (const TPictureMenuItem& item : PictureMenuItems()) {
+    auto* shortcut = new QShortcut(item.key, this);
+    shortcut->setObjectName(item.name);
+    connect(shortcut, &QShortcut::activated, this, [this, handler = item.handler] { Handle(handler); });
+  }
+  auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+  connect(menuKey, &QShortcut::activated, this, [this] { MenuKey(); });
   // A parameter file or picture may be dropped anywhere, fields included.
   setAcceptDrops(true);
   for (const TDrawParamField& field : kDrawParamFields) Field(field.control)->installEventFilter(this);

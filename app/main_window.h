@@ -14,6 +14,7 @@
 #include "app/draw_params.h"
 #include "app/error_box.h"
 #include "app/open_dialog.h"
+#include "app/picture_menu.h"
 #include "app/progress_dialog.h"
 #include "app/save_dialog.h"
 #include "app/sweep_dialog.h"
@@ -34,6 +35,7 @@ class QPushButton;
 namespace pexolar {
 
 class TElevationScrollBar;
+class TLargeView;
 class TPictureView;
 class TPlanView;
 
@@ -58,6 +60,8 @@ struct TFormServices {
   TOpenDialogExecutor paramsOpenDialog = ExecuteOpenFileDialog;
   TSweepDialogExecutor sweepDialog = ExecuteSweepDialog;
   TProgressDialog sweepProgressDialog = ExecuteSweepProgressDialog;
+  // How the picture's menu is shown.
+  TMenuExecutor pictureMenu = ExecuteMenu;
 };
 
 class TForm1 : public QWidget {
@@ -103,6 +107,12 @@ class TForm1 : public QWidget {
   void ShowPlanView();
   // The plan view once it has been opened, else nothing.
   TPlanView* PlanView() const { return planView_.get(); }
+  // Opens the picture in a large window of its own ("View large", F11), or
+  // raises it.
+  void ShowLargeView();
+  TLargeView* LargeView() const { return largeView_.get(); }
+  // The picture's menu at a global position.
+  void ShowPictureMenu(QPoint globalPos);
   // The label that follows the pointer over the picture.
   QLabel* ReadoutLabel() const { return readoutLabel_.get(); }
   // The readout of the last pass; nothing when it read no parameters.
@@ -134,11 +144,17 @@ class TForm1 : public QWidget {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The Menu key on a button or the scroll bar opens the picture's menu,
+  // the window's only one.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void CreateControls();
   void ConnectHandlers();
   void ConnectShortcuts();
+  // Shift+F10: the context menu of the control that has the focus, as the
+  // Menu key opens it.
+  void MenuKey();
   // The one local file a drag carries, if it carries just that.
   static std::optional<QString> DroppedFile(const QMimeData* data);
   // Takes drag events meant for this window (also over a field); true when taken.
@@ -164,6 +180,7 @@ class TForm1 : public QWidget {
   // Both are windows of their own, outside the form's tree of widgets.
   std::unique_ptr<QLabel> readoutLabel_;
   std::unique_ptr<TPlanView> planView_;
+  std::unique_ptr<TLargeView> largeView_;
   QString paramsFileName_;   // the last parameter file saved or loaded
   TSweepChoice lastSweep_;   // what the sweep dialog offers next
 };

@@ -87,12 +87,16 @@ class MenuTest : public QObject {
     TFormHarness harness;
     TForm1& form = harness.Create();
     const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
-    QStringList texts;
+    QStringList texts, keys;
     for (const QAction* action : menu->actions()) {
-      if (!action->isSeparator()) texts << action->text();
+      if (action->isSeparator()) continue;
+      texts << action->text();
+      keys << action->shortcut().toString();
+      QVERIFY(action->isShortcutVisibleInContextMenu());
     }
-    QCOMPARE(texts, (QStringList{"Plane from above\tCtrl+P", "Copy picture", "Copy command line", "Save parameters…",
-                                 "Load parameters…", "Export sweep…"}));
+    QCOMPARE(texts, (QStringList{"Plane from above", "View large", "Copy picture", "Copy command line",
+                                 "Save parameters…", "Load parameters…", "Export sweep…"}));
+    QCOMPARE(keys, (QStringList{"Ctrl+P", "F11", "Ctrl+Shift+C", "Ctrl+Shift+L", "Ctrl+Shift+S", "Ctrl+O", "Ctrl+E"}));
   }
 
   void copyPicturePutsTheDrawnCanvasOnTheClipboard() {

@@ -119,7 +119,8 @@ class ReadoutTest : public QObject {
     const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
     auto* plan = menu->findChild<QAction*>("PlaneFromAbove");
     QVERIFY(plan);
-    QCOMPARE(plan->text(), QString("Plane from above\tCtrl+P"));
+    QCOMPARE(plan->text(), QString("Plane from above"));
+    QCOMPARE(plan->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     plan->trigger();
     QVERIFY(form.PlanView() && form.PlanView()->isVisible());
     QCOMPARE(form.PlanView()->windowTitle(), QString("Plane from above"));
