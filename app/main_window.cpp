@@ -18,10 +18,12 @@
 #include "app/application_title.h"
 #include "app/elevation_scroll_bar.h"
 #include "app/errors.h"
+#include "app/field_at_fault.h"
 #include "app/field_help.h"
 #include "app/form_layout.h"
 #include "app/large_view.h"
 #include "app/param_edit.h"
+#include "app/pass_description.h"
 #include "app/picture_menu.h"
 #include "app/picture_view.h"
 #include "app/plan_view.h"
@@ -132,6 +134,7 @@ void TForm1::CreateControls() {
 
 void TForm1::ConnectReadout() {
   ApplyControlHelp(Panel1);
+  ApplyControlAccess(Panel1);
   // Like a tooltip: on top, never taking the focus or the pointer.
   readoutLabel_ = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
   readoutLabel_->setObjectName("Readout");
@@ -354,9 +357,19 @@ void TForm1::RunPass() {
   if (planView_) planView_->SetReadout(readout_);
   try {
     pass.get();
+    DescribePicture({});
   } catch (const EPassCancelled&) {
     // The user asked for it: the partial picture is all it leaves.
+    DescribePicture({true, {}});
+  } catch (const std::exception& error) {
+    DescribePicture({false, QString::fromUtf8(ErrorBoxText(error.what()))});
+    faultField_ = FieldAtFault(texts, error);
+    throw;
   }
+}
+
+void TForm1::DescribePicture(const TPassOutcome& outcome) {
+  Image1->setAccessibleDescription(PassDescription(readout_.get(), outcome) + "\n" + ControlHelp("Image1"));
 }
 
 void TForm1::Handle(void (TForm1::*handler)()) {
@@ -379,6 +392,17 @@ void TForm1::ShowError(const std::exception& error) {
   ScrollBar1->CancelMouseMode();
   services_.errorBox(isVisible() ? this : nullptr, ApplicationTitle(),
                      QString::fromUtf8(ErrorBoxText(error.what())));
+  // Then to the field at fault, with its rule beside it. Not before the
+  // window is shown: the first focus then stays as it is.
+  const char* fault = std::exchange(faultField_, nullptr);
+  if (QLineEdit* field = fault && isVisible() ? Field(fault) : nullptr) {
+    activateWindow();
+    field->setFocus(Qt::OtherFocusReason);  // selects its text, ready to be typed over
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())),
+                       "<qt>" + QString(FaultRule(error)).toHtmlEscaped() + "<br><br>" +
+                           ControlHelp(fault).toHtmlEscaped().replace('\n', "<br>") + "</qt>",
+                       field);
+  }
 }
 
 }  // namespace pexolar

@@ -14,6 +14,7 @@
 #include "app/draw_params.h"
 #include "app/error_box.h"
 #include "app/open_dialog.h"
+#include "app/pass_description.h"
 #include "app/picture_menu.h"
 #include "app/progress_dialog.h"
 #include "app/save_dialog.h"
@@ -166,6 +167,8 @@ class TForm1 : public QWidget {
   // waits, first without handling any event, then in the progress dialog.
   void RunPass();
   void ShowError(const std::exception& error);
+  // The picture's description for screen readers, after a pass.
+  void DescribePicture(const TPassOutcome& outcome);
   // The overlays that link the picture and the plan view.
   void ConnectReadout();
   void PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos);
@@ -181,6 +184,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<QLabel> readoutLabel_;
   std::unique_ptr<TPlanView> planView_;
   std::unique_ptr<TLargeView> largeView_;
+  const char* faultField_ = nullptr;  // the field a failed pass points at, until its error is shown
   QString paramsFileName_;   // the last parameter file saved or loaded
   TSweepChoice lastSweep_;   // what the sweep dialog offers next
 };
