@@ -2,8 +2,12 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <utility>
+
+#include "export/image_format.h"
 
 namespace pexolar {
 
@@ -19,6 +23,25 @@ QString TListingIconProvider::type(const QFileInfo& info) const {
   return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
 }
 
+QStringList PictureNameFilters() {
+  QStringList filters{"All files (*)"};
+  const std::pair<TImageFormat, const char*> kinds[] = {{TImageFormat::Png, "PNG image"},
+                                                        {TImageFormat::Svg, "SVG drawing"},
+                                                        {TImageFormat::Pdf, "PDF document"},
+                                                        {TImageFormat::Gif, "GIF image"},
+                                                        {TImageFormat::Bmp, "BMP image, 24 bits"}};
+  for (const auto& [format, kind] : kinds) filters << QString("%1 (*.%2)").arg(kind, FormatName(format));
+  return filters;
+}
+
+QString NameWithFilterExtension(const QString& fileName, const QString& nameFilter) {
+  // "PNG image (*.png)" gives "png"; "All files (*)" gives nothing.
+  static const QRegularExpression extension(R"(\(\*\.(\w+)\)$)");
+  const QRegularExpressionMatch match = extension.match(nameFilter);
+  if (!match.hasMatch() || fileName.isEmpty() || QFileInfo(fileName).fileName().contains('.')) return fileName;
+  return fileName + '.' + match.captured(1);
+}
+
 std::unique_ptr<QFileDialog> MakeSaveFileDialog(QWidget* parent, const TSaveDialogRequest& request) {
   auto dialog = std::make_unique<QFileDialog>(parent);
   // The platform's own dialog may guess types from content; Qt's dialog
@@ -30,16 +53,23 @@ std::unique_ptr<QFileDialog> MakeSaveFileDialog(QWidget* parent, const TSaveDial
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setOption(QFileDialog::DontConfirmOverwrite);
   dialog->setDirectory(request.folder);
+  if (!request.nameFilters.isEmpty()) dialog->setNameFilters(request.nameFilters);
   if (!request.fileName.isEmpty()) dialog->selectFile(request.fileName);
   return dialog;
+}
+
+QString ChosenFileName(const QFileDialog& dialog) {
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return {};
+  return NameWithFilterExtension(chosen.first(), dialog.selectedNameFilter());
 }
 
 std::optional<QString> ExecuteFileDialog(QWidget* parent, const TSaveDialogRequest& request) {
   const std::unique_ptr<QFileDialog> dialog = MakeSaveFileDialog(parent, request);
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
-  const QStringList chosen = dialog->selectedFiles();
+  const QString chosen = ChosenFileName(*dialog);
   if (chosen.isEmpty()) return std::nullopt;
-  return chosen.first();
+  return chosen;
 }
 
 QString SaveDialogStartFolder(const QString& initialDir, const QString& picturesDir, const QString& homeDir) {
@@ -56,7 +86,7 @@ bool TSaveDialog::Execute(QWidget* parent) {
   const TSaveDialogRequest request{
       SaveDialogStartFolder(InitialDir, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
                             QDir::homePath()),
-      FileName};
+      FileName, PictureNameFilters()};
   const std::optional<QString> chosen = executor_(parent, request);
   if (!chosen || chosen->isEmpty()) return false;
   FileName = *chosen;
