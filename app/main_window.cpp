@@ -27,6 +27,7 @@
 #include "app/picture_menu.h"
 #include "app/picture_view.h"
 #include "app/plan_view.h"
+#include "app/readout_place.h"
 #include "app/readout_text.h"
 #include "app/stand_in_fonts.h"
 #include "app/window_place.h"
@@ -177,10 +178,22 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TForm1::ShowLargeView() {
-  if (!largeView_) largeView_ = std::make_unique<TLargeView>(*Image1);
+  if (!largeView_) {
+    largeView_ = std::make_unique<TLargeView>(*Image1);
+    PlaceBeside(*largeView_);
+  }
   largeView_->show();
   largeView_->raise();
   largeView_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm1::PlaceBeside(QWidget& window) const {
+  // Its frame is not known before it is shown: take the form's decorations.
+  const QSize decorations = frameGeometry().size() - size();
+  const QScreen* screen = this->screen();
+  const QRect place = BesidePlace(frameGeometry(), window.size() + decorations, screen->availableGeometry());
+  window.resize(place.size() - decorations);
+  window.move(place.topLeft());
 }
 
 void TForm1::ShowPlanView() {
@@ -189,9 +202,7 @@ void TForm1::ShowPlanView() {
     planView_->onPointer = [this](std::optional<TPlanePointF> point) { PointerOnPlan(point); };
     planView_->onPick = [this](std::optional<TLineId> line) { LinePicked(line); };
     planView_->SetReadout(readout_);
-    // Beside the form when there is room.
-    const QRect frame = frameGeometry();
-    planView_->move(frame.right() + 8, frame.top());
+    PlaceBeside(*planView_);
   }
   planView_->show();
   planView_->raise();
@@ -211,11 +222,31 @@ void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
                                                         : TPixelShade::White;
   readoutLabel_->setText(ReadoutText(readout_.get(), pixel->x(), pixel->y(), shade));
   readoutLabel_->adjustSize();
-  readoutLabel_->move(globalPos + QPoint(16, 20));
+  const QScreen* screen = QGuiApplication::screenAt(globalPos);
+  if (!screen) screen = this->screen();
+  readoutLabel_->move(ReadoutPlace(readoutLabel_->size(), globalPos, screen->availableGeometry(),
+                                   [this](const QRect& place) { return ReadoutCrowding(place); }));
   readoutLabel_->show();
   if (planView_ && readout_) {
     planView_->SetMarker(PlanePointAt(readout_->State(), {pixel->x() + 0.5, pixel->y() + 0.5}));
   }
+}
+
+double TForm1::ReadoutCrowding(const QRect& place) const {
+  // Every pixel of the window beside the picture hides a control; over the
+  // picture only its dots count.
+  const QRect picture(Image1->mapToGlobal(QPoint(0, 0)), Image1->size());
+  const QRect overWindow = place & frameGeometry(), overPicture = place & picture;
+  double crowding = static_cast<double>(overWindow.width()) * overWindow.height() -
+                    static_cast<double>(overPicture.width()) * overPicture.height();
+  const QImage& image = Image1->Picture();
+  const QRect pixels = overPicture.translated(-picture.topLeft()) & image.rect();
+  if (pixels.isEmpty() || image.format() != QImage::Format_RGB888) return crowding;
+  for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+    const uchar* row = image.constScanLine(y) + 3 * pixels.left();
+    for (int x = 0; x < pixels.width(); ++x, row += 3) crowding += (row[0] & row[1] & row[2]) != 255;
+  }
+  return crowding;
 }
 
 void TForm1::PointerOnPlan(std::optional<TPlanePointF> point) {

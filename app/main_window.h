@@ -172,6 +172,10 @@ class TForm1 : public QWidget {
   // The overlays that link the picture and the plan view.
   void ConnectReadout();
   void PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos);
+  // How much the readout label would hide at a place of the screen.
+  double ReadoutCrowding(const QRect& place) const;
+  // Opens a second window by this one, wholly on this one's screen.
+  void PlaceBeside(QWidget& window) const;
   void PointerOnPlan(std::optional<TPlanePointF> point);
   void LinePicked(std::optional<TLineId> line);
 
