@@ -1,21 +1,35 @@
 #include "app/save_dialog.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStyle>
 #include <utility>
 
 #include "export/image_format.h"
 
 namespace pexolar {
 
-QIcon TListingIconProvider::icon(IconType type) const { return QAbstractFileIconProvider::icon(type); }
-
-QIcon TListingIconProvider::icon(const QFileInfo& info) const {
-  return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+QIcon TListingIconProvider::icon(IconType type) const {
+  // The style's own icons: the base class asks the desktop's icon theme,
+  // which may have none, and the dialog then scales null pixmaps.
+  QStyle::StandardPixmap pixmap = QStyle::SP_FileIcon;
+  switch (type) {
+    case Computer: pixmap = QStyle::SP_ComputerIcon; break;
+    case Desktop: pixmap = QStyle::SP_DesktopIcon; break;
+    case Trashcan: pixmap = QStyle::SP_TrashIcon; break;
+    case Network: pixmap = QStyle::SP_DriveNetIcon; break;
+    case Drive: pixmap = QStyle::SP_DriveHDIcon; break;
+    case Folder: pixmap = QStyle::SP_DirIcon; break;
+    case File: pixmap = QStyle::SP_FileIcon; break;
+  }
+  return QApplication::style()->standardIcon(pixmap);
 }
+
+QIcon TListingIconProvider::icon(const QFileInfo& info) const { return icon(info.isDir() ? Folder : File); }
 
 QString TListingIconProvider::type(const QFileInfo& info) const {
   if (info.isDir()) return QStringLiteral("Folder");

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListView>
+#include <QRegularExpression>
 #include <QFile>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -125,6 +126,27 @@ class SavingTest : public QObject {
     auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
     QVERIFY(view);
     QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 1);  // the FIFO is a system entry, not listed
+    dialog->reject();
+  }
+
+  void theDialogsListingHasIconsWithoutAnIconTheme() {
+    // The desktop may have no icon theme; the listing's icons still exist,
+    // and the dialog never scales a null pixmap.
+    TListingIconProvider provider;
+    for (const auto type : {QAbstractFileIconProvider::Computer, QAbstractFileIconProvider::Desktop,
+                            QAbstractFileIconProvider::Trashcan, QAbstractFileIconProvider::Network,
+                            QAbstractFileIconProvider::Drive, QAbstractFileIconProvider::Folder,
+                            QAbstractFileIconProvider::File}) {
+      QVERIFY(!provider.icon(type).isNull());
+    }
+    QTest::failOnWarning(QRegularExpression("null pixmap"));
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveFileDialog(nullptr, {dir.path(), {}, PictureNameFilters()});
+    dialog->show();
+    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 1);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     dialog->reject();
   }
 

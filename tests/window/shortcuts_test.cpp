@@ -156,7 +156,7 @@ class ShortcutsTest : public QObject {
     QCOMPARE(harness.menus[0].items.size(), static_cast<qsizetype>(PictureMenuItems().size()));
     // It opens at the picture's corner, wherever the pointer is.
     QCOMPARE(harness.menus[0].at, form.Image1->mapToGlobal(QPoint(16, 16)));
-    QVERIFY(QGuiApplication::clipboard()->text().startsWith("pexolar-render"));  // the pick ran
+    QVERIFY(QGuiApplication::clipboard()->text().endsWith(" -o pexolar.png"));  // the pick ran
     QVERIFY(harness.errorBoxes.empty());
     QVERIFY(form.isVisible());
   }
