@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFrame>
@@ -400,7 +401,12 @@ void TForm1::RunPass() {
 }
 
 void TForm1::DescribePicture(const TPassOutcome& outcome) {
-  Image1->setAccessibleDescription(PassDescription(readout_.get(), outcome) + "\n" + ControlHelp("Image1"));
+  const QString description = PassDescription(readout_.get(), outcome) + "\n" + ControlHelp("Image1");
+  if (Image1->accessibleDescription() == description) return;
+  Image1->setAccessibleDescription(description);
+  // A screen reader that follows the picture hears the new one.
+  QAccessibleEvent changed(Image1, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&changed);
 }
 
 void TForm1::Handle(void (TForm1::*handler)()) {
