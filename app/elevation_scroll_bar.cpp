@@ -3,8 +3,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QPainter>
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
+
+#include "app/focus_frame.h"
 
 namespace pexolar {
 
@@ -87,6 +90,12 @@ void TElevationScrollBar::keyPressEvent(QKeyEvent* event) {
   }
   triggerAction(action);
   event->accept();
+}
+
+void TElevationScrollBar::paintEvent(QPaintEvent* event) {
+  QScrollBar::paintEvent(event);
+  QPainter painter(this);
+  DrawFocusFrame(painter, *this);
 }
 
 void TElevationScrollBar::wheelEvent(QWheelEvent* event) {

@@ -23,6 +23,9 @@ class TElevationScrollBar : public QScrollBar {
  protected:
   void initStyleOption(QStyleOptionSlider* option) const override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Draws a focus frame around the bar while it has the focus, which not
+  // every style does for a scroll bar.
+  void paintEvent(QPaintEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 };
 

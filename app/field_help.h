@@ -1,6 +1,7 @@
 #pragma once
-// Help on every parameter field, its captions and the elevation scroll bar:
-// the texts their tooltips show, kept together in one table.
+// Help on every parameter field, its captions, the elevation scroll bar, the
+// buttons and the picture: the texts their tooltips show and screen readers
+// read, kept together in one table.
 
 #include <QString>
 
@@ -12,7 +13,16 @@ namespace pexolar {
 // "Label1", "ScrollBar1"); empty for controls without help.
 QString ControlHelp(const char* controlName);
 
+// A control's short name for screen readers ("number of y, first family
+// y = ax + b"); empty for controls without help.
+QString ControlName(const char* controlName);
+
 // Gives every control of the panel that has help its tooltip.
 void ApplyControlHelp(QWidget* panel);
+
+// Gives every field, button, the scroll bar and the picture its accessible
+// name and description from the same table, and links each caption to the
+// control it labels.
+void ApplyControlAccess(QWidget* panel);
 
 }  // namespace pexolar

@@ -1,5 +1,8 @@
 #include "app/main_window.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,12 +18,16 @@
 
 #include "app/application_title.h"
 #include "app/elevation_scroll_bar.h"
+#include "app/field_at_fault.h"
 #include "app/field_help.h"
 #include "app/form_layout.h"
+#include "app/large_view.h"
 #include "app/param_edit.h"
+#include "app/pass_description.h"
 #include "app/picture_menu.h"
 #include "app/picture_view.h"
 #include "app/plan_view.h"
+#include "app/readout_place.h"
 #include "app/readout_text.h"
 #include "app/stand_in_fonts.h"
 #include "app/window_place.h"
@@ -130,6 +137,7 @@ void TForm1::CreateControls() {
 
 void TForm1::ConnectReadout() {
   ApplyControlHelp(Panel1);
+  ApplyControlAccess(Panel1);
   // Like a tooltip: on top, never taking the focus or the pointer.
   readoutLabel_ = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
   readoutLabel_->setObjectName("Readout");
@@ -140,12 +148,54 @@ void TForm1::ConnectReadout() {
   readoutLabel_->setAutoFillBackground(true);
   readoutLabel_->setFrameStyle(QFrame::Box | QFrame::Plain);
   Image1->onPointer = [this](std::optional<QPoint> pixel, QPoint globalPos) { PointerOnPicture(pixel, globalPos); };
-  Image1->onMenu = [this](QPoint globalPos) {
-    readoutLabel_->hide();  // it would cover the menu
-    BuildPictureMenu(*this)->exec(globalPos);
-  };
-  auto* planShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
-  connect(planShortcut, &QShortcut::activated, this, [this] { ShowPlanView(); });
+  Image1->onMenu = [this](QPoint globalPos) { ShowPictureMenu(globalPos); };
+}
+
+void TForm1::ShowPictureMenu(QPoint globalPos) {
+  readoutLabel_->hide();  // it would cover the menu
+  const std::unique_ptr<QMenu> menu = BuildPictureMenu(*this);
+  services_.pictureMenu(*menu, globalPos);
+}
+
+void TForm1::MenuKey() {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && focus != Image1 && focus->window() == this) {
+    // The same event as the Menu key's: a field and the scroll bar open
+    // their own menus, the buttons pass it on to the window.
+    const QPoint at = focus->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at));
+    QApplication::sendEvent(focus, &event);
+    return;
+  }
+  ShowPictureMenu(Image1->mapToGlobal(QPoint(16, 16)));
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    ShowPictureMenu(Image1->mapToGlobal(QPoint(16, 16)));
+    event->accept();
+  } else {
+    QWidget::contextMenuEvent(event);
+  }
+}
+
+void TForm1::ShowLargeView() {
+  if (!largeView_) {
+    largeView_ = std::make_unique<TLargeView>(*Image1);
+    PlaceBeside(*largeView_);
+  }
+  largeView_->show();
+  largeView_->raise();
+  largeView_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm1::PlaceBeside(QWidget& window) const {
+  // Its frame is not known before it is shown: take the form's decorations.
+  const QSize decorations = frameGeometry().size() - size();
+  const QScreen* screen = this->screen();
+  const QRect place = BesidePlace(frameGeometry(), window.size() + decorations, screen->availableGeometry());
+  window.resize(place.size() - decorations);
+  window.move(place.topLeft());
 }
 
 void TForm1::ShowPlanView() {
@@ -154,12 +204,11 @@ void TForm1::ShowPlanView() {
     planView_->onPointer = [this](std::optional<TPlanePointF> point) { PointerOnPlan(point); };
     planView_->onPick = [this](std::optional<TLineId> line) { LinePicked(line); };
     planView_->SetReadout(readout_);
-    // Beside the form when there is room.
-    const QRect frame = frameGeometry();
-    planView_->move(frame.right() + 8, frame.top());
+    PlaceBeside(*planView_);
   }
   planView_->show();
   planView_->raise();
+  planView_->setFocus(Qt::ActiveWindowFocusReason);  // its keys work once it is active
 }
 
 void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
@@ -175,11 +224,31 @@ void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
                                                         : TPixelShade::White;
   readoutLabel_->setText(ReadoutText(readout_.get(), pixel->x(), pixel->y(), shade));
   readoutLabel_->adjustSize();
-  readoutLabel_->move(globalPos + QPoint(16, 20));
+  const QScreen* screen = QGuiApplication::screenAt(globalPos);
+  if (!screen) screen = this->screen();
+  readoutLabel_->move(ReadoutPlace(readoutLabel_->size(), globalPos, screen->availableGeometry(),
+                                   [this](const QRect& place) { return ReadoutCrowding(place); }));
   readoutLabel_->show();
   if (planView_ && readout_) {
     planView_->SetMarker(PlanePointAt(readout_->State(), {pixel->x() + 0.5, pixel->y() + 0.5}));
   }
+}
+
+double TForm1::ReadoutCrowding(const QRect& place) const {
+  // Every pixel of the window beside the picture hides a control; over the
+  // picture only its dots count.
+  const QRect picture(Image1->mapToGlobal(QPoint(0, 0)), Image1->size());
+  const QRect overWindow = place & frameGeometry(), overPicture = place & picture;
+  double crowding = static_cast<double>(overWindow.width()) * overWindow.height() -
+                    static_cast<double>(overPicture.width()) * overPicture.height();
+  const QImage& image = Image1->Picture();
+  const QRect pixels = overPicture.translated(-picture.topLeft()) & image.rect();
+  if (pixels.isEmpty() || image.format() != QImage::Format_RGB888) return crowding;
+  for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+    const uchar* row = image.constScanLine(y) + 3 * pixels.left();
+    for (int x = 0; x < pixels.width(); ++x, row += 3) crowding += (row[0] & row[1] & row[2]) != 255;
+  }
+  return crowding;
 }
 
 void TForm1::PointerOnPlan(std::optional<TPlanePointF> point) {
@@ -217,6 +286,15 @@ void TForm1::ConnectShortcuts() {
   connect(draw, &QShortcut::activated, this, [this] { Handle(&TForm1::Button1Click); });
   auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
   connect(save, &QShortcut::activated, this, [this] { Handle(&TForm1::Button2Click); });
+  // The picture menu's items, from anywhere in the window. None of their
+  // keys is one a field uses, so a field keeps its own.
+  for (const TPictureMenuItem& item : PictureMenuItems()) {
+    auto* shortcut = new QShortcut(item.key, this);
+    shortcut->setObjectName(item.name);
+    connect(shortcut, &QShortcut::activated, this, [this, handler = item.handler] { Handle(handler); });
+  }
+  auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+  connect(menuKey, &QShortcut::activated, this, [this] { MenuKey(); });
   // A parameter file or picture may be dropped anywhere, fields included.
   setAcceptDrops(true);
   for (const TDrawParamField& field : kDrawParamFields) Field(field.control)->installEventFilter(this);
@@ -306,9 +384,24 @@ void TForm1::RunPass() {
   if (planView_) planView_->SetReadout(readout_);
   try {
     pass.get();
+    DescribePicture({});
   } catch (const EPassCancelled&) {
     // The user asked for it: the partial picture is all it leaves.
+    DescribePicture({true, {}});
+  } catch (const std::exception& error) {
+    DescribePicture({false, QString::fromUtf8(ErrorBoxText(error.what()))});
+    faultField_ = FieldAtFault(texts, error);
+    throw;
   }
+}
+
+void TForm1::DescribePicture(const TPassOutcome& outcome) {
+  const QString description = PassDescription(readout_.get(), outcome) + "\n" + ControlHelp("Image1");
+  if (Image1->accessibleDescription() == description) return;
+  Image1->setAccessibleDescription(description);
+  // A screen reader that follows the picture hears the new one.
+  QAccessibleEvent changed(Image1, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&changed);
 }
 
 void TForm1::Handle(void (TForm1::*handler)()) {
@@ -331,6 +424,17 @@ void TForm1::ShowError(const std::exception& error) {
   ScrollBar1->CancelMouseMode();
   services_.errorBox(isVisible() ? this : nullptr, ApplicationTitle(),
                      QString::fromUtf8(ErrorBoxText(error.what())));
+  // Then to the field at fault, with its rule beside it. Not before the
+  // window is shown: the first focus then stays as it is.
+  const char* fault = std::exchange(faultField_, nullptr);
+  if (QLineEdit* field = fault && isVisible() ? Field(fault) : nullptr) {
+    activateWindow();
+    field->setFocus(Qt::OtherFocusReason);  // selects its text, ready to be typed over
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())),
+                       "<qt>" + QString(FaultRule(error)).toHtmlEscaped() + "<br><br>" +
+                           ControlHelp(fault).toHtmlEscaped().replace('\n', "<br>") + "</qt>",
+                       field);
+  }
 }
 
 }  // namespace pexolar

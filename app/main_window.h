@@ -13,6 +13,8 @@
 
 #include "app/error_box.h"
 #include "app/open_dialog.h"
+#include "app/pass_description.h"
+#include "app/picture_menu.h"
 #include "app/progress_dialog.h"
 #include "app/save_dialog.h"
 #include "app/sweep_dialog.h"
@@ -34,6 +36,7 @@ class QPushButton;
 namespace pexolar {
 
 class TElevationScrollBar;
+class TLargeView;
 class TPictureView;
 class TPlanView;
 
@@ -58,6 +61,8 @@ struct TFormServices {
   TOpenDialogExecutor paramsOpenDialog = ExecuteOpenFileDialog;
   TSweepDialogExecutor sweepDialog = ExecuteSweepDialog;
   TProgressDialog sweepProgressDialog = ExecuteSweepProgressDialog;
+  // How the picture's menu is shown.
+  TMenuExecutor pictureMenu = ExecuteMenu;
 };
 
 class TForm1 : public QWidget {
@@ -103,6 +108,12 @@ class TForm1 : public QWidget {
   void ShowPlanView();
   // The plan view once it has been opened, else nothing.
   TPlanView* PlanView() const { return planView_.get(); }
+  // Opens the picture in a large window of its own ("View large", F11), or
+  // raises it.
+  void ShowLargeView();
+  TLargeView* LargeView() const { return largeView_.get(); }
+  // The picture's menu at a global position.
+  void ShowPictureMenu(QPoint globalPos);
   // The label that follows the pointer over the picture.
   QLabel* ReadoutLabel() const { return readoutLabel_.get(); }
   // The readout of the last pass; nothing when it read no parameters.
@@ -138,11 +149,17 @@ class TForm1 : public QWidget {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The Menu key on a button or the scroll bar opens the picture's menu,
+  // the window's only one.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void CreateControls();
   void ConnectHandlers();
   void ConnectShortcuts();
+  // Shift+F10: the context menu of the control that has the focus, as the
+  // Menu key opens it.
+  void MenuKey();
   // The one local file a drag carries, if it carries just that.
   static std::optional<QString> DroppedFile(const QMimeData* data);
   // Takes drag events meant for this window (also over a field); true when taken.
@@ -154,9 +171,15 @@ class TForm1 : public QWidget {
   // waits, first without handling any event, then in the progress dialog.
   void RunPass();
   void ShowError(const std::exception& error);
+  // The picture's description for screen readers, after a pass.
+  void DescribePicture(const TPassOutcome& outcome);
   // The overlays that link the picture and the plan view.
   void ConnectReadout();
   void PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos);
+  // How much the readout label would hide at a place of the screen.
+  double ReadoutCrowding(const QRect& place) const;
+  // Opens a second window by this one, wholly on this one's screen.
+  void PlaceBeside(QWidget& window) const;
   void PointerOnPlan(std::optional<TPlanePointF> point);
   void LinePicked(std::optional<TLineId> line);
 
@@ -168,6 +191,8 @@ class TForm1 : public QWidget {
   // Both are windows of their own, outside the form's tree of widgets.
   std::unique_ptr<QLabel> readoutLabel_;
   std::unique_ptr<TPlanView> planView_;
+  std::unique_ptr<TLargeView> largeView_;
+  const char* faultField_ = nullptr;  // the field a failed pass points at, until its error is shown
   QString paramsFileName_;   // the last parameter file saved or loaded
   TSweepChoice lastSweep_;   // what the sweep dialog offers next
 };

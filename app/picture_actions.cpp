@@ -17,6 +17,7 @@
 #include "app/elevation_scroll_bar.h"
 #include "app/main_window.h"
 #include "app/picture_view.h"
+#include "app/render_program.h"
 #include "export/command_line_text.h"
 #include "export/picture_params.h"
 #include "export/sweep_request.h"
@@ -35,7 +36,8 @@ std::string LocalName(const QString& fileName) { return QFile::encodeName(fileNa
 void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(CanvasImage(canvas_)); }
 
 void TForm1::CopyCommandLine() {
-  QGuiApplication::clipboard()->setText(QString::fromStdString(RenderCommandLine(FieldTexts())));
+  QGuiApplication::clipboard()->setText(QString::fromStdString(
+      RenderCommandLine(FieldTexts(), "pexolar.png", QFile::encodeName(RenderProgramForThisRun()).toStdString())));
 }
 
 void TForm1::SaveParams() {

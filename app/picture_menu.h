@@ -1,14 +1,35 @@
 #pragma once
-// The picture's right-click menu. Every action it offers is added here.
+// The picture's right-click menu. Every action it offers is added here, with
+// the key that runs it from anywhere in the window.
 
+#include <QKeySequence>
 #include <QMenu>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace pexolar {
 
 class TForm1;
 
+// One item of the picture menu.
+struct TPictureMenuItem {
+  const char* name;  // the action's object name
+  const char* text;
+  QKeySequence key;  // shown in the menu; the window's own shortcut runs it
+  void (TForm1::*handler)();
+  bool separatorBefore;
+};
+
+// The menu's items in order. Their keys leave alone every key a text field
+// uses (Ctrl+C, Ctrl+V, Ctrl+A, Ctrl+Z, ...).
+const std::vector<TPictureMenuItem>& PictureMenuItems();
+
 // The menu for Form1's picture; its actions act on the form.
 std::unique_ptr<QMenu> BuildPictureMenu(TForm1& form);
+
+// Shows a menu at a global position and returns once it is closed.
+using TMenuExecutor = std::function<void(QMenu& menu, QPoint globalPos)>;
+void ExecuteMenu(QMenu& menu, QPoint globalPos);
 
 }  // namespace pexolar

@@ -8,14 +8,9 @@
 #include <vector>
 #include <utility>
 
+#include "app/focus_frame.h"
+
 namespace pexolar {
-
-namespace {
-
-const QColor kHighlight(255, 140, 0);   // a picked line's dots
-const QColor kMarker(0, 160, 255);      // the point shown in the plan view
-
-}  // namespace
 
 QImage CanvasImage(const TCanvas& canvas) {
   const QImage view(canvas.Rgb().data(), canvas.Width(), canvas.Height(), canvas.Width() * 3,
@@ -77,23 +72,29 @@ QImage ScreenImage(const QImage& picture, qreal ratio) {
 TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);  // the readout follows the pointer without a button held
+  // A click gives it the focus, so that the Menu key opens its menu; Tab
+  // passes it by.
+  setFocusPolicy(Qt::ClickFocus);
 }
 
 void TPictureView::SetPicture(QImage picture) {
   picture_ = std::move(picture);
   screenRatio_ = 0;
   update();
+  emit Changed();
 }
 
 void TPictureView::SetMarker(std::optional<QPoint> dotCentre) {
   if (marker_ == dotCentre) return;
   marker_ = dotCentre;
   update();
+  emit Changed();
 }
 
 void TPictureView::SetHighlight(std::vector<QPoint> dotCentres) {
   highlight_ = std::move(dotCentres);
   update();
+  emit Changed();
 }
 
 void TPictureView::paintEvent(QPaintEvent* /*event*/) {
@@ -110,13 +111,14 @@ void TPictureView::paintEvent(QPaintEvent* /*event*/) {
   painter.drawImage(QPoint(0, 0), screen_);
 
   // Overlays: the screen's only; the picture itself never holds them.
-  for (const QPoint& d : highlight_) painter.fillRect(d.x() - 1, d.y() - 1, 2, 2, kHighlight);
+  for (const QPoint& d : highlight_) painter.fillRect(d.x() - 1, d.y() - 1, 2, 2, kHighlightColour);
   if (marker_) {
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kMarker, 2));
+    painter.setPen(QPen(kMarkerColour, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(QPointF(*marker_), 6, 6);
   }
+  DrawFocusFrame(painter, *this);
 }
 
 void TPictureView::mouseMoveEvent(QMouseEvent* event) {
@@ -135,7 +137,9 @@ void TPictureView::leaveEvent(QEvent* event) {
 }
 
 void TPictureView::contextMenuEvent(QContextMenuEvent* event) {
-  if (onMenu) onMenu(event->globalPos());
+  // From the keyboard the menu opens near the picture's corner, not at
+  // wherever the pointer happens to be.
+  if (onMenu) onMenu(event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(16, 16)) : event->globalPos());
 }
 
 }  // namespace pexolar

@@ -4,6 +4,7 @@
 // pointer readout's marker and a highlighted line are painted over it on the
 // screen only.
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -13,6 +14,11 @@
 #include "render/canvas.h"
 
 namespace pexolar {
+
+// The colours of the overlays: a picked line's dots, and the marker of the
+// point shown in the plan view.
+inline const QColor kHighlightColour(255, 140, 0);
+inline const QColor kMarkerColour(0, 160, 255);
 
 // A copy of the canvas's pixels as an image.
 QImage CanvasImage(const TCanvas& canvas);
@@ -36,7 +42,8 @@ class TPictureView : public QWidget {
   // Called with the picture pixel under the pointer as it moves, and with
   // nothing when it leaves.
   std::function<void(std::optional<QPoint> pixel, QPoint globalPos)> onPointer;
-  // Called for the right-click menu, at a global position.
+  // Called for the picture's menu, at a global position: a right click, or
+  // the Menu key while the picture has the focus.
   std::function<void(QPoint globalPos)> onMenu;
 
   // A marker around a dot centre (drawing coordinates), or none.
@@ -45,6 +52,10 @@ class TPictureView : public QWidget {
   // Dots drawn in a highlight colour over the picture (dot centres).
   void SetHighlight(std::vector<QPoint> dotCentres);
   const std::vector<QPoint>& Highlight() const { return highlight_; }
+
+ signals:
+  // The picture or an overlay changed.
+  void Changed();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "app/plan_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <utility>
 #include <vector>
+
+#include "app/focus_frame.h"
 
 namespace pexolar {
 
@@ -21,6 +24,8 @@ const QColor kMarker(0, 160, 255);     // the point under the pointer in the pic
 const QColor kAxis(170, 170, 170);
 
 constexpr double kPickPixels = 6;      // how near a click must be to a line
+constexpr double kKeyZoom = 1.25;      // one press of + or -
+constexpr double kKeyPanPixels = 40;   // one press of an arrow
 constexpr double kMaxLinesPerPixel = 0.5;  // denser families are thinned out
 
 const char* FamilyName(TFamilyId family) {
@@ -83,6 +88,7 @@ TPlanView::TPlanView() : QWidget(nullptr, Qt::Window) {
   setWindowTitle("Plane from above");
   setAttribute(Qt::WA_QuitOnClose, false);  // closing Pexolar's window still ends the program
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);  // its keys work once it is active
   resize(520, 520);
   mapping_.width = width(), mapping_.height = height();
 }
@@ -174,6 +180,7 @@ void TPlanView::paintEvent(QPaintEvent* /*event*/) {
   }
   DrawAxes(painter);
   DrawLegend(painter);
+  DrawFocusFrame(painter, *this);
 }
 
 void TPlanView::DrawFamilies(QPainter& painter) const {
@@ -349,6 +356,46 @@ void TPlanView::mouseReleaseEvent(QMouseEvent* event) {
       readout_->NearestLine({mapping_.PlaneX(at.x()), mapping_.PlaneY(at.y())}, kPickPixels / mapping_.scale);
   SetPicked(line);
   if (onPick) onPick(line);
+}
+
+void TPlanView::keyPressEvent(QKeyEvent* event) {
+  const double cx = mapping_.width / 2, cy = mapping_.height / 2;
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      close();
+      return;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:  // + without Shift on most layouts
+      mapping_.ZoomAt(cx, cy, kKeyZoom);
+      break;
+    case Qt::Key_Minus:
+      mapping_.ZoomAt(cx, cy, 1 / kKeyZoom);
+      break;
+    // An arrow shows more of the plane on its side.
+    case Qt::Key_Left:
+      mapping_.PanBy(kKeyPanPixels, 0);
+      break;
+    case Qt::Key_Right:
+      mapping_.PanBy(-kKeyPanPixels, 0);
+      break;
+    case Qt::Key_Up:
+      mapping_.PanBy(0, kKeyPanPixels);
+      break;
+    case Qt::Key_Down:
+      mapping_.PanBy(0, -kKeyPanPixels);
+      break;
+    case Qt::Key_Home:
+      FitToPass();
+      break;
+    default:
+      if (event->matches(QKeySequence::Close) || event->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_W)) {
+        close();
+        return;
+      }
+      QWidget::keyPressEvent(event);
+      return;
+  }
+  update();
 }
 
 void TPlanView::leaveEvent(QEvent* event) {

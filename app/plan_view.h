@@ -3,7 +3,8 @@
 // shows the lines of the last pass's four families, a colour each, the foot
 // of the eye and the gaze, the line 90 degrees from the gaze and the part of
 // the plane in front of the eye. The wheel zooms, a drag pans, a click picks
-// a line. It follows every pass.
+// a line; from the keyboard + and - zoom, the arrows pan, Home frames the
+// pass again, and Esc or Ctrl+W close it. It follows every pass.
 
 #include <QWidget>
 #include <functional>
@@ -53,6 +54,7 @@ class TPlanView : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The lines of every family that show, thinned where they crowd.

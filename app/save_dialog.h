@@ -5,6 +5,7 @@
 
 #include <QAbstractFileIconProvider>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@ namespace pexolar {
 struct TSaveDialogRequest {
   QString folder;    // the folder it opens in
   QString fileName;  // the name it offers; empty for none
+  QStringList nameFilters = {};  // the file types it offers, the first chosen at start; none: no choice
 };
 
 // Shows a save dialog and returns the confirmed full name, or nothing when
@@ -34,9 +36,23 @@ class TListingIconProvider : public QAbstractFileIconProvider {
   QString type(const QFileInfo& info) const override;
 };
 
-// The save dialog, ready to run: no filter, no default suffix, no question
-// when the file exists already, and no look into the files it lists.
+// The picture's file types for the save dialog: "All files (*)" first, which
+// saves as the name asks (a BMP unless it ends in .png, .svg, .pdf or .gif),
+// then one per format.
+QStringList PictureNameFilters();
+
+// A name chosen under a file type: a name without an extension takes the
+// type's; any other name, and any name under "All files (*)", stays as it is.
+QString NameWithFilterExtension(const QString& fileName, const QString& nameFilter);
+
+// The save dialog, ready to run: the request's file types if any, no default
+// suffix, no question when the file exists already, and no look into the
+// files it lists.
 std::unique_ptr<QFileDialog> MakeSaveFileDialog(QWidget* parent, const TSaveDialogRequest& request);
+
+// The name a save dialog of MakeSaveFileDialog was confirmed with, with the
+// chosen file type's extension where it needs one; empty for none.
+QString ChosenFileName(const QFileDialog& dialog);
 
 // Runs the save dialog of MakeSaveFileDialog.
 std::optional<QString> ExecuteFileDialog(QWidget* parent, const TSaveDialogRequest& request);

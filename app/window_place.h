@@ -1,5 +1,5 @@
 #pragma once
-// Where the main window opens.
+// Where the program's windows open.
 
 #include <QPoint>
 #include <QRect>
@@ -10,5 +10,14 @@ namespace pexolar {
 // The top-left corner that centres a window of the given size on the
 // screen; an edge that would lie before the screen's start lies at it.
 QPoint CentredPlace(const QSize& window, const QRect& screen);
+
+// Where a second window (its frame, of the given size) opens by the main
+// window's frame, wholly on the screen's free area: beside it on the right
+// when there is room, else on the left, else overlapping the main window at
+// the edge of the screen where more of it stays free (the right one when
+// about as much is free on either side). Level with the main
+// window's top where that fits. A window larger than the screen is made as
+// large as the screen.
+QRect BesidePlace(const QRect& mainFrame, const QSize& window, const QRect& screen);
 
 }  // namespace pexolar

@@ -21,10 +21,12 @@ namespace {
 
 using testing_support::ReadFile;
 
-// The words /bin/sh makes of a line, each printed with a NUL after it.
-std::vector<std::string> ShellWords(const std::string& line) {
-  const std::string command = "printf '%s\\0' " + line;
-  FILE* pipe = ::popen(command.c_str(), "r");
+// The words a shell makes of a line, each printed with a NUL after it: bash,
+// as a user pastes into, or /bin/sh.
+std::vector<std::string> ShellWords(const std::string& line, const std::string& shell = "bash") {
+  // The line reaches the shell untouched through the environment.
+  ::setenv("PEXOLAR_TEST_LINE", ("printf '%s\\0' " + line).c_str(), 1);
+  FILE* pipe = ::popen((shell + " -c 'eval \"$PEXOLAR_TEST_LINE\"'").c_str(), "r");
   if (!pipe) return {};
   std::string output;
   char buffer[4096];
@@ -42,13 +44,36 @@ const std::vector<std::string> kAwkwardTexts{
     "",        " 30",      "-5",         "$FF",       "$(rm -rf x)", "`id`",      "a'b",        "'",
     "\"q\"",   "x y\tz",   "*",          "~",         "#1",          "a;b&c|d",   "\\",         "!",
     "1000",    "0x1F",     "\xe5\x8f\x82", "--x-number=3", "a\nb",     "%d",        "{1,2}",     "=",
+    "\x01" "F", "\x1b[31m", "a\x7f", "\r", "'\t\\", "$'x'",
 };
+
+bool HasControlByte(const std::string& text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
 
 TEST(ShellQuoteTest, TheShellReadsEveryWordBackUnchanged) {
   for (const std::string& text : kAwkwardTexts) {
     const std::vector<std::string> words = ShellWords(ShellQuote(text));
     ASSERT_EQ(words.size(), 1u) << ShellQuote(text);
     EXPECT_EQ(words[0], text) << ShellQuote(text);
+    // Without control bytes the quoting is plain POSIX, which every sh reads.
+    if (!HasControlByte(text)) {
+      EXPECT_EQ(ShellWords(ShellQuote(text), "/bin/sh"), words) << ShellQuote(text);
+    }
+  }
+}
+
+TEST(ShellQuoteTest, ControlBytesAreWrittenOutSoThatPastingTypesNothingElse) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"a\tb", "$'a\\tb'"},           {"1\n", "$'1\\n'"},          {"\x01" "F", "$'\\x01F'"},
+      {"\x1b[31m", "$'\\x1B[31m'"},    {"it's\r", "$'it\\'s\\x0D'"}, {"\\\x7f", "$'\\\\\\x7F'"},
+  };
+  for (const auto& [word, quoted] : cases) {
+    EXPECT_EQ(ShellQuote(word), quoted) << word;
+    for (const char c : ShellQuote(word)) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << quoted;
   }
 }
 
@@ -70,6 +95,9 @@ TEST(RenderCommandLineTest, ListsOnlyTheTextsThatDifferFromTheDefaults) {
   texts[1] = std::string("-50");
   EXPECT_EQ(RenderCommandLine(texts, "a b.gif"),
             "pexolar-render --elevation-deg=30 --plane-distance=-50 --slant1-number=2 -o 'a b.gif'");
+  // A renderer named by its path, as the shell must find it.
+  EXPECT_EQ(RenderCommandLine(DefaultParamTexts(), "x.png", "/opt/my build/pexolar-render"),
+            "'/opt/my build/pexolar-render' -o x.png");
 }
 
 class CopiedCommandTest : public testing_support::TempFolderTest {

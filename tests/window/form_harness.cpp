@@ -1,6 +1,8 @@
 #include "tests/window/form_harness.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 
 #include "app/picture_view.h"
 
@@ -70,6 +72,18 @@ TForm1& TFormHarness::Create() {
         {caption, parent == shown, shown->Image1->Picture(), shown->ScrollBar1->isSliderDown()});
     if (inSweepProgressDialog) inSweepProgressDialog(control);
   };
+  services.pictureMenu = [this](QMenu& menu, QPoint at) {
+    TShownMenu shown{{}, at};
+    for (const QAction* action : menu.actions()) {
+      if (!action->isSeparator()) shown.items << action->objectName();
+    }
+    menus.push_back(shown);
+    if (!menuPicks.empty()) {
+      const QString pick = menuPicks.front();
+      menuPicks.pop_front();
+      if (auto* action = menu.findChild<QAction*>(pick)) action->trigger();
+    }
+  };
   form = std::make_unique<TForm1>(std::move(services));
   return *form;
 }
@@ -91,6 +105,7 @@ void TFormHarness::ResetCounts() {
   paramsOpenFolders.clear();
   sweepRequests.clear();
   sweepProgressDialogs.clear();
+  menus.clear();
 }
 
 const TForm1* FormBeingBuilt() {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <chrono>
 #include <deque>
@@ -34,6 +35,11 @@ struct TShownProgressDialog {
   bool thumbDown;          // whether the scroll bar's thumb was still held
 };
 
+struct TShownMenu {
+  QStringList items;  // the actions' object names, in order
+  QPoint at;          // where it opened, globally
+};
+
 class TFormHarness {
  public:
   // The pass the form runs; the form's own unless a test sets one. Passes
@@ -54,7 +60,12 @@ class TFormHarness {
   // What the user does while a sweep's progress dialog is open.
   std::function<void(TPassControl&)> inSweepProgressDialog;
 
+  // The picture menu's action to pick in each menu shown, by object name, in
+  // turn; nothing left closes the menu without a pick.
+  std::deque<QString> menuPicks;
+
   int passes = 0;
+  std::vector<TShownMenu> menus;
   std::vector<TShownErrorBox> errorBoxes;
   std::vector<TShownProgressDialog> progressDialogs;
   std::vector<TSaveDialogRequest> saveRequests;

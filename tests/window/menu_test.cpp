@@ -22,9 +22,11 @@
 #include <vector>
 
 #include "app/picture_menu.h"
+#include "app/render_program.h"
 #include "app/sweep_dialog.h"
 #include "core/draw_params.h"
 #include "export/gif_file.h"
+#include "export/command_line_text.h"
 #include "export/param_file.h"
 #include "tests/window/form_harness.h"
 
@@ -89,12 +91,16 @@ class MenuTest : public QObject {
     TFormHarness harness;
     TForm1& form = harness.Create();
     const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
-    QStringList texts;
+    QStringList texts, keys;
     for (const QAction* action : menu->actions()) {
-      if (!action->isSeparator()) texts << action->text();
+      if (action->isSeparator()) continue;
+      texts << action->text();
+      keys << action->shortcut().toString();
+      QVERIFY(action->isShortcutVisibleInContextMenu());
     }
-    QCOMPARE(texts, (QStringList{"Plane from above\tCtrl+P", "Copy picture", "Copy command line", "Save parameters…",
-                                 "Load parameters…", "Export sweep…"}));
+    QCOMPARE(texts, (QStringList{"Plane from above", "View large", "Copy picture", "Copy command line",
+                                 "Save parameters…", "Load parameters…", "Export sweep…"}));
+    QCOMPARE(keys, (QStringList{"Ctrl+P", "F11", "Ctrl+Shift+C", "Ctrl+Shift+L", "Ctrl+Shift+S", "Ctrl+O", "Ctrl+E"}));
   }
 
   void copyPicturePutsTheDrawnCanvasOnTheClipboard() {
@@ -112,19 +118,58 @@ class MenuTest : public QObject {
   void copyCommandLineQuotesTheFieldsAsTheyAreNow() {
     TFormHarness harness;
     TForm1& form = harness.Create();
+    // The renderer as this run finds it (here the one beside the test).
+    const QString program = QString::fromStdString(ShellQuote(RenderProgramForThisRun().toStdString()));
     harness.Field("Edit1")->setText("30");
     harness.Field(ControlOf("slant1-number"))->setText("2");
     Trigger(form, "CopyCommandLine");
-    QCOMPARE(QGuiApplication::clipboard()->text(),
-             QString("pexolar-render --elevation-deg=30 --slant1-number=2 -o pexolar.png"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), program + " --elevation-deg=30 --slant1-number=2 -o pexolar.png");
     // Values that a shell would split or take as an option stay one value.
     harness.Field(ControlOf("plane-distance"))->setText("-50");
     harness.Field(ControlOf("move-x"))->setText(" $64");
     harness.Field("Edit1")->setText("0");
     Trigger(form, "CopyCommandLine");
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             QString("pexolar-render --plane-distance=-50 --move-x=' $64' --slant1-number=2 -o pexolar.png"));
+             program + " --plane-distance=-50 --move-x=' $64' --slant1-number=2 -o pexolar.png");
+    // A control byte typed into a field is written out, not pasted raw.
+    harness.Field(ControlOf("move-x"))->setText("1\t0");
+    harness.Field(ControlOf("plane-distance"))->setText("50");
+    Trigger(form, "CopyCommandLine");
+    QCOMPARE(QGuiApplication::clipboard()->text(), program + " --move-x=$'1\\t0' --slant1-number=2 -o pexolar.png");
     QCOMPARE(harness.passes, 1);  // copying draws nothing
+  }
+
+  void theCopiedCommandNamesTheRendererBesideTheProgramUnlessThePathFindsIt_data() {
+    QTest::addColumn<bool>("beside");       // a pexolar-render beside the program
+    QTest::addColumn<QString>("onPath");    // what the PATH finds: "", "same", "link" or "other"
+    QTest::addColumn<bool>("namesPath");    // the line names the one beside by its path
+    QTest::newRow("none beside") << false << "other" << false;
+    QTest::newRow("beside, none on the PATH") << true << "" << true;
+    QTest::newRow("beside, the PATH finds it") << true << "same" << false;
+    QTest::newRow("beside, the PATH finds a link to it") << true << "link" << false;
+    QTest::newRow("beside, the PATH finds another") << true << "other" << true;
+  }
+  void theCopiedCommandNamesTheRendererBesideTheProgramUnlessThePathFindsIt() {
+    QFETCH(bool, beside);
+    QFETCH(QString, onPath);
+    QFETCH(bool, namesPath);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("build") && QDir(dir.path()).mkpath("bin"));
+    const QString own = dir.filePath("build/pexolar-render"), other = dir.filePath("bin/pexolar-render");
+    const auto makeProgram = [](const QString& name) {
+      return WriteText(name, "#!/bin/sh\n") &&
+             QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    if (beside) QVERIFY(makeProgram(own));
+    QVERIFY(makeProgram(other));
+    QString found;
+    if (onPath == "same") found = own;
+    if (onPath == "other") found = other;
+    if (onPath == "link") {
+      found = dir.filePath("bin/linked");
+      QVERIFY(QFile::link(own, found));
+    }
+    QCOMPARE(RenderProgram(dir.filePath("build"), found), namesPath ? own : QString("pexolar-render"));
   }
 
   void saveParametersWritesTheFieldsAndCancelWritesNothing() {

@@ -26,6 +26,16 @@ namespace {
 // Moves the pointer over a widget, as the window system reports it.
 void PointAt(QWidget* widget, QPoint at) { QTest::mouseMove(widget, at); }
 
+// Opens the plan view clear of the form. On a screen too narrow for both it
+// overlaps the form, and the offscreen platform hands the pointer to the
+// window made first wherever windows overlap, whichever is on top.
+TPlanView* OpenPlanViewApart(TForm1& form) {
+  form.ShowPlanView();
+  const QRect frame = form.frameGeometry();
+  form.PlanView()->move(frame.right() + 8, frame.top());
+  return form.PlanView();
+}
+
 // The picture pixel at the top-left of a sample's dot.
 QPoint DotPixel(const TRetinaReadout& readout, const TSampleId& sample) {
   const std::optional<TDotCentre> dot = readout.DotOf(sample);
@@ -119,7 +129,8 @@ class ReadoutTest : public QObject {
     const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
     auto* plan = menu->findChild<QAction*>("PlaneFromAbove");
     QVERIFY(plan);
-    QCOMPARE(plan->text(), QString("Plane from above\tCtrl+P"));
+    QCOMPARE(plan->text(), QString("Plane from above"));
+    QCOMPARE(plan->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     plan->trigger();
     QVERIFY(form.PlanView() && form.PlanView()->isVisible());
     QCOMPARE(form.PlanView()->windowTitle(), QString("Plane from above"));
@@ -154,8 +165,7 @@ class ReadoutTest : public QObject {
     TFormHarness harness;
     TForm1& form = harness.Create();
     QVERIFY(harness.ShowAndActivate());
-    form.ShowPlanView();
-    TPlanView* plan = form.PlanView();
+    TPlanView* plan = OpenPlanViewApart(form);
     QVERIFY(QTest::qWaitForWindowExposed(plan));
     const TPlanMapping& m = plan->Mapping();
     QVERIFY(m.ViewX(-100) > 0 && m.ViewX(100) < plan->width());  // framed around the lines
@@ -189,8 +199,7 @@ class ReadoutTest : public QObject {
   void thePlanViewFollowsEveryPass() {
     TFormHarness harness;
     TForm1& form = harness.Create();
-    form.ShowPlanView();
-    TPlanView* plan = form.PlanView();
+    TPlanView* plan = OpenPlanViewApart(form);
     QTest::mouseClick(plan, Qt::LeftButton, {}, ViewPoint(plan->Mapping(), 0, 0));
     QVERIFY(plan->Picked().has_value());
     harness.Field("Edit4")->setText("3");
@@ -216,8 +225,7 @@ class ReadoutTest : public QObject {
     QCOMPARE(plain.size(), 750054);
     const QImage shown = form.Image1->Picture();
 
-    form.ShowPlanView();
-    TPlanView* plan = form.PlanView();
+    TPlanView* plan = OpenPlanViewApart(form);
     QVERIFY(QTest::qWaitForWindowExposed(plan));
     QTest::mouseClick(plan, Qt::LeftButton, {}, ViewPoint(plan->Mapping(), 0, 50));
     PointAt(plan, ViewPoint(plan->Mapping(), 20, 20));

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListView>
+#include <QRegularExpression>
 #include <QFile>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -126,6 +127,68 @@ class SavingTest : public QObject {
     QVERIFY(view);
     QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 1);  // the FIFO is a system entry, not listed
     dialog->reject();
+  }
+
+  void theDialogsListingHasIconsWithoutAnIconTheme() {
+    // The desktop may have no icon theme; the listing's icons still exist,
+    // and the dialog never scales a null pixmap.
+    TListingIconProvider provider;
+    for (const auto type : {QAbstractFileIconProvider::Computer, QAbstractFileIconProvider::Desktop,
+                            QAbstractFileIconProvider::Trashcan, QAbstractFileIconProvider::Network,
+                            QAbstractFileIconProvider::Drive, QAbstractFileIconProvider::Folder,
+                            QAbstractFileIconProvider::File}) {
+      QVERIFY(!provider.icon(type).isNull());
+    }
+    QTest::failOnWarning(QRegularExpression("null pixmap"));
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveFileDialog(nullptr, {dir.path(), {}, PictureNameFilters()});
+    dialog->show();
+    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 1);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->reject();
+  }
+
+  void theSaveDialogListsTheFormatsAfterAllFiles() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    QTest::mouseClick(form.Button2, Qt::LeftButton);  // cancelled
+    QCOMPARE(harness.saveRequests.size(), size_t{1});
+    const QStringList offered = harness.saveRequests[0].nameFilters;
+    QCOMPARE(offered, (QStringList{"All files (*)", "PNG image (*.png)", "SVG drawing (*.svg)", "PDF document (*.pdf)",
+                                   "GIF image (*.gif)", "BMP image, 24 bits (*.bmp)"}));
+    // The dialog opens with "All files (*)" chosen.
+    QTemporaryDir dir;
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveFileDialog(nullptr, {dir.path(), {}, offered});
+    QCOMPARE(dialog->nameFilters(), offered);
+    QCOMPARE(dialog->selectedNameFilter(), QString("All files (*)"));
+    // The parameter files' dialog offers no types.
+    QVERIFY(MakeSaveFileDialog(nullptr, {dir.path(), {}})->nameFilters().size() <= 1);
+  }
+
+  void aNameWithoutExtensionTakesTheChosenTypes_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("All files keeps it") << "retina" << "All files (*)" << "retina";
+    QTest::newRow("PNG adds .png") << "retina" << "PNG image (*.png)" << "retina.png";
+    QTest::newRow("BMP adds .bmp") << "retina" << "BMP image, 24 bits (*.bmp)" << "retina.bmp";
+    QTest::newRow("an extension of its own stays") << "retina.gif" << "PDF document (*.pdf)" << "retina.gif";
+    QTest::newRow("any dot counts as one") << "retina.v2" << "SVG drawing (*.svg)" << "retina.v2";
+  }
+  void aNameWithoutExtensionTakesTheChosenTypes() {
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, saved);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("in.folder"));  // a dot in a folder is no extension
+    const QString folder = dir.filePath("in.folder");
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveFileDialog(nullptr, {folder, {}, PictureNameFilters()});
+    dialog->selectNameFilter(filter);
+    dialog->selectFile(typed);
+    QCOMPARE(dialog->selectedNameFilter(), filter);
+    QCOMPARE(ChosenFileName(*dialog), QDir(folder).filePath(saved));
   }
 };
 

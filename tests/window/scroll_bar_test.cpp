@@ -194,6 +194,21 @@ class ScrollBarTest : public QObject {
     bar.setPageStep(60);  // a page-sized thumb would grow with this
     QCOMPARE(bar.SubControlRect(QStyle::SC_ScrollBarSlider).width(), thumb);
   }
+
+  void tabbingToTheBarShowsItsFocus() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    QVERIFY(harness.ShowAndActivate());
+    harness.Field("Edit5")->setFocus(Qt::TabFocusReason);
+    const QImage before = form.ScrollBar1->grab().toImage();
+    QTest::keyClick(harness.Field("Edit5"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.ScrollBar1);
+    const QImage focused = form.ScrollBar1->grab().toImage();
+    QVERIFY(focused != before);
+    QTest::keyClick(form.ScrollBar1, Qt::Key_Tab);
+    QCOMPARE(form.ScrollBar1->grab().toImage(), before);  // the mark goes with the focus
+    QCOMPARE(harness.passes, 1);
+  }
 };
 
 }  // namespace pexolar::test

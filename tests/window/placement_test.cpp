@@ -1,0 +1,170 @@
+// Where the windows go on a screen of 1366 x 768: the plan view and the large
+// view wholly on the main window's screen, and the readout label wholly on
+// it, away from the pointer and the controls.
+
+#include <QLabel>
+#include <QScreen>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include "app/large_view.h"
+#include "app/plan_view.h"
+#include "app/readout_place.h"
+#include "app/window_place.h"
+#include "tests/window/form_harness.h"
+
+namespace pexolar::test {
+
+class PlacementTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theScreenIs1366By768() {
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
+  }
+
+  void aSecondWindowGoesBesideWhereThereIsRoomElseOverlapsAtTheEdge_data() {
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("place");
+    const QRect laptop(0, 0, 1366, 768);
+    QTest::newRow("room on the right") << QRect(566, 264, 790, 553) << QSize(522, 546) << QRect(0, 0, 1920, 1080)
+                                       << QRect(1364, 264, 522, 546);
+    QTest::newRow("centred on 1366: overlaps at the right edge")
+        << QRect(288, 107, 790, 553) << QSize(522, 546) << laptop << QRect(844, 107, 522, 546);
+    QTest::newRow("room on the left only") << QRect(560, 0, 790, 553) << QSize(522, 546) << laptop
+                                           << QRect(30, 0, 522, 546);
+    QTest::newRow("no room, about as much free on either side: at the right edge")
+        << QRect(291, 0, 790, 553) << QSize(522, 546) << laptop << QRect(844, 0, 522, 546);
+    QTest::newRow("no room, more free on the left: at the left edge")
+        << QRect(400, 0, 590, 553) << QSize(522, 546) << QRect(0, 0, 1000, 768) << QRect(0, 0, 522, 546);
+    QTest::newRow("lower than the main window's top allows: up from the bottom")
+        << QRect(0, 500, 600, 200) << QSize(522, 546) << laptop << QRect(608, 222, 522, 546);
+    QTest::newRow("taller than the screen: as tall as the screen")
+        << QRect(288, 107, 790, 553) << QSize(522, 900) << laptop << QRect(844, 0, 522, 768);
+    QTest::newRow("a second screen to the right") << QRect(2208, 107, 790, 553) << QSize(522, 546)
+                                                  << QRect(1920, 0, 1366, 768) << QRect(2764, 107, 522, 546);
+  }
+  void aSecondWindowGoesBesideWhereThereIsRoomElseOverlapsAtTheEdge() {
+    QFETCH(QRect, main);
+    QFETCH(QSize, window);
+    QFETCH(QRect, screen);
+    QFETCH(QRect, place);
+    const QRect got = BesidePlace(main, window, screen);
+    QCOMPARE(got, place);
+    QVERIFY(screen.contains(got));
+  }
+
+  void thePlanViewAndTheLargeViewOpenWhollyOnTheScreen_data() {
+    QTest::addColumn<QString>("view");
+    QTest::newRow("plan view") << "plan";
+    QTest::newRow("large view") << "large";
+  }
+  void thePlanViewAndTheLargeViewOpenWhollyOnTheScreen() {
+    QFETCH(QString, view);
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    QVERIFY(harness.ShowAndActivate());
+    const QRect screen = form.screen()->availableGeometry();
+    QVERIFY(screen.contains(form.frameGeometry()));
+    QWidget* window = nullptr;
+    if (view == "plan") {
+      form.ShowPlanView();
+      window = form.PlanView();
+    } else {
+      form.ShowLargeView();
+      window = form.LargeView();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY2(screen.contains(window->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                                      .arg(window->frameGeometry().x())
+                                                                      .arg(window->frameGeometry().y())
+                                                                      .arg(window->frameGeometry().width())
+                                                                      .arg(window->frameGeometry().height())));
+    // No room beside the centred form on this screen: it overlaps the form
+    // at the screen's right edge (about as much is free on either side),
+    // level with the form's top.
+    QCOMPARE(window->frameGeometry().right(), screen.right());
+    QCOMPARE(window->frameGeometry().top(), form.frameGeometry().top());
+  }
+
+  void theReadoutLabelGoesWhereItHidesLeast_data() {
+    QTest::addColumn<QRect>("crowded");  // a place that hides much
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QPoint>("corner");
+    const QSize label(200, 60);
+    QTest::newRow("nothing crowded: below right") << QRect() << QPoint(500, 300) << QPoint(516, 320);
+    QTest::newRow("crowded below right: below left") << QRect(500, 300, 300, 100) << QPoint(500, 300)
+                                                     << QPoint(284, 320);
+    QTest::newRow("crowded below: above right") << QRect(0, 300, 1366, 100) << QPoint(500, 300) << QPoint(516, 232);
+    QTest::newRow("at the bottom edge: moved up, clear of the pointer")
+        << QRect() << QPoint(500, 760) << QPoint(516, 708);
+    QTest::newRow("at the right edge: moved left, clear of the pointer")
+        << QRect() << QPoint(1360, 300) << QPoint(1166, 320);
+    QTest::newRow("in the bottom right corner") << QRect() << QPoint(1360, 760) << QPoint(1144, 708);
+  }
+  void theReadoutLabelGoesWhereItHidesLeast() {
+    QFETCH(QRect, crowded);
+    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, corner);
+    const QRect screen(0, 0, 1366, 768);
+    const QSize label(200, 60);
+    const QPoint got = ReadoutPlace(label, pointer, screen, [&crowded](const QRect& place) {
+      const QRect hidden = place & crowded;
+      return static_cast<double>(hidden.width()) * hidden.height();
+    });
+    QCOMPARE(got, corner);
+    QVERIFY(screen.contains(QRect(got, label)));
+    QVERIFY(!QRect(got, label).contains(pointer));
+  }
+
+  void theReadoutLabelStaysOnScreenAndOffTheControls_data() {
+    QTest::addColumn<QPoint>("formAt");  // where the form's frame goes
+    QTest::addColumn<QPoint>("pixel");   // the picture pixel under the pointer
+    QTest::newRow("centred, middle of the picture") << QPoint(-1, -1) << QPoint(250, 250);
+    QTest::newRow("centred, picture's right edge") << QPoint(-1, -1) << QPoint(498, 300);
+    QTest::newRow("at the screen's bottom") << QPoint(300, 768 - 540) << QPoint(200, 498);
+    QTest::newRow("at the screen's bottom right") << QPoint(1366 - 800, 768 - 540) << QPoint(498, 498);
+    QTest::newRow("at the screen's top left") << QPoint(0, 0) << QPoint(1, 1);
+  }
+  void theReadoutLabelStaysOnScreenAndOffTheControls() {
+    QFETCH(QPoint, formAt);
+    QFETCH(QPoint, pixel);
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    QVERIFY(harness.ShowAndActivate());
+    if (formAt != QPoint(-1, -1)) form.move(formAt);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseMove(form.Image1, pixel);
+    QLabel* label = form.ReadoutLabel();
+    QVERIFY(label->isVisible());
+    const QRect place = label->geometry();
+    const QPoint pointer = form.Image1->mapToGlobal(pixel);
+    QVERIFY(form.screen()->availableGeometry().contains(place));
+    QVERIFY(!place.contains(pointer));
+    // It covers no control and no caption.
+    for (const QWidget* control : form.Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (control == form.Image1) continue;
+      const QRect area(control->mapToGlobal(QPoint(0, 0)), control->size());
+      QVERIFY2(!place.intersects(area), qPrintable(control->objectName()));
+    }
+  }
+};
+
+}  // namespace pexolar::test
+
+int main(int argc, char** argv) {
+  // The window tests' offscreen screen, 1366 x 768 like many laptops.
+  QTemporaryFile config;
+  if (!config.open()) return 1;
+  config.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  config.flush();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+  QApplication app(argc, argv);
+  pexolar::test::PlacementTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "placement_test.moc"
