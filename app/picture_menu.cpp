@@ -18,8 +18,9 @@ void AddFormAction(QMenu& menu, TForm1& form, const char* name, const QString& t
 std::unique_ptr<QMenu> BuildPictureMenu(TForm1& form) {
   auto menu = std::make_unique<QMenu>();
   menu->setObjectName("PictureMenu");
-  // Ctrl+P, shown beside the text, is the form's own shortcut.
-  QAction* plan = menu->addAction("Plane from above\tCtrl+P");
+  // The key shown beside the text is the form's own shortcut.
+  QAction* plan =
+      menu->addAction("Plane from above\t" + QKeySequence(kPlanViewKey).toString(QKeySequence::PortableText));
   plan->setObjectName("PlaneFromAbove");
   QObject::connect(plan, &QAction::triggered, &form, [&form] { form.ShowPlanView(); });
   menu->addSeparator();

@@ -20,7 +20,6 @@ constexpr double kAngleRoundings = 16 * kEps;  // phi, phi1 + pi and the arctang
 constexpr double kLibraryAtanError = 4 * kEps;
 constexpr double kMarginFactor = 4;    // safety factor on the derived error bounds
 constexpr double kMarginFloor = 1e-9;  // pixels, added to every margin
-constexpr double kPiD = 3.141592653589793;
 
 // Margins in pixels around 76 phi c and 76 phi s computed in double, for a
 // polar angle of size pAbs known within ePhi, a cosine of size cAbs within
@@ -163,18 +162,6 @@ std::optional<TFastProjection::TFrame> TFastProjection::FrameOf(const TPlaneBox&
   return f;
 }
 
-std::optional<TDotBounds> TFastProjection::CornerBounds(const TPlaneBox& box) const {
-  const std::optional<TFrame> f = FrameOf(box);
-  if (!f) return std::nullopt;
-  return CornerBoundsOf(*f);
-}
-
-std::optional<TDotBounds> TFastProjection::MeanValueBounds(const TPlaneBox& box) const {
-  const std::optional<TFrame> f = FrameOf(box);
-  if (!f) return std::nullopt;
-  return MeanValueBoundsOf(*f);
-}
-
 TDotBounds TFastProjection::CornerBoundsOf(const TFrame& f) const {
   auto productRange = [](double aLo, double aHi, double bLo, double bHi, double& lo, double& hi) {
     const double p[4] = {aLo * bLo, aLo * bHi, aHi * bLo, aHi * bHi};
@@ -260,8 +247,10 @@ struct TPointParams {
 
 // The dot of each point, decided in double precision with a proven margin,
 // without branches so that it runs in the vector units; compiled for AVX-512
-// and AVX2 too and picked at run time. The bounds are those of SharedDot for
-// a single point, plus the arctangent's own error.
+// and AVX2 too and picked at run time. The error terms are those of a box's
+// frame (FrameOf) taken at a single point, with the point's own tighter
+// angle bound, plus the fast arctangent's own error; the margins come from
+// DotMargins, as the box bounds' do.
 __attribute__((target_clones("avx512f", "avx2", "default"))) void PointDotsKernel(const TPointParams k, TPointBatch& b) {
   const double absI = std::fabs(k.I), absCos = std::fabs(k.cosA), absSin = std::fabs(k.sinA);
   const double* __restrict xs = b.x;

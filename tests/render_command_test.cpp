@@ -176,6 +176,10 @@ const UsageCase kUsageCases[] = {
     {"SweepWithOnlyParametersToWrite", {"--sweep=move-y=0:10:1", "--write-params", "p.txt"}, {"--sweep needs --output"}},
     {"FrameTimeOutOfRange", {"--frame-ms", "0", "-o", "a.gif"},
      {"--frame-ms: '0' is not a whole number of milliseconds from 1 to 655350"}},
+    {"FrameTimeInOtherDigits", {"--frame-ms", "\u0661\u0660\u0660", "-o", "a.gif"},
+     {"--frame-ms: '\u0661\u0660\u0660' is not a whole number of milliseconds from 1 to 655350"}},
+    {"FrameTimeWithASign", {"--frame-ms", "+100", "-o", "a.gif"},
+     {"--frame-ms: '+100' is not a whole number of milliseconds from 1 to 655350"}},
     {"FlagWithAValue", {"--help=yes"}, {"--help takes no value", "--output is required: name a file, or - for standard output"}},
 };
 
