@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "render/fast_atan.h"
+#include "render/kernel_target.h"
 
 namespace pexolar {
 
@@ -246,12 +247,12 @@ struct TPointParams {
 };
 
 // The dot of each point, decided in double precision with a proven margin,
-// without branches so that it runs in the vector units; compiled for AVX-512
-// and AVX2 too and picked at run time. The error terms are those of a box's
+// without branches so that it runs in the vector units; built below for
+// AVX-512, AVX2 and plain x86-64, and picked at run time. The error terms are those of a box's
 // frame (FrameOf) taken at a single point, with the point's own tighter
 // angle bound, plus the fast arctangent's own error; the margins come from
 // DotMargins, as the box bounds' do.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void PointDotsKernel(const TPointParams k, TPointBatch& b) {
+[[gnu::always_inline]] inline void PointDotsKernel(const TPointParams k, TPointBatch& b) {
   const double absI = std::fabs(k.I), absCos = std::fabs(k.cosA), absSin = std::fabs(k.sinA);
   const double* __restrict xs = b.x;
   const double* __restrict ys = b.y;
@@ -308,12 +309,23 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void PointDotsKerne
   }
 }
 
+// One build of the kernel per instruction set. Each computes the same
+// bounds, so the choice among them changes no decision about a dot; the
+// tests run every build the machine can execute.
+[[gnu::target("avx512f")]] void PointDotsAvx512(const TPointParams k, TPointBatch& b) { PointDotsKernel(k, b); }
+[[gnu::target("avx2")]] void PointDotsAvx2(const TPointParams k, TPointBatch& b) { PointDotsKernel(k, b); }
+void PointDotsBaseline(const TPointParams k, TPointBatch& b) { PointDotsKernel(k, b); }
+
 }  // namespace
 
 void TFastProjection::PointDots(TPointBatch& batch) const {
   const TPointParams k{cosA_, sinA_, I_, static_cast<double>(frontEdge_), frontPositive_ ? 1.0 : -1.0,
                        static_cast<double>(sineEdge_)};
-  PointDotsKernel(k, batch);
+  switch (ActiveKernelTarget()) {
+    case TKernelTarget::Avx512: PointDotsAvx512(k, batch); return;
+    case TKernelTarget::Avx2: PointDotsAvx2(k, batch); return;
+    case TKernelTarget::Baseline: PointDotsBaseline(k, batch); return;
+  }
 }
 
 std::optional<TDotCentre> ExactDot(const TProjectionState& state, int32_t x, int32_t y) {

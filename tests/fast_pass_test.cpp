@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/errors.h"
+#include "kernel_targets.h"
 #include "param_changes.h"
 #include "render/drawing_pass.h"
 
@@ -19,6 +20,7 @@ constexpr int32_t kMin = -2147483647 - 1;
 constexpr int32_t kScattering = 1640531527;  // about 2^32 / golden ratio: neighbouring lines land far apart
 
 using testing_support::DefaultsWith;
+using testing_support::ForEachKernelTarget;
 
 // Runs a pass and notes how it ended: "" for a complete pass, else the error.
 template <class Pass>
@@ -32,17 +34,20 @@ std::string Run(Pass pass, TCanvas& canvas, const TDrawParams& p) {
 }
 
 // The fast pass must leave exactly the picture, pen, brush and error of the
-// plain pass, point for point.
+// plain pass, point for point, with every build of the point kernel.
 void ExpectSameAsPlainPass(const TDrawParams& p) {
-  TCanvas plain, fast;
+  TCanvas plain;
   const std::string plainEnd = Run([](TCanvas& c, const TReadDrawParams& r) { RunDrawingPass(c, r); }, plain, p);
-  const std::string fastEnd = Run([](TCanvas& c, const TReadDrawParams& r) { RunFastDrawingPass(c, r); }, fast, p);
-  EXPECT_EQ(fastEnd, plainEnd);
-  EXPECT_EQ(fast.PenColor(), plain.PenColor());
-  EXPECT_EQ(fast.BrushColor(), plain.BrushColor());
-  size_t differing = 0;
-  for (size_t i = 0; i < plain.Rgb().size(); ++i) differing += plain.Rgb()[i] != fast.Rgb()[i];
-  EXPECT_EQ(differing, 0u);
+  ForEachKernelTarget([&] {
+    TCanvas fast;
+    const std::string fastEnd = Run([](TCanvas& c, const TReadDrawParams& r) { RunFastDrawingPass(c, r); }, fast, p);
+    EXPECT_EQ(fastEnd, plainEnd);
+    EXPECT_EQ(fast.PenColor(), plain.PenColor());
+    EXPECT_EQ(fast.BrushColor(), plain.BrushColor());
+    size_t differing = 0;
+    for (size_t i = 0; i < plain.Rgb().size(); ++i) differing += plain.Rgb()[i] != fast.Rgb()[i];
+    EXPECT_EQ(differing, 0u);
+  });
 }
 
 struct ExactCase {
