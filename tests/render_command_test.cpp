@@ -349,6 +349,19 @@ TEST_F(RenderCommandTest, HelpListsEveryOptionWithItsDefault) {
   }
 }
 
+// The manual page is written by hand: every parameter's option has its entry.
+TEST(RenderManualPageTest, DescribesEveryParameterOption) {
+  std::ifstream page(PEXOLAR_RENDER_MAN_PAGE);
+  ASSERT_TRUE(page) << PEXOLAR_RENDER_MAN_PAGE;
+  const std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  for (const TDrawParamField& f : kDrawParamFields) {
+    std::string entry = ".BI ";
+    for (const char c : std::string("--") + f.optionName) entry += c == '-' ? std::string("\\-") : std::string(1, c);
+    entry += " \" N\"";
+    EXPECT_NE(text.find(entry), std::string::npos) << entry;
+  }
+}
+
 TEST_F(RenderCommandTest, InterruptWritesNothing) {
   std::atomic<bool> interrupted{true};
   EXPECT_EQ(RunRenderCommand({"pexolar-render", "-o", out_file_}, out_, err_, {&interrupted, false}), kExitInterrupted);
