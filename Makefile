@@ -48,8 +48,7 @@ bench: build
 	$(BUILD)/pexolar_window_bench
 
 FUZZ_BUILD ?= build-fuzz
-# Every fuzz/<name>_fuzz.cpp is a target.
-FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
+FUZZ_TARGETS := text_to_integer param_file
 FUZZ_SECONDS ?= 10
 
 $(FUZZ_BUILD)/CMakeCache.txt: | deps
@@ -59,17 +58,15 @@ $(FUZZ_BUILD)/CMakeCache.txt: | deps
 fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
 
-# Each target starts from its seeds in fuzz/corpus/<name>/, if it has any;
-# what it finds on the way goes to the build folder, so the seeds stay as
-# they are.
+# Each target starts from the seeds in fuzz/corpus/; what it finds on the way
+# goes to the build folder, so the seeds stay as they are.
 fuzz-smoke: fuzz
 	@for target in $(FUZZ_TARGETS); do \
 	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
-	  seeds=fuzz/corpus/$$target; [ -d $$seeds ] || seeds=; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
 	  $(FUZZ_BUILD)/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 \
 	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
-	    $(FUZZ_BUILD)/corpus/$$target $$seeds 2>$(FUZZ_BUILD)/$$target.log \
+	    $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target 2>$(FUZZ_BUILD)/$$target.log \
 	  || { tail -n 40 $(FUZZ_BUILD)/$$target.log; exit 1; }; \
 	done
 
