@@ -10,7 +10,6 @@
 
 #include "export/encode_error.h"
 #include "export/vector_picture.h"
-#include "render/retinal_projection.h"
 
 namespace pexolar {
 
@@ -37,7 +36,7 @@ void DrawEllipse(cairo_t* cr, const TEllipseShape& e) {
   cairo_translate(cr, (e.left + e.right) / 2.0, (e.top + e.bottom) / 2.0);
   cairo_scale(cr, (e.right - e.left) / 2.0 - inset, (e.bottom - e.top) / 2.0 - inset);
   cairo_new_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPiD);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr);  // the stroke width is measured in page units again
   SetColor(cr, e.color);
   if (e.filled) {
