@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 
+#include "core/draw_params.h"
+
 namespace pexolar {
 
 enum class TControlKind { Label, Image, Button, Edit, ScrollBar };
@@ -22,7 +24,7 @@ struct TControlDesign {
   const char* name;  // object name, e.g. "Edit13"
   TControlKind kind;
   int left, top, width, height;  // on Panel1, design pixels
-  const char* text;              // caption or default text (UTF-8); "" for none
+  const char* text;              // caption, or a field's default from kDrawParamFields (UTF-8); "" for none
   TFontFace face;
   int fontPixels;  // character height in pixels
   TTextColor color;
@@ -60,25 +62,25 @@ inline constexpr auto kFormControls = std::to_array<TControlDesign>({
     {"Image1", TControlKind::Image, 4, 12, 500, 500, "", TFontFace::None, 0, TTextColor::WindowText, kNoTabStop},
     {"Button4", TControlKind::Button, 531, 492, 63, 29, "Close", TFontFace::CourierNew, 19, TTextColor::WindowText, 0},
     {"Button1", TControlKind::Button, 516, 304, 109, 37, "draw lines", TFontFace::Impact, 16, TTextColor::Black, 1},
-    {"Edit1", TControlKind::Edit, 620, 4, 69, 31, "0", TFontFace::Impact, 19, TTextColor::WindowText, 2},
-    {"Edit2", TControlKind::Edit, 696, 96, 69, 31, "50", TFontFace::Impact, 19, TTextColor::WindowText, 3},
-    {"Edit3", TControlKind::Edit, 608, 204, 69, 31, "10", TFontFace::Impact, 19, TTextColor::WindowText, 4},
-    {"Edit4", TControlKind::Edit, 608, 236, 69, 31, "10", TFontFace::Impact, 19, TTextColor::WindowText, 5},
-    {"Edit5", TControlKind::Edit, 608, 268, 69, 31, "100", TFontFace::Impact, 19, TTextColor::WindowText, 6},
+    {"Edit1", TControlKind::Edit, 620, 4, 69, 31, DefaultTextOf("Edit1"), TFontFace::Impact, 19, TTextColor::WindowText, 2},
+    {"Edit2", TControlKind::Edit, 696, 96, 69, 31, DefaultTextOf("Edit2"), TFontFace::Impact, 19, TTextColor::WindowText, 3},
+    {"Edit3", TControlKind::Edit, 608, 204, 69, 31, DefaultTextOf("Edit3"), TFontFace::Impact, 19, TTextColor::WindowText, 4},
+    {"Edit4", TControlKind::Edit, 608, 236, 69, 31, DefaultTextOf("Edit4"), TFontFace::Impact, 19, TTextColor::WindowText, 5},
+    {"Edit5", TControlKind::Edit, 608, 268, 69, 31, DefaultTextOf("Edit5"), TFontFace::Impact, 19, TTextColor::WindowText, 6},
     {"ScrollBar1", TControlKind::ScrollBar, 572, 40, 193, 25, "", TFontFace::None, 0, TTextColor::WindowText, 7},
-    {"Edit6", TControlKind::Edit, 716, 204, 69, 31, "10", TFontFace::Impact, 19, TTextColor::WindowText, 8},
-    {"Edit7", TControlKind::Edit, 716, 236, 69, 31, "10", TFontFace::Impact, 19, TTextColor::WindowText, 9},
-    {"Edit8", TControlKind::Edit, 716, 268, 69, 31, "100", TFontFace::Impact, 19, TTextColor::WindowText, 10},
-    {"Edit9", TControlKind::Edit, 640, 364, 69, 25, "20", TFontFace::Impact, 13, TTextColor::WindowText, 11},
-    {"Edit10", TControlKind::Edit, 640, 392, 69, 25, "0", TFontFace::Impact, 13, TTextColor::WindowText, 12},
-    {"Edit11", TControlKind::Edit, 564, 424, 49, 25, "1", TFontFace::Impact, 13, TTextColor::WindowText, 13},
-    {"Edit12", TControlKind::Edit, 604, 456, 69, 25, "1000", TFontFace::Impact, 13, TTextColor::WindowText, 14},
-    {"Edit13", TControlKind::Edit, 624, 424, 45, 25, "1", TFontFace::Impact, 13, TTextColor::WindowText, 15},
-    {"Edit14", TControlKind::Edit, 716, 364, 69, 25, "20", TFontFace::Impact, 13, TTextColor::WindowText, 16},
-    {"Edit15", TControlKind::Edit, 716, 392, 69, 25, "0", TFontFace::Impact, 13, TTextColor::WindowText, 17},
-    {"Edit16", TControlKind::Edit, 680, 424, 45, 25, "-1", TFontFace::Impact, 13, TTextColor::WindowText, 18},
-    {"Edit17", TControlKind::Edit, 740, 424, 45, 25, "1", TFontFace::Impact, 13, TTextColor::WindowText, 19},
-    {"Edit18", TControlKind::Edit, 700, 456, 69, 25, "1000", TFontFace::Impact, 13, TTextColor::WindowText, 20},
+    {"Edit6", TControlKind::Edit, 716, 204, 69, 31, DefaultTextOf("Edit6"), TFontFace::Impact, 19, TTextColor::WindowText, 8},
+    {"Edit7", TControlKind::Edit, 716, 236, 69, 31, DefaultTextOf("Edit7"), TFontFace::Impact, 19, TTextColor::WindowText, 9},
+    {"Edit8", TControlKind::Edit, 716, 268, 69, 31, DefaultTextOf("Edit8"), TFontFace::Impact, 19, TTextColor::WindowText, 10},
+    {"Edit9", TControlKind::Edit, 640, 364, 69, 25, DefaultTextOf("Edit9"), TFontFace::Impact, 13, TTextColor::WindowText, 11},
+    {"Edit10", TControlKind::Edit, 640, 392, 69, 25, DefaultTextOf("Edit10"), TFontFace::Impact, 13, TTextColor::WindowText, 12},
+    {"Edit11", TControlKind::Edit, 564, 424, 49, 25, DefaultTextOf("Edit11"), TFontFace::Impact, 13, TTextColor::WindowText, 13},
+    {"Edit12", TControlKind::Edit, 604, 456, 69, 25, DefaultTextOf("Edit12"), TFontFace::Impact, 13, TTextColor::WindowText, 14},
+    {"Edit13", TControlKind::Edit, 624, 424, 45, 25, DefaultTextOf("Edit13"), TFontFace::Impact, 13, TTextColor::WindowText, 15},
+    {"Edit14", TControlKind::Edit, 716, 364, 69, 25, DefaultTextOf("Edit14"), TFontFace::Impact, 13, TTextColor::WindowText, 16},
+    {"Edit15", TControlKind::Edit, 716, 392, 69, 25, DefaultTextOf("Edit15"), TFontFace::Impact, 13, TTextColor::WindowText, 17},
+    {"Edit16", TControlKind::Edit, 680, 424, 45, 25, DefaultTextOf("Edit16"), TFontFace::Impact, 13, TTextColor::WindowText, 18},
+    {"Edit17", TControlKind::Edit, 740, 424, 45, 25, DefaultTextOf("Edit17"), TFontFace::Impact, 13, TTextColor::WindowText, 19},
+    {"Edit18", TControlKind::Edit, 700, 456, 69, 25, DefaultTextOf("Edit18"), TFontFace::Impact, 13, TTextColor::WindowText, 20},
     {"Button2", TControlKind::Button, 680, 492, 89, 29, "save image", TFontFace::Impact, 16, TTextColor::WindowText, 21},
 });
 

@@ -314,7 +314,7 @@ void TForm1::ScrollBar1Change() {
 void TForm1::FormCreate() {
   canvas_.SetPenColor(clWhite);
   canvas_.SetBrushColor(clWhite);
-  canvas_.Rectangle(0, 0, 501, 501);
+  canvas_.Rectangle(0, 0, PictureSize + 1, PictureSize + 1);
   SaveDialog1->InitialDir = QString::fromUtf8(kInitialSaveFolder);
   // The canvas holds 24 bits per pixel from the start, so the picture needs
   // no switch of format before it is drawn or saved.

@@ -36,7 +36,7 @@ QString PassDescription(const TRetinaReadout* readout, const TPassOutcome& outco
   } else {
     const TProjectionState& state = readout->State();
     sentences << QString("Elevation %1 degrees, distance %2.")
-                     .arg(QString::number(state.ElevationRad * 180 / M_PI, 'g', 10))
+                     .arg(QString::number(state.ElevationRad * 180 / kPiD, 'g', 10))
                      .arg(state.PlaneDistance);
     QStringList drawn;
     long double samples = 0;

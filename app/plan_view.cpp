@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/family_names.h"
 #include "app/focus_frame.h"
 
 namespace pexolar {
@@ -27,16 +28,6 @@ constexpr double kPickPixels = 6;      // how near a click must be to a line
 constexpr double kKeyZoom = 1.25;      // one press of + or -
 constexpr double kKeyPanPixels = 40;   // one press of an arrow
 constexpr double kMaxLinesPerPixel = 0.5;  // denser families are thinned out
-
-const char* FamilyName(TFamilyId family) {
-  switch (family) {
-    case TFamilyId::YParallel: return "lines parallel to the y axis";
-    case TFamilyId::XParallel: return "lines parallel to the x axis";
-    case TFamilyId::Slanted1: return "first family y = ax + b";
-    case TFamilyId::Slanted2: return "second family y = ax + b";
-  }
-  return "";
-}
 
 // Cuts the segment to the box; false when nothing of it lies inside.
 bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double bx0, double bx1, double by0, double by1) {
@@ -297,7 +288,7 @@ void TPlanView::DrawLegend(QPainter& painter) const {
   if (!readout_) return;
   const QFontMetrics metrics(painter.font());
   QStringList texts{QString("elevation %1°, distance %2")
-                        .arg(Number(readout_->State().ElevationRad * 180 / M_PI))
+                        .arg(Number(readout_->State().ElevationRad * 180 / kPiD))
                         .arg(readout_->State().PlaneDistance)};
   std::vector<QColor> colours{Qt::transparent};
   for (int fi = 0; fi < readout_->DrawnFamilies(); ++fi) {

@@ -2,24 +2,16 @@
 
 #include <cmath>
 
+#include "app/family_names.h"
+
 namespace pexolar {
 
 namespace {
 
-QString Degrees(double radians) { return QString::number(radians * 180 / M_PI, 'f', 1) + "°"; }
+QString Degrees(double radians) { return QString::number(radians * 180 / kPiD, 'f', 1) + "°"; }
 
 QString Coordinate(double v) {
   return std::fabs(v) < 1e6 ? QString::number(v, 'f', 2) : QString::number(v, 'g', 4);
-}
-
-const char* FamilyText(TFamilyId family) {
-  switch (family) {
-    case TFamilyId::YParallel: return "lines parallel to the y axis";
-    case TFamilyId::XParallel: return "lines parallel to the x axis";
-    case TFamilyId::Slanted1: return "first y = ax + b family";
-    case TFamilyId::Slanted2: return "second y = ax + b family";
-  }
-  return "";
 }
 
 QString SampleText(const TRetinaReadout& readout, const TSampleId& s) {
@@ -33,7 +25,7 @@ QString SampleText(const TRetinaReadout& readout, const TSampleId& s) {
   }
   const char* along = s.family == TFamilyId::YParallel ? "y" : "x";
   return QString("dot drawn first by the %1,\nline %2 (%3), sample %4 = %5: point (%6, %7)")
-      .arg(FamilyText(s.family))
+      .arg(FamilyName(s.family))
       .arg(s.line)
       .arg(line)
       .arg(along)
@@ -56,7 +48,7 @@ QString ReadoutText(const TRetinaReadout* readout, int column, int row, TPixelSh
   if (plane) {
     // The pass draws a point behind the eye (over 90 degrees from the gaze)
     // between the two circles.
-    const bool behind = direction && direction->polarAngle > M_PI / 2;
+    const bool behind = direction && direction->polarAngle > kPiD / 2;
     text += QString("\nmeets the plane at (%1, %2), %3")
                 .arg(Coordinate(plane->x), Coordinate(plane->y), behind ? "behind the eye" : "in front of the eye");
   } else {

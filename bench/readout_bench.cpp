@@ -43,7 +43,7 @@ std::vector<std::pair<int, int>> PointerPixels(const TDrawParams& params, TPoint
     }
     case TPointerPath::On90DegreeCircle:
       for (int i = 0; i < 720; ++i) {
-        const double a = i * M_PI / 360;
+        const double a = i * kPiD / 360;
         pixels.emplace_back(static_cast<int>(250 + 119 * std::cos(a)), static_cast<int>(250 - 119 * std::sin(a)));
       }
       break;

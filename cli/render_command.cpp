@@ -158,7 +158,7 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
   }
   if (const TScannedOption* frameMs = LastGiven(app, scanned, "--frame-ms")) {
     const std::string& text = *frameMs->value;
-    const bool digits = !text.empty() && text.size() <= 6 && std::all_of(text.begin(), text.end(), ::isdigit);
+    const bool digits = !text.empty() && text.size() <= 6 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (digits && std::stoi(text) >= 1 && std::stoi(text) <= kMaxFrameMs) {
       request.frameMs = std::stoi(text);
     } else {

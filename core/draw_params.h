@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace pexolar {
 
@@ -102,6 +104,14 @@ static_assert(
       return true;
     }(),
     "each row names its own member");
+
+// The default text of the parameter whose text the given window field holds.
+// A name that is no such field fails to build where a constant needs it.
+constexpr const char* DefaultTextOf(std::string_view control) {
+  for (const TDrawParamField& field : kDrawParamFields)
+    if (control == field.control) return field.defaultText;
+  throw std::invalid_argument("no parameter has this window field");
+}
 
 // Position of a field in kDrawParamFields.
 constexpr size_t ParamIndex(const TDrawParamField& field) { return static_cast<size_t>(&field - kDrawParamFields.data()); }

@@ -60,8 +60,6 @@ void RunFramePipeline(const TFrameJob& job) {
   const int64_t workers =
       std::clamp<int64_t>(static_cast<int64_t>(std::thread::hardware_concurrency()), 1, std::max<int64_t>(job.frames, 1));
   std::vector<std::thread> threads;
-  for (int64_t i = 0; i < workers; ++i) threads.emplace_back(Work, std::cref(job), std::ref(shared), 2 * workers);
-
   auto stopAll = [&] {
     {
       std::lock_guard lock(shared.mutex);
@@ -72,6 +70,8 @@ void RunFramePipeline(const TFrameJob& job) {
     for (std::thread& t : threads) t.join();
   };
   try {
+    // Should starting a worker fail, those already started are stopped below.
+    for (int64_t i = 0; i < workers; ++i) threads.emplace_back(Work, std::cref(job), std::ref(shared), 2 * workers);
     for (int64_t frame = 0; frame < job.frames; ++frame) {
       TDrawnFrame drawn;
       {

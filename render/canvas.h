@@ -19,13 +19,16 @@ inline constexpr TColor clRed{255, 0, 0};
 
 enum class TBrushStyle { bsSolid, bsClear };
 
+// Width and height of the picture, in pixels.
+inline constexpr int PictureSize = 500;
+
 // Drawing coordinates name pixel corners: a box (left, top, right, bottom)
 // covers the pixels left <= x < right, top <= y < bottom. Everything outside
 // the bitmap is clipped silently. The pen is always 1 pixel wide and solid.
 class TCanvas {
  public:
   // A white bitmap of the given size, black pen, white solid brush.
-  explicit TCanvas(int width = 500, int height = 500);
+  explicit TCanvas(int width = PictureSize, int height = PictureSize);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -9,7 +9,7 @@ namespace pexolar {
 void DrawPassBackground(TCanvas& canvas) {
   canvas.SetPenColor(clWhite);
   canvas.SetBrushColor(clWhite);  // solid from here, whatever the last pass left
-  canvas.Rectangle(0, 0, 501, 501);
+  canvas.Rectangle(0, 0, PictureSize + 1, PictureSize + 1);
   canvas.SetBrushStyle(TBrushStyle::bsClear);
   canvas.SetPenColor(clBlack);
   canvas.Ellipse(131, 131, 369, 369);  // 90 degrees from the gaze

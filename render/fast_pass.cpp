@@ -5,6 +5,7 @@
 #include <cmath>
 #include <atomic>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -22,7 +23,7 @@ namespace {
 // any worker is one the finished picture holds.
 class TDotGrid {
  public:
-  static constexpr int kSize = 501;
+  static constexpr int kSize = PictureSize + 1;
 
   void Mark(const TDotCentre& d) {
     if (!Inside(d.px, d.py)) return;
@@ -130,7 +131,6 @@ class TFastPass {
   bool FindDots(TDotGrid& grid) {
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
     const unsigned workers = sampleTotal_ < kSingleThreadSamples ? 1 : std::min(hw, 16u);
-    std::vector<std::thread> threads;
     std::vector<std::exception_ptr> errors(workers);
     auto work = [&](unsigned w) {
       try {
@@ -140,9 +140,17 @@ class TFastPass {
         cancelled_ = true;
       }
     };
-    for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work, w);
-    work(0);
-    for (std::thread& t : threads) t.join();
+    {
+      std::vector<std::jthread> threads;  // joined when this block ends, however it ends
+      for (unsigned w = 1; w < workers; ++w) {
+        try {
+          threads.emplace_back(work, w);
+        } catch (const std::system_error&) {
+          break;  // no more threads to be had: those started share the work
+        }
+      }
+      work(0);
+    }
     for (const std::exception_ptr& e : errors)
       if (e) std::rethrow_exception(e);
     return !cancelled_;

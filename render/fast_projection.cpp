@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "render/fast_atan.h"
+#include "render/kernel_target.h"
 
 namespace pexolar {
 
@@ -20,7 +21,6 @@ constexpr double kAngleRoundings = 16 * kEps;  // phi, phi1 + pi and the arctang
 constexpr double kLibraryAtanError = 4 * kEps;
 constexpr double kMarginFactor = 4;    // safety factor on the derived error bounds
 constexpr double kMarginFloor = 1e-9;  // pixels, added to every margin
-constexpr double kPiD = 3.141592653589793;
 
 // Margins in pixels around 76 phi c and 76 phi s computed in double, for a
 // polar angle of size pAbs known within ePhi, a cosine of size cAbs within
@@ -163,18 +163,6 @@ std::optional<TFastProjection::TFrame> TFastProjection::FrameOf(const TPlaneBox&
   return f;
 }
 
-std::optional<TDotBounds> TFastProjection::CornerBounds(const TPlaneBox& box) const {
-  const std::optional<TFrame> f = FrameOf(box);
-  if (!f) return std::nullopt;
-  return CornerBoundsOf(*f);
-}
-
-std::optional<TDotBounds> TFastProjection::MeanValueBounds(const TPlaneBox& box) const {
-  const std::optional<TFrame> f = FrameOf(box);
-  if (!f) return std::nullopt;
-  return MeanValueBoundsOf(*f);
-}
-
 TDotBounds TFastProjection::CornerBoundsOf(const TFrame& f) const {
   auto productRange = [](double aLo, double aHi, double bLo, double bHi, double& lo, double& hi) {
     const double p[4] = {aLo * bLo, aLo * bHi, aHi * bLo, aHi * bHi};
@@ -259,10 +247,12 @@ struct TPointParams {
 };
 
 // The dot of each point, decided in double precision with a proven margin,
-// without branches so that it runs in the vector units; compiled for AVX-512
-// and AVX2 too and picked at run time. The bounds are those of SharedDot for
-// a single point, plus the arctangent's own error.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void PointDotsKernel(const TPointParams k, TPointBatch& b) {
+// without branches so that it runs in the vector units; built below for
+// AVX-512, AVX2 and plain x86-64, and picked at run time. The error terms are those of a box's
+// frame (FrameOf) taken at a single point, with the point's own tighter
+// angle bound, plus the fast arctangent's own error; the margins come from
+// DotMargins, as the box bounds' do.
+[[gnu::always_inline]] inline void PointDotsKernel(const TPointParams k, TPointBatch& b) {
   const double absI = std::fabs(k.I), absCos = std::fabs(k.cosA), absSin = std::fabs(k.sinA);
   const double* __restrict xs = b.x;
   const double* __restrict ys = b.y;
@@ -319,12 +309,23 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void PointDotsKerne
   }
 }
 
+// One build of the kernel per instruction set. Each computes the same
+// bounds, so the choice among them changes no decision about a dot; the
+// tests run every build the machine can execute.
+[[gnu::target("avx512f")]] void PointDotsAvx512(const TPointParams k, TPointBatch& b) { PointDotsKernel(k, b); }
+[[gnu::target("avx2")]] void PointDotsAvx2(const TPointParams k, TPointBatch& b) { PointDotsKernel(k, b); }
+void PointDotsBaseline(const TPointParams k, TPointBatch& b) { PointDotsKernel(k, b); }
+
 }  // namespace
 
 void TFastProjection::PointDots(TPointBatch& batch) const {
   const TPointParams k{cosA_, sinA_, I_, static_cast<double>(frontEdge_), frontPositive_ ? 1.0 : -1.0,
                        static_cast<double>(sineEdge_)};
-  PointDotsKernel(k, batch);
+  switch (ActiveKernelTarget()) {
+    case TKernelTarget::Avx512: PointDotsAvx512(k, batch); return;
+    case TKernelTarget::Avx2: PointDotsAvx2(k, batch); return;
+    case TKernelTarget::Baseline: PointDotsBaseline(k, batch); return;
+  }
 }
 
 std::optional<TDotCentre> ExactDot(const TProjectionState& state, int32_t x, int32_t y) {

@@ -63,10 +63,6 @@ class TFastProjection {
   // except where kUnknown results; the points' own azimuth pairs decide
   // their dots. docs/fast-pass.md section 4 gives the argument.
   TBoxDots BoxDots(const TPlaneBox& box) const;
-  // The enclosure of BoxDots from the box's corners alone.
-  std::optional<TDotBounds> CornerBounds(const TPlaneBox& box) const;
-  // The enclosure of BoxDots from the box's centre and the derivatives.
-  std::optional<TDotBounds> MeanValueBounds(const TPlaneBox& box) const;
 
   // The dot of each point of a batch (off the line of sight); a point that
   // gets no dot, or whose dot cannot be proven, is left undecided.
@@ -75,6 +71,8 @@ class TFastProjection {
  private:
   struct TFrame;
   std::optional<TFrame> FrameOf(const TPlaneBox& box) const;
+  // BoxDots intersects two enclosures of the box's dots: from its corners
+  // alone, and from its centre and the derivatives.
   TDotBounds CornerBoundsOf(const TFrame& f) const;
   TDotBounds MeanValueBoundsOf(const TFrame& f) const;
 

@@ -71,9 +71,9 @@ void TLineSet::Fill(int64_t line, int64_t t, int count, double* xs, double* ys) 
       return;
     case TFamilyKind::Slanted: {
       // y = a x + b in double precision lies within 2^-51 (|a x| + |b|) of the
-      // exact value, the extended one within 2^-62 of it; unless that leaves a
-      // doubt about the nearest whole number (a half is near, or y may wrap),
-      // both round alike. The doubtful samples take the extended way.
+      // exact value, the extended one within 2^-62 of it; unless a half lies
+      // within eight times that (the doubt below), or y may wrap, both round
+      // to the same whole number. The doubtful samples take the extended way.
       const double slope = static_cast<double>(slope_);
       for (int i = 0; i < count; ++i) {
         const double x = static_cast<double>(t + i - halfLength_);

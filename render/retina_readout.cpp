@@ -419,7 +419,7 @@ bool TRetinaReadout::SearchFamily(int fi, int column, int row, TDotFinding& foun
 TDotFinding TRetinaReadout::FirstDotAt(int column, int row) const {
   TDotFinding found;
   uint64_t checks = 0;
-  if (column < 0 || row < 0 || column >= 500 || row >= 500) return found;
+  if (column < 0 || row < 0 || column >= PictureSize || row >= PictureSize) return found;
   for (int fi = 0; fi < drawnFamilies_; ++fi) {
     if (!SearchFamily(fi, column, row, found, checks)) {
       found.kind = TDotFinding::TKind::Untraced;

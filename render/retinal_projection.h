@@ -11,9 +11,12 @@
 namespace pexolar {
 
 inline constexpr int RetinaScale = 76;    // pixels per radian from the gaze
-inline constexpr int RetinaCentre = 250;  // x and y of the picture's centre point
+inline constexpr int RetinaCentre = PictureSize / 2;  // x and y of the picture's centre point
 // The extended-precision value nearest to pi.
 inline constexpr long double kPi = 3.141592653589793238462643383279502884L;
+// The double nearest to pi, for what is computed in double precision.
+inline constexpr double kPiD = static_cast<double>(kPi);
+static_assert(kPiD == 3.141592653589793);
 
 // Values that depend only on the elevation and the distance, formed once per
 // pass exactly as each point would form them.

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "core/errors.h"
+#include "kernel_targets.h"
 #include "param_changes.h"
 #include "render/drawing_pass.h"
 
@@ -19,6 +23,7 @@ constexpr int32_t kMin = -2147483647 - 1;
 constexpr int32_t kScattering = 1640531527;  // about 2^32 / golden ratio: neighbouring lines land far apart
 
 using testing_support::DefaultsWith;
+using testing_support::ForEachKernelTarget;
 
 // Runs a pass and notes how it ended: "" for a complete pass, else the error.
 template <class Pass>
@@ -32,17 +37,20 @@ std::string Run(Pass pass, TCanvas& canvas, const TDrawParams& p) {
 }
 
 // The fast pass must leave exactly the picture, pen, brush and error of the
-// plain pass, point for point.
+// plain pass, point for point, with every build of the point kernel.
 void ExpectSameAsPlainPass(const TDrawParams& p) {
-  TCanvas plain, fast;
+  TCanvas plain;
   const std::string plainEnd = Run([](TCanvas& c, const TReadDrawParams& r) { RunDrawingPass(c, r); }, plain, p);
-  const std::string fastEnd = Run([](TCanvas& c, const TReadDrawParams& r) { RunFastDrawingPass(c, r); }, fast, p);
-  EXPECT_EQ(fastEnd, plainEnd);
-  EXPECT_EQ(fast.PenColor(), plain.PenColor());
-  EXPECT_EQ(fast.BrushColor(), plain.BrushColor());
-  size_t differing = 0;
-  for (size_t i = 0; i < plain.Rgb().size(); ++i) differing += plain.Rgb()[i] != fast.Rgb()[i];
-  EXPECT_EQ(differing, 0u);
+  ForEachKernelTarget([&] {
+    TCanvas fast;
+    const std::string fastEnd = Run([](TCanvas& c, const TReadDrawParams& r) { RunFastDrawingPass(c, r); }, fast, p);
+    EXPECT_EQ(fastEnd, plainEnd);
+    EXPECT_EQ(fast.PenColor(), plain.PenColor());
+    EXPECT_EQ(fast.BrushColor(), plain.BrushColor());
+    size_t differing = 0;
+    for (size_t i = 0; i < plain.Rgb().size(); ++i) differing += plain.Rgb()[i] != fast.Rgb()[i];
+    EXPECT_EQ(differing, 0u);
+  });
 }
 
 struct ExactCase {
@@ -145,29 +153,41 @@ const ExactCase kExactCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, FastPassExactness, ::testing::ValuesIn(kExactCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The values each parameter takes in the random passes, by its name in the
+// parameter table: small and edge values, kept where a pass stays quick.
+const std::map<std::string_view, std::vector<int32_t>> kRandomValues = {
+    {"ElevationDeg", {0, 1, 30, 45, 89, 90, 120, 180, -30, 359}},
+    {"PlaneDistance", {50, 1, 0, -1, -50, 5000, kMax, kMin}},
+    {"XInterval", {1, 10, -10, 0, 7, 1 << 30, kMin}},
+    {"XNumber", {0, 1, 3, -1}},
+    {"MoveY", {0, 1, 40, 400, -1}},
+    {"YInterval", {1, 10, -10, 0, 7, kMax}},
+    {"YNumber", {0, 1, 3, -1}},
+    {"MoveX", {0, 1, 40, 400, -1}},
+    {"Slant1Interval", {1, 20, 0, -3, kMax}},
+    {"Slant1Number", {0, 1, 2}},
+    {"Slant1SlopeNum", {1, -1, 0, 3, 1000}},
+    {"Slant1SlopeDen", {1, 2, 3, -2, 0}},
+    {"Slant1MoveX", {0, 40, 400}},
+    {"Slant2Interval", {1, 20, 0}},
+    {"Slant2Number", {0, 1, 2}},
+    {"Slant2SlopeNum", {1, -1, 0, 7}},
+    {"Slant2SlopeDen", {1, 2, -3, 0}},
+    {"Slant2MoveX", {0, 40, 400}},
+};
+
+// Every parameter of the table is varied, in the table's order.
 TEST(FastPassTest, RandomParametersGiveThePlainPicture) {
+  for (const TDrawParamField& field : kDrawParamFields)
+    ASSERT_TRUE(kRandomValues.contains(field.name)) << field.name << " needs its values in kRandomValues";
+  ASSERT_EQ(kRandomValues.size(), kDrawParamCount);
   std::mt19937 random(20261215);
-  auto pick = [&](std::initializer_list<int32_t> values) { return values.begin()[random() % values.size()]; };
   for (int i = 0; i < 40; ++i) {
     TDrawParams p;
-    p.ElevationDeg = pick({0, 1, 30, 45, 89, 90, 120, 180, -30, 359});
-    p.PlaneDistance = pick({50, 1, 0, -1, -50, 5000, kMax, kMin});
-    p.XInterval = pick({1, 10, -10, 0, 7, 1 << 30, kMin});
-    p.XNumber = pick({0, 1, 3, -1});
-    p.MoveY = pick({0, 1, 40, 400, -1});
-    p.YInterval = pick({1, 10, -10, 0, 7, kMax});
-    p.YNumber = pick({0, 1, 3, -1});
-    p.MoveX = pick({0, 1, 40, 400, -1});
-    p.Slant1Interval = pick({1, 20, 0, -3, kMax});
-    p.Slant1Number = pick({0, 1, 2});
-    p.Slant1SlopeNum = pick({1, -1, 0, 3, 1000});
-    p.Slant1SlopeDen = pick({1, 2, 3, -2, 0});
-    p.Slant1MoveX = pick({0, 40, 400});
-    p.Slant2Interval = pick({1, 20, 0});
-    p.Slant2Number = pick({0, 1, 2});
-    p.Slant2SlopeNum = pick({1, -1, 0, 7});
-    p.Slant2SlopeDen = pick({1, 2, -3, 0});
-    p.Slant2MoveX = pick({0, 40, 400});
+    for (const TDrawParamField& field : kDrawParamFields) {
+      const std::vector<int32_t>& values = kRandomValues.at(field.name);
+      p.*field.member = values[random() % values.size()];
+    }
     SCOPED_TRACE(i);
     ExpectSameAsPlainPass(p);
   }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "kernel_targets.h"
+
 namespace pexolar {
 namespace {
 
@@ -52,42 +54,45 @@ bool IsLineOfSight(const TFastProjection& fast, int64_t x, int64_t y) {
   return x == 0 && fast.LineOfSightY() && y == *fast.LineOfSightY();
 }
 
-// Every decided dot, single or batched, is the extended evaluation's dot.
+// Every decided dot, single or batched, is the extended evaluation's dot,
+// with every build of the kernel the machine can execute.
 TEST(FastProjectionTest, DecidedPointsAgreeWithTheExactDot) {
-  for (const View& v : kViews) {
-    const TProjectionState s = MakeProjectionState(v.elevation, v.distance);
-    const TFastProjection fast(s);
-    int undecided = 0, total = 0;
-    for (int32_t x = -300; x <= 300; x += 7) {
-      TPointBatch batch;
-      batch.count = 0;
-      for (int32_t y = -3000; y <= 3000; y += 97) {
-        if (IsLineOfSight(fast, x, y)) continue;
-        batch.x[batch.count] = x, batch.y[batch.count] = y;
-        if (++batch.count == TPointBatch::kCapacity) break;
-      }
-      fast.PointDots(batch);
-      for (int i = 0; i < batch.count; ++i) {
-        const int32_t px = static_cast<int32_t>(batch.x[i]), py = static_cast<int32_t>(batch.y[i]);
-        const std::optional<TDotCentre> exact = ExactDot(s, px, py);
-        const std::optional<TDotCentre> single = PointDot(fast, px, py);
-        ++total;
-        if (single) {
+  testing_support::ForEachKernelTarget([] {
+    for (const View& v : kViews) {
+      const TProjectionState s = MakeProjectionState(v.elevation, v.distance);
+      const TFastProjection fast(s);
+      int undecided = 0, total = 0;
+      for (int32_t x = -300; x <= 300; x += 7) {
+        TPointBatch batch;
+        batch.count = 0;
+        for (int32_t y = -3000; y <= 3000; y += 97) {
+          if (IsLineOfSight(fast, x, y)) continue;
+          batch.x[batch.count] = x, batch.y[batch.count] = y;
+          if (++batch.count == TPointBatch::kCapacity) break;
+        }
+        fast.PointDots(batch);
+        for (int i = 0; i < batch.count; ++i) {
+          const int32_t px = static_cast<int32_t>(batch.x[i]), py = static_cast<int32_t>(batch.y[i]);
+          const std::optional<TDotCentre> exact = ExactDot(s, px, py);
+          const std::optional<TDotCentre> single = PointDot(fast, px, py);
+          ++total;
+          if (single) {
+            ASSERT_TRUE(exact) << Name(v) << " " << px << "," << py;
+            EXPECT_EQ(single->px, exact->px);
+            EXPECT_EQ(single->py, exact->py);
+          }
+          if (!batch.decided[i]) {
+            ++undecided;
+            continue;
+          }
           ASSERT_TRUE(exact) << Name(v) << " " << px << "," << py;
-          EXPECT_EQ(single->px, exact->px);
-          EXPECT_EQ(single->py, exact->py);
+          EXPECT_EQ(batch.px[i], exact->px) << Name(v) << " " << px << "," << py;
+          EXPECT_EQ(batch.py[i], exact->py) << Name(v) << " " << px << "," << py;
         }
-        if (!batch.decided[i]) {
-          ++undecided;
-          continue;
-        }
-        ASSERT_TRUE(exact) << Name(v) << " " << px << "," << py;
-        EXPECT_EQ(batch.px[i], exact->px) << Name(v) << " " << px << "," << py;
-        EXPECT_EQ(batch.py[i], exact->py) << Name(v) << " " << px << "," << py;
       }
+      EXPECT_LT(undecided, total / 20) << Name(v) << ": the fast path should decide nearly every point";
     }
-    EXPECT_LT(undecided, total / 20) << Name(v) << ": the fast path should decide nearly every point";
-  }
+  });
 }
 
 // Every point of a box lands on a dot its bounds allow, for lines (boxes one

@@ -47,14 +47,14 @@ struct Sample {
 std::string LonLatLine(const Sample& s) {
   const double x = s.x, y = s.y, i = s.distance;
   char line[80];
-  std::snprintf(line, sizeof line, "%.17g %.17g\n", std::atan2(x, i) * 180 / M_PI,
-                std::atan2(y, std::hypot(x, i)) * 180 / M_PI);
+  std::snprintf(line, sizeof line, "%.17g %.17g\n", std::atan2(x, i) * 180 / kPiD,
+                std::atan2(y, std::hypot(x, i)) * 180 / kPiD);
   return line;
 }
 
 // Cosine of the angle between the direction of a sample and the gaze.
 double CosineFromGaze(const Sample& s, int elevationDeg) {
-  const double a = elevationDeg * M_PI / 180;
+  const double a = elevationDeg * kPiD / 180;
   const double x = s.x, y = s.y, i = s.distance;
   return (y * std::sin(a) + i * std::cos(a)) / std::sqrt(x * x + y * y + i * i);
 }

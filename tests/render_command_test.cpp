@@ -188,6 +188,10 @@ const UsageCase kUsageCases[] = {
      {"--write-params 'f-2.png' names the picture being written; choose another name"}},
     {"FrameTimeOutOfRange", {"--frame-ms", "0", "-o", "a.gif"},
      {"--frame-ms: '0' is not a whole number of milliseconds from 1 to 655350"}},
+    {"FrameTimeInOtherDigits", {"--frame-ms", "\u0661\u0660\u0660", "-o", "a.gif"},
+     {"--frame-ms: '\u0661\u0660\u0660' is not a whole number of milliseconds from 1 to 655350"}},
+    {"FrameTimeWithASign", {"--frame-ms", "+100", "-o", "a.gif"},
+     {"--frame-ms: '+100' is not a whole number of milliseconds from 1 to 655350"}},
     {"FlagWithAValue", {"--help=yes"}, {"--help takes no value", "--output is required: name a file, or - for standard output"}},
 };
 
@@ -392,6 +396,19 @@ TEST_F(RenderCommandTest, HelpListsEveryOptionWithItsDefault) {
     const std::string line = help.substr(at, help.find('\n', at) - at);
     EXPECT_NE(line.find(std::string("(default ") + f.defaultText + ")"), std::string::npos) << line;
     EXPECT_NE(line.find(f.meaning), std::string::npos) << line;
+  }
+}
+
+// The manual page is written by hand: every parameter's option has its entry.
+TEST(RenderManualPageTest, DescribesEveryParameterOption) {
+  std::ifstream page(PEXOLAR_RENDER_MAN_PAGE);
+  ASSERT_TRUE(page) << PEXOLAR_RENDER_MAN_PAGE;
+  const std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  for (const TDrawParamField& f : kDrawParamFields) {
+    std::string entry = ".BI ";
+    for (const char c : std::string("--") + f.optionName) entry += c == '-' ? std::string("\\-") : std::string(1, c);
+    entry += " \" N\"";
+    EXPECT_NE(text.find(entry), std::string::npos) << entry;
   }
 }
 

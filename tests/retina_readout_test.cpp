@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         TPlaceCase{"OnThe90DegreeCircle", 45, 50, {250, 250 + kR * kHalfPi}, TPlanePointF{0, -50}, 1e-9},
         TPlaceCase{"RightOfTheCentre", 0, 50, {250 + kR * std::atan(2.0), 250}, TPlanePointF{100, 0}, 1e-9},
         TPlaceCase{"BehindTheEye", 45, 50, {250, 250 + kR * 1.8925468811915387}, TPlanePointF{0, -100}, 1e-6},
-        TPlaceCase{"PlaneBehindTheEye", 0, -50, {250 + kR * (M_PI - std::atan(2.0)), 250}, TPlanePointF{100, 0}, 1e-9},
+        TPlaceCase{"PlaneBehindTheEye", 0, -50, {250 + kR * (kPiD - std::atan(2.0)), 250}, TPlanePointF{100, 0}, 1e-9},
         TPlaceCase{"TurnedElevationMirrorsThePlane", 180, 50, {250 - kR * std::atan(2.0), 250}, TPlanePointF{100, 0}, 1e-9},
         TPlaceCase{"AboveTheHorizonMissesThePlane", 0, 50, {250, 100}, std::nullopt, 0},
         TPlaceCase{"EyeOnThePlaneMissesIt", 30, 0, {260, 260}, std::nullopt, 0}),
@@ -73,7 +73,7 @@ TEST(DirectionAt, GivesAngleFromTheGazeAndAzimuthInsideTheOuterCircleOnly) {
   EXPECT_NEAR(up->azimuth, kHalfPi, 1e-12);
   const std::optional<TRetinaDirection> left = DirectionAt({250 - kR * 3, 250});
   ASSERT_TRUE(left.has_value());
-  EXPECT_NEAR(std::fabs(left->azimuth), M_PI, 1e-12);
+  EXPECT_NEAR(std::fabs(left->azimuth), kPiD, 1e-12);
   EXPECT_FALSE(DirectionAt({250 - kR * 3.2, 250}).has_value());
   EXPECT_FALSE(DirectionAt({2, 2}).has_value());
 }

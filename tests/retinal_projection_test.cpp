@@ -11,8 +11,8 @@ namespace {
 TEST(ProjectionStateTest, ElevationInRadiansIsRoundedToDouble) {
   EXPECT_EQ(MakeProjectionState(90, 50).ElevationRad, 1.5707963267948966);
   EXPECT_EQ(MakeProjectionState(0, 50).ElevationRad, 0.0);
-  EXPECT_EQ(MakeProjectionState(180, 50).ElevationRad, M_PI);
-  EXPECT_EQ(MakeProjectionState(-45, 50).ElevationRad, -M_PI_4);
+  EXPECT_EQ(MakeProjectionState(180, 50).ElevationRad, kPiD);
+  EXPECT_EQ(MakeProjectionState(-45, 50).ElevationRad, -kPiD / 4);
 }
 
 TEST(ProjectionStateTest, TangentAtNinetyDegreesIsLargeButFinite) {
@@ -65,7 +65,7 @@ TEST(ProjectToRetinaTest, PolarAnglesOfWorkedValues) {
   TProjectionState s = MakeProjectionState(0, 50);
   EXPECT_NEAR(*ProjectToRetina(s, 100, 0), std::atan(2.0), 1e-15);
   s = MakeProjectionState(0, -50);
-  EXPECT_NEAR(*ProjectToRetina(s, 100, 0), M_PI - std::atan(2.0), 1e-15);
+  EXPECT_NEAR(*ProjectToRetina(s, 100, 0), kPiD - std::atan(2.0), 1e-15);
   s = MakeProjectionState(45, 50);
   EXPECT_NEAR(*ProjectToRetina(s, 0, -100), 1.8925, 1e-4);
 }

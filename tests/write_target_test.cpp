@@ -366,7 +366,10 @@ TEST_F(WriteTargetSpecialTest, KilledAtAnyMomentTheFileIsOldOrNewAndNoTemporaryS
     if (child == 0) {
       for (;;) WriteTarget(target.string(), NewBytes());
     }
-    ::usleep(static_cast<useconds_t>(random() % 8000));
+    // Kills land anywhere in the first few milliseconds; on a loaded machine
+    // no save may finish that soon, so the last rounds wait longer until one has.
+    const useconds_t late = round >= 50 && sawNew == 0 ? 100000u * static_cast<useconds_t>(round - 49) : 0u;
+    ::usleep(static_cast<useconds_t>(random() % 8000) + late);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     const std::string content = ReadFile(target);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "render/retinal_projection.h"
+
 // The PDF writer, a module of its own: cairo and the twenty libraries it
 // brings (X11, fontconfig, freetype) are loaded only when a PDF is written,
 // not every time a program starts.
@@ -35,7 +37,7 @@ void DrawEllipse(cairo_t* cr, const TEllipseShape& e) {
   cairo_translate(cr, (e.left + e.right) / 2.0, (e.top + e.bottom) / 2.0);
   cairo_scale(cr, (e.right - e.left) / 2.0 - inset, (e.bottom - e.top) / 2.0 - inset);
   cairo_new_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPiD);
   cairo_restore(cr);  // the stroke width is measured in page units again
   SetColor(cr, e.color);
   if (e.filled) {
