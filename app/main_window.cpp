@@ -21,7 +21,7 @@
 #include "app/picture_menu.h"
 #include "app/picture_view.h"
 #include "app/plan_view.h"
-#include "app/readout_text.h"
+#include "render/readout_text.h"
 #include "app/stand_in_fonts.h"
 #include "app/window_place.h"
 #include "core/errors.h"
@@ -173,7 +173,7 @@ void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
   const TPixelShade shade = colour == qRgb(0, 0, 0)     ? TPixelShade::Black
                             : colour == qRgb(255, 0, 0) ? TPixelShade::Red
                                                         : TPixelShade::White;
-  readoutLabel_->setText(ReadoutText(readout_.get(), pixel->x(), pixel->y(), shade));
+  readoutLabel_->setText(QString::fromStdString(ReadoutText(readout_.get(), pixel->x(), pixel->y(), shade)));
   readoutLabel_->adjustSize();
   readoutLabel_->move(globalPos + QPoint(16, 20));
   readoutLabel_->show();

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <future>
@@ -20,9 +21,13 @@
 #include "export/program_version.h"
 #include "export/sweep.h"
 #include "export/sweep_writer.h"
+#include "export/geometry_description.h"
 #include "export/write_target.h"
 #include "render/canvas.h"
 #include "render/fast_pass.h"
+#include "render/picture_overlay.h"
+#include "render/plane_geometry.h"
+#include "render/readout_text.h"
 #include "render/watched_job.h"
 
 namespace pexolar {
@@ -57,7 +62,25 @@ struct TRequest {
   std::optional<TSweep> sweep;
   int frameMs = 100;
   std::string writeParams;
+  bool describe = false;              // print the geometry as JSON
+  std::optional<std::array<int, 2>> at;  // print the readout of this pixel (column, row)
+  unsigned overlay = OverlayNone;     // parts of the geometry drawn over the picture
 };
+
+// Column and row from "X,Y", each 0 to 499.
+std::optional<std::array<int, 2>> ParsePixel(const std::string& text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  std::array<int, 2> pixel{};
+  for (int i = 0; i < 2; ++i) {
+    const std::string part = i == 0 ? text.substr(0, comma) : text.substr(comma + 1);
+    const auto result = std::from_chars(part.data(), part.data() + part.size(), pixel[static_cast<size_t>(i)]);
+    if (part.empty() || result.ec != std::errc() || result.ptr != part.data() + part.size() ||
+        pixel[static_cast<size_t>(i)] < 0 || pixel[static_cast<size_t>(i)] >= 500)
+      return std::nullopt;
+  }
+  return pixel;
+}
 
 // Runs the pass on a worker while this thread watches for an interrupt and
 // keeps the progress line up to date.
@@ -131,13 +154,27 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
   const TScannedOption* output = LastGiven(app, scanned, "--output");
   const TScannedOption* writeParams = LastGiven(app, scanned, "--write-params");
   if (writeParams) request.writeParams = *writeParams->value;
+  request.describe = WasNamed(app, scanned, "--describe");
+  if (const TScannedOption* at = LastGiven(app, scanned, "--at")) {
+    request.at = ParsePixel(*at->value);
+    if (!request.at) problems.push_back("--at: '" + *at->value + "' is not a pixel X,Y with X and Y from 0 to 499");
+  }
+  if (const TScannedOption* overlay = LastGiven(app, scanned, "--overlay")) {
+    std::string why;
+    if (const std::optional<unsigned> parts = ParseOverlayParts(*overlay->value, why)) request.overlay = *parts;
+    else problems.push_back("--overlay: " + why);
+  }
+  const bool printsText = request.describe || WasNamed(app, scanned, "--at");
   if (!output) {
-    // Missing its value: already reported. Only parameters to write: nothing to draw.
-    if (!WasNamed(app, scanned, "--output") && !writeParams) {
+    // Missing its value: already reported. Only parameters to write, or text to print: nothing to draw.
+    if (!WasNamed(app, scanned, "--output") && !writeParams && !printsText) {
       problems.push_back("--output is required: name a file, or - for standard output");
     }
   } else if (output->value->empty()) {
     problems.push_back(output->name + " needs a file name");
+  } else if (*output->value == kStandardOutput && printsText) {
+    problems.push_back("-o - and " + std::string(request.describe ? "--describe" : "--at") +
+                       " would both write to standard output; name a file with -o");
   } else if ((*output->value)[0] == '-' && *output->value != kStandardOutput) {
     problems.push_back(output->name + ": '" + *output->value +
                        "' looks like an option, not a file name (write ./" + *output->value + " to mean a file)");
@@ -168,6 +205,7 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
   const auto sweeps = std::count_if(scanned.options.begin(), scanned.options.end(),
                                     [&](const TScannedOption& o) { return LongName(app, o.name) == "--sweep"; });
   if (sweeps > 1) problems.push_back("--sweep is given " + std::to_string(sweeps) + " times; a sweep varies one parameter");
+  if (sweeps > 0 && request.overlay != OverlayNone) problems.push_back("--overlay draws over one picture, not a --sweep");
   if (const TScannedOption* sweep = LastGiven(app, scanned, "--sweep"); sweep && sweeps == 1) {
     std::string why;
     request.sweep = ParseSweep(*sweep->value, why);
@@ -219,7 +257,27 @@ void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, co
   TCanvas canvas;
   DrawWatched(canvas, [&] { return ConvertParamTexts(request.texts); }, err, terminal);
   if (terminal.interrupted && *terminal.interrupted) throw EPassCancelled();
-  WriteOutput(request.output, EncodePicture(request.format, canvas, TPictureInfo{request.texts}), out, terminal);
+  TPictureInfo info{request.texts};
+  std::optional<TPictureOverlay> overlay;
+  if (request.overlay != OverlayNone) {
+    overlay = BuildPictureOverlay(TPlaneGeometry(ConvertParamTexts(request.texts)), request.overlay);
+    info.overlay = &*overlay;
+  }
+  WriteOutput(request.output, EncodePicture(request.format, canvas, info), out, terminal);
+}
+
+// What the readout says about one pixel of the picture the parameters draw.
+void PrintReadout(const TRequest& request, std::ostream& out, std::ostream& err, const TRenderTerminal& terminal) {
+  TCanvas canvas;
+  const TDrawParams params = ConvertParamTexts(request.texts);
+  DrawWatched(canvas, [&] { return params; }, err, terminal);
+  if (terminal.interrupted && *terminal.interrupted) throw EPassCancelled();
+  const auto [column, row] = *request.at;
+  const TColor colour = canvas.Pixel(column, row);
+  const TPixelShade shade = colour == clBlack ? TPixelShade::Black : colour == clRed ? TPixelShade::Red : TPixelShade::White;
+  const TRetinaReadout readout(params);
+  out << ReadoutText(&readout, column, row, shade) << "\n" << std::flush;
+  if (!out) throw EWriteError("standard output refused the readout");
 }
 
 void RenderSweep(const TRequest& request, std::ostream& out, std::ostream& err, const TRenderTerminal& terminal) {
@@ -285,6 +343,14 @@ void AddOptions(CLI::App& app) {
       ->type_name("NAME=FROM:TO:STEP");
   app.add_option("--frame-ms")
       ->description("How long each frame of an animated GIF shows (default 100)")->type_name("MS");
+  app.add_option("--overlay")
+      ->description("Draw the geometry over the picture: horizon, vanishing-points, lines, labels or all, "
+                    "comma-separated (paths in SVG and PDF)")
+      ->type_name("LIST");
+  app.add_flag("--describe")->description("Print the geometry (vanishing points, horizon, counts) as JSON; needs no -o");
+  app.add_option("--at")
+      ->description("Print what the readout says about pixel X,Y (column, row from the top left); needs no -o")
+      ->type_name("X,Y");
 }
 
 }  // namespace
@@ -344,6 +410,11 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
   }
 
   try {
+    if (request.describe) {
+      out << DescribeGeometry(ConvertParamTexts(request.texts)) << std::flush;
+      if (!out) throw EWriteError("standard output refused the description");
+    }
+    if (request.at) PrintReadout(request, out, err, terminal);
     if (!request.output.empty()) {
       if (request.sweep) RenderSweep(request, out, err, terminal);
       else RenderOne(request, out, err, terminal);

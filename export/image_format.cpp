@@ -8,6 +8,7 @@
 #include "export/pdf_file.h"
 #include "export/png_file.h"
 #include "export/svg_file.h"
+#include "render/picture_overlay.h"
 
 namespace pexolar {
 
@@ -50,6 +51,15 @@ const char* FormatName(TImageFormat format) {
 }
 
 std::vector<uint8_t> EncodePicture(TImageFormat format, const TCanvas& canvas, const TPictureInfo& info) {
+  // Raster formats take the overlay into their pixels; SVG and PDF draw it
+  // as paths over the picture.
+  if (info.overlay && format != TImageFormat::Svg && format != TImageFormat::Pdf) {
+    TCanvas withOverlay = canvas;
+    DrawPictureOverlay(withOverlay, *info.overlay);
+    TPictureInfo plain = info;
+    plain.overlay = nullptr;
+    return EncodePicture(format, withOverlay, plain);
+  }
   switch (format) {
     case TImageFormat::Bmp: return EncodeBmp(canvas);
     case TImageFormat::Png: return EncodePng(canvas, info);

@@ -10,6 +10,7 @@
 
 #include "export/encode_error.h"
 #include "export/vector_picture.h"
+#include "render/picture_overlay.h"
 
 namespace pexolar {
 
@@ -52,6 +53,33 @@ void Check(cairo_status_t status) {
     throw EEncodeError(std::string("PDF encoding failed: ") + cairo_status_to_string(status));
 }
 
+// The overlay as paths over the picture: curves, rings, then labels.
+void DrawOverlay(cairo_t* cr, const TPictureOverlay& overlay) {
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+  cairo_set_line_width(cr, 1);
+  for (const TOverlayStroke& stroke : overlay.strokes) {
+    cairo_new_path(cr);
+    for (const TPolyline& piece : stroke.curve)
+      for (size_t i = 0; i < piece.size(); ++i)
+        (i == 0 ? cairo_move_to : cairo_line_to)(cr, piece[i].x, piece[i].y);
+    SetColor(cr, stroke.colour);
+    cairo_stroke(cr);
+  }
+  for (const TOverlayMark& mark : overlay.marks) {
+    cairo_new_path(cr);
+    cairo_arc(cr, mark.at.x, mark.at.y, kMarkRadius, 0, 2 * M_PI);
+    SetColor(cr, mark.colour);
+    cairo_stroke(cr);
+  }
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 11);
+  for (const TOverlayLabel& label : overlay.labels) {
+    cairo_move_to(cr, label.at.x, label.at.y);
+    SetColor(cr, label.colour);
+    cairo_show_text(cr, label.text.c_str());
+  }
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodePdf(const TCanvas& canvas, const TPictureInfo& info) {
@@ -78,6 +106,7 @@ std::vector<uint8_t> EncodePdf(const TCanvas& canvas, const TPictureInfo& info) 
       SetColor(cr, group.color);
       cairo_fill(cr);
     }
+    if (info.overlay) DrawOverlay(cr, *info.overlay);
     Check(cairo_status(cr));
     context.reset();
     cairo_surface_finish(surface.get());

@@ -1,7 +1,8 @@
 #pragma once
-// What the readout label says about a pixel of the picture.
+// What the readout says about a pixel of the picture: the window's label and
+// the command line's --at print the same text.
 
-#include <QString>
+#include <string>
 
 #include "render/retina_readout.h"
 
@@ -15,6 +16,6 @@ enum class TPixelShade { White, Black, Red };
 // and azimuth, in degrees), the plane point seen there, and whether a dot
 // covers it and which family, line and sample drew that dot first. Without a
 // readout (the last pass read no parameters) only the direction is given.
-QString ReadoutText(const TRetinaReadout* readout, int column, int row, TPixelShade shade);
+std::string ReadoutText(const TRetinaReadout* readout, int column, int row, TPixelShade shade);
 
 }  // namespace pexolar
