@@ -173,7 +173,8 @@ void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
   const TPixelShade shade = colour == qRgb(0, 0, 0)     ? TPixelShade::Black
                             : colour == qRgb(255, 0, 0) ? TPixelShade::Red
                                                         : TPixelShade::White;
-  readoutLabel_->setText(QString::fromStdString(ReadoutText(readout_.get(), pixel->x(), pixel->y(), shade)));
+  readoutLabel_->setText(
+      QString::fromStdString(ReadoutText(readout_.get(), pixel->x(), pixel->y(), shade, geometry_.get())));
   readoutLabel_->adjustSize();
   readoutLabel_->move(globalPos + QPoint(16, 20));
   readoutLabel_->show();
@@ -297,9 +298,12 @@ void TForm1::RunPass() {
   Image1->SetPicture(CanvasImage(canvas_));
   // The readout and the plan view follow the pass; the last pass's overlays go.
   try {
-    readout_ = std::make_shared<const TRetinaReadout>(ConvertParamTexts(texts));
+    const TDrawParams params = ConvertParamTexts(texts);
+    readout_ = std::make_shared<const TRetinaReadout>(params);
+    geometry_ = std::make_shared<const TPlaneGeometry>(params);
   } catch (const std::exception&) {
     readout_.reset();  // the pass stopped at a field; the error comes below
+    geometry_.reset();
   }
   Image1->SetHighlight({});
   Image1->SetMarker(std::nullopt);

@@ -23,6 +23,7 @@
 #include "render/fast_pass.h"
 #include "render/pass_control.h"
 
+#include "render/plane_geometry.h"
 #include "render/retina_readout.h"
 
 class QFrame;
@@ -165,6 +166,7 @@ class TForm1 : public QWidget {
   TParamTexts passTexts_ = DefaultParamTexts();  // the texts the picture was drawn from
   bool passRunning_ = false;  // no handler runs while this is set
   std::shared_ptr<const TRetinaReadout> readout_;
+  std::shared_ptr<const TPlaneGeometry> geometry_;  // of the last pass's parameters, for the readout's names
   // Both are windows of their own, outside the form's tree of widgets.
   std::unique_ptr<QLabel> readoutLabel_;
   std::unique_ptr<TPlanView> planView_;

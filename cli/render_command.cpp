@@ -275,8 +275,8 @@ void PrintReadout(const TRequest& request, std::ostream& out, std::ostream& err,
   const auto [column, row] = *request.at;
   const TColor colour = canvas.Pixel(column, row);
   const TPixelShade shade = colour == clBlack ? TPixelShade::Black : colour == clRed ? TPixelShade::Red : TPixelShade::White;
-  const TRetinaReadout readout(params);
-  out << ReadoutText(&readout, column, row, shade) << "\n" << std::flush;
+  const TPlaneGeometry geometry(params);
+  out << ReadoutText(&geometry.Readout(), column, row, shade, &geometry) << "\n" << std::flush;
   if (!out) throw EWriteError("standard output refused the readout");
 }
 

@@ -135,6 +135,10 @@ TVanishingPoint DescribePlace(TPicturePoint place) {
   return p;
 }
 
+namespace {
+TPictureCurve TraceHorizon(const TProjectionConstants& k);
+}  // namespace
+
 TPlaneGeometry::TPlaneGeometry(const TDrawParams& params) : readout_(params), k_(readout_.State().Constants) {
   // At a multiple of 180 degrees the plane lies square to the gaze. The
   // elevation's double misses the multiple by a sine of about 1e-16, which
@@ -146,6 +150,7 @@ TPlaneGeometry::TPlaneGeometry(const TDrawParams& params) : readout_(params), k_
   // Far along a direction the plane's offset vanishes; which side of the
   // eye it leaves decides ties (the plane just in front when it holds the eye).
   const long double tie = k.I < 0 ? -1 : 1;
+  horizon_ = TraceHorizon(k);
   for (int fi = 0; fi < kFamilyCount; ++fi) {
     const TFamilyWalk& f = readout_.Families()[static_cast<size_t>(fi)];
     TFamilyGeometry& g = families_[static_cast<size_t>(fi)];
@@ -168,8 +173,10 @@ TPlaneGeometry::TPlaneGeometry(const TDrawParams& params) : readout_(params), k_
   }
 }
 
-TPictureCurve TPlaneGeometry::Horizon() const {
-  const TProjectionConstants& k = k_;
+namespace {
+
+// The image of the directions parallel to the plane.
+TPictureCurve TraceHorizon(const TProjectionConstants& k) {
   const long double tie = k.I < 0 ? -1 : 1;
   TCurveTracer tracer([&](long double psi) { return ExactPlaceOf(k, cosl(psi), sinl(psi), tie * kFar); });
   TPictureCurve curve = tracer.Trace(0, 2 * kPi);
@@ -183,6 +190,8 @@ TPictureCurve TPlaneGeometry::Horizon() const {
   }
   return curve;
 }
+
+}  // namespace
 
 TPictureCurve TPlaneGeometry::LineImage(TFamilyId family, int64_t line, TLineStretch stretch) const {
   const int fi = static_cast<int>(family);

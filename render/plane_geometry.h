@@ -71,7 +71,7 @@ class TPlaneGeometry {
   const std::array<TFamilyGeometry, kFamilyCount>& Families() const { return families_; }
 
   // The plane's horizon: the image of the directions parallel to the plane.
-  TPictureCurve Horizon() const;
+  const TPictureCurve& Horizon() const { return horizon_; }
   // The image of one line (index -number..number) of a drawn family.
   TPictureCurve LineImage(TFamilyId family, int64_t line, TLineStretch stretch) const;
 
@@ -79,6 +79,7 @@ class TPlaneGeometry {
   TRetinaReadout readout_;
   TProjectionConstants k_;
   std::array<TFamilyGeometry, kFamilyCount> families_{};
+  TPictureCurve horizon_;  // traced once: the readout asks for it at every move
 };
 
 // The angle from the gaze and the azimuth, in degrees, that a picture place

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "render/plane_geometry.h"
 #include "render/retina_readout.h"
 
 namespace pexolar {
@@ -16,6 +17,15 @@ enum class TPixelShade { White, Black, Red };
 // and azimuth, in degrees), the plane point seen there, and whether a dot
 // covers it and which family, line and sample drew that dot first. Without a
 // readout (the last pass read no parameters) only the direction is given.
-std::string ReadoutText(const TRetinaReadout* readout, int column, int row, TPixelShade shade);
+// Between the first two lines it names what the pixel lies on: a circle,
+// and with the geometry of the same parameters a vanishing point (within
+// kNearVanishingPoint pixels) or the horizon (within kNearCurve).
+std::string ReadoutText(const TRetinaReadout* readout, int column, int row, TPixelShade shade,
+                        const TPlaneGeometry* geometry = nullptr);
+
+// How close to a vanishing point, in pixels, the readout names it.
+inline constexpr double kNearVanishingPoint = 3;
+// How close to the horizon or a circle, in pixels, the readout names it.
+inline constexpr double kNearCurve = 1;
 
 }  // namespace pexolar

@@ -264,7 +264,7 @@ TEST_F(RenderCommandTest, AtPrintsTheWindowsReadoutOfThePixel) {
   TDrawParams p = DefaultDrawParams();
   p.ElevationDeg = 30;
   const TCanvas picture = testing_support::PictureOf(p);
-  const TRetinaReadout readout(p);
+  const TPlaneGeometry geometry(p);
   struct Pixel {
     int column, row;
     TPixelShade shade;
@@ -274,7 +274,7 @@ TEST_F(RenderCommandTest, AtPrintsTheWindowsReadoutOfThePixel) {
     ASSERT_EQ(picture.Pixel(pixel.column, pixel.row) == clBlack, pixel.shade == TPixelShade::Black);
     const std::string at = std::to_string(pixel.column) + "," + std::to_string(pixel.row);
     ASSERT_EQ(Run({"--elevation-deg", "30", "--at", at}), kExitOk) << err_.str();
-    EXPECT_EQ(out_.str(), ReadoutText(&readout, pixel.column, pixel.row, pixel.shade) + "\n") << at;
+    EXPECT_EQ(out_.str(), ReadoutText(&geometry.Readout(), pixel.column, pixel.row, pixel.shade, &geometry) + "\n") << at;
     EXPECT_EQ(FilesInFolder(), 0u);
   }
 }
