@@ -146,6 +146,22 @@ void TForm1::ConnectReadout() {
   };
   auto* planShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
   connect(planShortcut, &QShortcut::activated, this, [this] { ShowPlanView(); });
+  // The "Show" submenu's switches.
+  for (const auto& [key, part] : {std::pair{Qt::Key_H, OverlayHorizon}, std::pair{Qt::Key_V, OverlayVanishingPoints},
+                                  std::pair{Qt::Key_L, OverlayLines}, std::pair{Qt::Key_T, OverlayLabels}}) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | key), this);
+    connect(shortcut, &QShortcut::activated, this, [this, part] { ToggleOverlayPart(part); });
+  }
+}
+
+void TForm1::ToggleOverlayPart(unsigned part) {
+  overlayParts_ ^= part;
+  ShowOverlay();
+}
+
+void TForm1::ShowOverlay() {
+  if (overlayParts_ == OverlayNone || !geometry_) return Image1->SetOverlay(nullptr);
+  Image1->SetOverlay(std::make_shared<const TPictureOverlay>(BuildPictureOverlay(*geometry_, overlayParts_)));
 }
 
 void TForm1::ShowPlanView() {
@@ -307,6 +323,7 @@ void TForm1::RunPass() {
   }
   Image1->SetHighlight({});
   Image1->SetMarker(std::nullopt);
+  ShowOverlay();
   if (planView_) planView_->SetReadout(readout_);
   try {
     pass.get();

@@ -23,6 +23,7 @@
 #include "render/fast_pass.h"
 #include "render/pass_control.h"
 
+#include "render/picture_overlay.h"
 #include "render/plane_geometry.h"
 #include "render/retina_readout.h"
 
@@ -108,6 +109,10 @@ class TForm1 : public QWidget {
   QLabel* ReadoutLabel() const { return readoutLabel_.get(); }
   // The readout of the last pass; nothing when it read no parameters.
   const TRetinaReadout* Readout() const { return readout_.get(); }
+  // The parts of the geometry shown over the picture (TOverlayPart bits);
+  // none at start. Switching one redraws the overlay, not the picture.
+  unsigned OverlayParts() const { return overlayParts_; }
+  void ToggleOverlayPart(unsigned part);
 
   // Runs a handler unless a pass is running; an error escaping it goes to
   // the error box.
@@ -160,6 +165,8 @@ class TForm1 : public QWidget {
   void PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos);
   void PointerOnPlan(std::optional<TPlanePointF> point);
   void LinePicked(std::optional<TLineId> line);
+  // Builds the switched-on overlay for the last pass and shows it.
+  void ShowOverlay();
 
   TFormServices services_;
   TCanvas canvas_;
@@ -167,6 +174,7 @@ class TForm1 : public QWidget {
   bool passRunning_ = false;  // no handler runs while this is set
   std::shared_ptr<const TRetinaReadout> readout_;
   std::shared_ptr<const TPlaneGeometry> geometry_;  // of the last pass's parameters, for the readout's names
+  unsigned overlayParts_ = OverlayNone;
   // Both are windows of their own, outside the form's tree of widgets.
   std::unique_ptr<QLabel> readoutLabel_;
   std::unique_ptr<TPlanView> planView_;

@@ -22,6 +22,25 @@ std::unique_ptr<QMenu> BuildPictureMenu(TForm1& form) {
   QAction* plan = menu->addAction("Plane from above\tCtrl+P");
   plan->setObjectName("PlaneFromAbove");
   QObject::connect(plan, &QAction::triggered, &form, [&form] { form.ShowPlanView(); });
+  // What the picture teaches, drawn over it on the screen only.
+  QMenu* show = menu->addMenu("Show");
+  show->setObjectName("ShowMenu");
+  struct TSwitch {
+    const char* name;
+    const char* text;
+    unsigned part;
+  };
+  for (const TSwitch& s : {TSwitch{"ShowHorizon", "Horizon\tCtrl+Shift+H", OverlayHorizon},
+                           TSwitch{"ShowVanishingPoints", "Vanishing points\tCtrl+Shift+V", OverlayVanishingPoints},
+                           TSwitch{"ShowWholeLines", "Whole lines\tCtrl+Shift+L", OverlayLines},
+                           TSwitch{"ShowLabels", "Labels\tCtrl+Shift+T", OverlayLabels}}) {
+    QAction* action = show->addAction(s.text);
+    action->setObjectName(s.name);
+    action->setCheckable(true);
+    action->setChecked(form.OverlayParts() & s.part);
+    const unsigned part = s.part;
+    QObject::connect(action, &QAction::triggered, &form, [&form, part] { form.ToggleOverlayPart(part); });
+  }
   menu->addSeparator();
   AddFormAction(*menu, form, "CopyPicture", "Copy picture", &TForm1::CopyPicture);
   AddFormAction(*menu, form, "CopyCommandLine", "Copy command line", &TForm1::CopyCommandLine);
