@@ -159,8 +159,19 @@ void TForm1::ToggleOverlayPart(unsigned part) {
   ShowOverlay();
 }
 
+const TPlaneGeometry* TForm1::Geometry() {
+  if (!geometry_ && readout_) {
+    try {
+      geometry_ = std::make_shared<const TPlaneGeometry>(ConvertParamTexts(passTexts_));
+    } catch (const std::exception&) {
+      // The texts no longer convert: nothing to name or draw.
+    }
+  }
+  return geometry_.get();
+}
+
 void TForm1::ShowOverlay() {
-  if (overlayParts_ == OverlayNone || !geometry_) return Image1->SetOverlay(nullptr);
+  if (overlayParts_ == OverlayNone || !Geometry()) return Image1->SetOverlay(nullptr);
   Image1->SetOverlay(std::make_shared<const TPictureOverlay>(BuildPictureOverlay(*geometry_, overlayParts_)));
 }
 
@@ -190,7 +201,7 @@ void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
                             : colour == qRgb(255, 0, 0) ? TPixelShade::Red
                                                         : TPixelShade::White;
   readoutLabel_->setText(
-      QString::fromStdString(ReadoutText(readout_.get(), pixel->x(), pixel->y(), shade, geometry_.get())));
+      QString::fromStdString(ReadoutText(readout_.get(), pixel->x(), pixel->y(), shade, Geometry())));
   readoutLabel_->adjustSize();
   readoutLabel_->move(globalPos + QPoint(16, 20));
   readoutLabel_->show();
@@ -316,11 +327,10 @@ void TForm1::RunPass() {
   try {
     const TDrawParams params = ConvertParamTexts(texts);
     readout_ = std::make_shared<const TRetinaReadout>(params);
-    geometry_ = std::make_shared<const TPlaneGeometry>(params);
   } catch (const std::exception&) {
     readout_.reset();  // the pass stopped at a field; the error comes below
-    geometry_.reset();
   }
+  geometry_.reset();  // built when the readout or an overlay first needs it
   Image1->SetHighlight({});
   Image1->SetMarker(std::nullopt);
   ShowOverlay();

@@ -167,13 +167,16 @@ class TForm1 : public QWidget {
   void LinePicked(std::optional<TLineId> line);
   // Builds the switched-on overlay for the last pass and shows it.
   void ShowOverlay();
+  // The geometry of the last pass's parameters, built on first use; nothing
+  // when the pass read no parameters.
+  const TPlaneGeometry* Geometry();
 
   TFormServices services_;
   TCanvas canvas_;
   TParamTexts passTexts_ = DefaultParamTexts();  // the texts the picture was drawn from
   bool passRunning_ = false;  // no handler runs while this is set
   std::shared_ptr<const TRetinaReadout> readout_;
-  std::shared_ptr<const TPlaneGeometry> geometry_;  // of the last pass's parameters, for the readout's names
+  std::shared_ptr<const TPlaneGeometry> geometry_;  // of the last pass's parameters, see Geometry()
   unsigned overlayParts_ = OverlayNone;
   // Both are windows of their own, outside the form's tree of widgets.
   std::unique_ptr<QLabel> readoutLabel_;

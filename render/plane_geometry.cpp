@@ -19,12 +19,12 @@ constexpr long double kFar = 1e-4000L;
 // Curves are traced to a tighter tolerance than promised, with segments no
 // longer than this, so that no bend hides between the checked points.
 constexpr long double kTraceTolerance = 0.02L;
-constexpr long double kLongestSegment = 4.0L;
+constexpr long double kLongestSegment = 8.0L;
 // Parameter steps narrower than this (relative) are not split further: a
 // segment still too long there is a jump.
 constexpr long double kNarrowest = 1e-15L;
 constexpr int kDeepest = 90;
-constexpr int kFirstPieces = 64;
+constexpr int kFirstPieces = 16;
 
 long double Distance(TPicturePoint a, TPicturePoint b) { return hypotl(a.x - b.x, static_cast<long double>(a.y) - b.y); }
 
@@ -202,21 +202,24 @@ TPictureCurve TPlaneGeometry::LineImage(TFamilyId family, int64_t line, TLineStr
   DirectionOf(f, dx, dy);
   const long double c = f.LineCoordinate(line);
   const long double x0 = f.id == TFamilyId::YParallel ? c : 0, y0 = f.id == TFamilyId::YParallel ? 0 : c;
-  // The point at along = tan(s), scaled by cos(s) > 0, which keeps its
-  // direction: s runs over a finite range even for the whole line, whose
-  // ends are its vanishing points.
-  const auto place = [&](long double s) -> std::optional<TPicturePoint> {
-    if (fabsl(s) >= kHalfPi) {
-      const long double sign = s > 0 ? 1 : -1;
+  // The point at along = 2u / (1 - u^2), scaled by 1 - u^2 > 0, which keeps
+  // its direction: u runs over a finite range even for the whole line, whose
+  // ends u = -1 and 1 are its vanishing points, and no trigonometry is spent
+  // on the parameter.
+  const auto place = [&](long double u) -> std::optional<TPicturePoint> {
+    if (fabsl(u) >= 1) {
+      const long double sign = u > 0 ? 1 : -1;
       return ExactPlaceOf(k, sign * dx + kFar * x0, sign * dy + kFar * y0, kFar * k.I);
     }
-    const long double cs = cosl(s), sn = sinl(s);
-    return ExactPlaceOf(k, cs * x0 + sn * dx, cs * y0 + sn * dy, cs * k.I);
+    const long double w = (1 - u) * (1 + u), a = 2 * u;
+    return ExactPlaceOf(k, w * x0 + a * dx, w * y0 + a * dy, w * k.I);
   };
   TCurveTracer tracer(place);
-  if (stretch == TLineStretch::Whole) return tracer.Trace(-kHalfPi, kHalfPi);
+  if (stretch == TLineStretch::Whole) return tracer.Trace(-1, 1);
+  // along = half at u = half / (1 + sqrt(1 + half^2)).
   const long double half = static_cast<long double>(f.half);
-  return tracer.Trace(atanl(-half), atanl(half));
+  const long double end = half / (1 + sqrtl(1 + half * half));
+  return tracer.Trace(-end, end);
 }
 
 double DistanceToCurve(const TPictureCurve& curve, TPicturePoint point) {
