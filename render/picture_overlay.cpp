@@ -22,13 +22,27 @@ const char* MeetText(TFamilyId family) {
 // Every k-th line, k chosen so that at most kMostLinesShown are drawn.
 int64_t LineStep(int64_t lineCount) { return (lineCount + kMostLinesShown - 1) / kMostLinesShown; }
 
-// The highest place of a curve inside the picture, where its label goes.
-std::optional<TPicturePoint> TopOf(const TPictureCurve& curve) {
-  std::optional<TPicturePoint> top;
+// The place of a curve farthest up and to the left inside the picture,
+// where its label goes, clear of the vanishing points on the centre lines.
+std::optional<TPicturePoint> UpperLeftOf(const TPictureCurve& curve) {
+  std::optional<TPicturePoint> best;
   for (const TPolyline& piece : curve)
     for (const TPicturePoint& p : piece)
-      if (p.x >= 0 && p.x < 500 && p.y >= 12 && p.y < 500 && (!top || p.y < top->y)) top = p;
-  return top;
+      if (p.x >= 60 && p.x < 500 && p.y >= 12 && p.y < 500 && (!best || p.x + p.y < best->x + best->y)) best = p;
+  return best;
+}
+
+// About how wide a label is in the 11-pixel font the front ends use.
+double LabelWidth(const std::string& text) { return 6.0 * static_cast<double>(text.size()); }
+
+// A label beside a mark, on the side away from the centre and inside the picture.
+TOverlayLabel LabelBeside(TColor colour, TPicturePoint at, double dy, std::string text) {
+  const double width = LabelWidth(text);
+  const double wanted = at.x >= RetinaCentre ? at.x + 7 : at.x - 7 - width;
+  const double x = std::clamp(wanted, 2.0, std::max(2.0, 498 - width));
+  // Pushed back from the edge, it moves away from its mark's row as well.
+  const double y = at.y + dy + (x == wanted ? 0 : dy < 0 ? -24 : 24);
+  return {colour, {x, y}, std::move(text)};
 }
 
 // Sets the pixels a straight segment passes, one per step along its longer side.
@@ -90,8 +104,8 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
   if (parts & OverlayHorizon) {
     overlay.strokes.push_back({kHorizonColour, geometry.Horizon()});
     if (labels)
-      if (const std::optional<TPicturePoint> top = TopOf(overlay.strokes.back().curve))
-        overlay.labels.push_back({kHorizonColour, {top->x + 4, top->y - 4}, "horizon"});
+      if (const std::optional<TPicturePoint> at = UpperLeftOf(overlay.strokes.back().curve))
+        overlay.labels.push_back({kHorizonColour, {at->x - 4 - LabelWidth("horizon"), at->y - 4}, "horizon"});
   }
   if (parts & OverlayVanishingPoints) {
     for (const TFamilyGeometry& g : geometry.Families()) {
@@ -105,11 +119,11 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
           std::snprintf(note, sizeof note, " (one line in %lld drawn)", static_cast<long long>(LineStep(g.lineCount)));
           text += note;
         }
-        if (labels) overlay.labels.push_back({colour, {g.toward->place.x + 7, g.toward->place.y - 6}, text});
+        if (labels) overlay.labels.push_back(LabelBeside(colour, g.toward->place, -6, text));
       }
       if (g.away && g.away->inPicture) {
         overlay.marks.push_back({colour, g.away->place});
-        if (labels) overlay.labels.push_back({colour, {g.away->place.x + 7, g.away->place.y + 14}, "where they come from"});
+        if (labels) overlay.labels.push_back(LabelBeside(colour, g.away->place, 14, "where they come from"));
       }
     }
   }
