@@ -15,6 +15,7 @@
 #include "core/draw_params.h"
 #include "core/errors.h"
 #include "export/image_format.h"
+#include "export/lessons.h"
 #include "export/param_file.h"
 #include "export/picture_info.h"
 #include "export/picture_params.h"
@@ -164,6 +165,15 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
     if (const std::optional<unsigned> parts = ParseOverlayParts(*overlay->value, why)) request.overlay = *parts;
     else problems.push_back("--overlay: " + why);
   }
+  if (const TScannedOption* preset = LastGiven(app, scanned, "--preset")) {
+    if (!LessonTexts(*preset->value)) {
+      std::string names;
+      for (const TLesson& lesson : Lessons()) names.append(names.empty() ? "" : ", ").append(lesson.name);
+      problems.push_back("--preset: '" + *preset->value + "' is not a lesson (" + names + ")");
+    } else if (WasNamed(app, scanned, "--params")) {
+      problems.push_back("--preset and --params both give every parameter; choose one");
+    }
+  }
   const bool printsText = request.describe || WasNamed(app, scanned, "--at");
   if (!output) {
     // Missing its value: already reported. Only parameters to write, or text to print: nothing to draw.
@@ -237,6 +247,7 @@ bool WriteParamsHitsOutput(const TRequest& request) {
 void ReadParamTexts(const CLI::App& app, const TScannedArgs& scanned, TRequest& request, const TRenderTerminal& terminal) {
   if (const TScannedOption* params = LastGiven(app, scanned, "--params"))
     request.texts = LoadParams(*params->value, terminal.interrupted);
+  if (const TScannedOption* preset = LastGiven(app, scanned, "--preset")) request.texts = *LessonTexts(*preset->value);
   for (const TScannedOption& option : scanned.options) {
     const std::string longName = LongName(app, option.name);
     if (const std::optional<size_t> param = ParamIndexOf(longName.substr(2))) request.texts[*param] = *option.value;
@@ -347,6 +358,10 @@ void AddOptions(CLI::App& app) {
       ->description("Draw the geometry over the picture: horizon, vanishing-points, lines, labels or all, "
                     "comma-separated (paths in SVG and PDF)")
       ->type_name("LIST");
+  app.add_option("--preset")
+      ->description("Start from a lesson's parameters (--list-presets names them); options given here win")
+      ->type_name("NAME");
+  app.add_flag("--list-presets")->description("List the lessons, one a line: its name, then what it shows");
   app.add_flag("--describe")->description("Print the geometry (vanishing points, horizon, counts) as JSON; needs no -o");
   app.add_option("--at")
       ->description("Print what the readout says about pixel X,Y (column, row from the top left); needs no -o")
@@ -374,6 +389,11 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
   for (const TScannedOption& option : scanned.options) {
     if (option.name == "-h" || option.name == "--help") {
       out << app.help() << std::flush;
+      return out ? kExitOk : kExitFailed;
+    }
+    if (option.name == "--list-presets") {
+      for (const TLesson& lesson : Lessons()) out << lesson.name << "  " << lesson.caption << "\n";
+      out << std::flush;
       return out ? kExitOk : kExitFailed;
     }
     if (option.name == "--version") {

@@ -18,6 +18,7 @@
 
 #include "export/bmp_file.h"
 #include "export/gif_file.h"
+#include "export/lessons.h"
 #include "export/param_file.h"
 #include "export/picture_params.h"
 #include "export/png_file.h"
@@ -200,6 +201,10 @@ const UsageCase kUsageCases[] = {
      {"--overlay draws over one picture, not a --sweep"}},
     {"PixelOutsideThePicture", {"--at", "500,3"}, {"--at: '500,3' is not a pixel X,Y with X and Y from 0 to 499"}},
     {"PixelWithoutAComma", {"--at=250"}, {"--at: '250' is not a pixel X,Y with X and Y from 0 to 499"}},
+    {"UnknownPreset", {"--preset", "moon", "-o", "x.png"},
+     {"--preset: 'moon' is not a lesson (railway, tiled-floor, lying-on-the-floor, ceiling, slanted-lines, from-above)"}},
+    {"PresetAndParams", {"--preset=ceiling", "--params", "p.txt", "-o", "x.png"},
+     {"--preset and --params both give every parameter; choose one"}},
     {"DescribeAndPictureBothOnStandardOutput", {"--describe", "-o", "-"},
      {"-o - and --describe would both write to standard output; name a file with -o"}},
 };
@@ -258,6 +263,17 @@ TEST_F(RenderCommandTest, DescribeCountsTheSamplesThatGetNoDot) {
   ASSERT_EQ(Run({"--describe", "--elevation-deg=30", "--plane-distance=0"}), kExitOk) << err_.str();
   EXPECT_EQ(JsonNumber(out_.str(), "samples"), 2 * 21 * 201);
   EXPECT_EQ(JsonNumber(out_.str(), "dots"), 2 * 21 * 201 - 21 - 201);
+}
+
+TEST_F(RenderCommandTest, PresetsListAndDrawTheLessonsWithOptionsGivenWinning) {
+  ASSERT_EQ(Run({"--list-presets"}), kExitOk) << err_.str();
+  std::string expected;
+  for (const TLesson& lesson : Lessons()) expected += std::string(lesson.name) + "  " + lesson.caption + "\n";
+  EXPECT_EQ(out_.str(), expected);
+  ASSERT_EQ(Run({"--preset", "ceiling", "--move-x=7", "-o", out_file_}), kExitOk) << err_.str();
+  TDrawParams p = ConvertParamTexts(*LessonTexts("ceiling"));
+  p.MoveX = 7;
+  EXPECT_EQ(ReadFile(out_file_), Expected(p));
 }
 
 TEST_F(RenderCommandTest, AtPrintsTheWindowsReadoutOfThePixel) {
