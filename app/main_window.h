@@ -137,6 +137,13 @@ class TForm1 : public QWidget {
   bool RunFileJob(const std::function<void(const std::atomic<bool>* stop)>& job);
   // "Export sweep…": one picture per value of a parameter, or an animation.
   void ExportSweep();
+  // A lesson from the "Lessons" submenu: its texts in the fields, the
+  // overlays that make its point, its caption under the picture; then draws.
+  void LoadLesson(const std::string& name);
+  // The caption of the last lesson loaded, once one has been.
+  QLabel* LessonCaption() const { return lessonCaption_.get(); }
+  // "Reset to defaults": the 18 default texts, then draws.
+  void ResetToDefaults();
 
  protected:
   // A parameter file or picture dropped anywhere on the window is loaded.
@@ -154,6 +161,8 @@ class TForm1 : public QWidget {
   // Takes drag events meant for this window (also over a field); true when taken.
   bool TakeDrop(QEvent* event);
   QLineEdit* Field(const char* name) const;
+  // Puts the texts into the 18 fields, in table order.
+  void SetFieldTexts(const TParamTexts& texts);
   // The texts of the 18 parameter fields, by field name.
   TParamTexts FieldTexts() const;
   // Every pass goes through here. It runs on another thread while this one
@@ -181,6 +190,7 @@ class TForm1 : public QWidget {
   // Both are windows of their own, outside the form's tree of widgets.
   std::unique_ptr<QLabel> readoutLabel_;
   std::unique_ptr<TPlanView> planView_;
+  std::unique_ptr<QLabel> lessonCaption_;  // a window of its own too
   QString paramsFileName_;   // the last parameter file saved or loaded
   TSweepChoice lastSweep_;   // what the sweep dialog offers next
 };

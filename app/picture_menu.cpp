@@ -1,6 +1,7 @@
 #include "app/picture_menu.h"
 
 #include "app/main_window.h"
+#include "export/lessons.h"
 
 namespace pexolar {
 
@@ -48,6 +49,17 @@ std::unique_ptr<QMenu> BuildPictureMenu(TForm1& form) {
   AddFormAction(*menu, form, "SaveParameters", "Save parameters…", &TForm1::SaveParams);
   AddFormAction(*menu, form, "LoadParameters", "Load parameters…", &TForm1::LoadParams);
   AddFormAction(*menu, form, "ExportSweep", "Export sweep…", &TForm1::ExportSweep);
+  menu->addSeparator();
+  QMenu* lessons = menu->addMenu("Lessons");
+  lessons->setObjectName("LessonsMenu");
+  for (const TLesson& lesson : Lessons()) {
+    QAction* action = lessons->addAction(QString::fromUtf8(lesson.name));
+    action->setObjectName(QString("Lesson-") + lesson.name);
+    action->setToolTip(QString::fromUtf8(lesson.caption));
+    const std::string name = lesson.name;
+    QObject::connect(action, &QAction::triggered, &form, [&form, name] { form.Handle([&form, name] { form.LoadLesson(name); }); });
+  }
+  AddFormAction(*menu, form, "ResetToDefaults", "Reset to defaults", &TForm1::ResetToDefaults);
   return menu;
 }
 

@@ -94,7 +94,7 @@ class MenuTest : public QObject {
       if (!action->isSeparator()) texts << action->text();
     }
     QCOMPARE(texts, (QStringList{"Plane from above\tCtrl+P", "Show", "Copy picture", "Copy command line", "Save parameters…",
-                                 "Load parameters…", "Export sweep…"}));
+                                 "Load parameters…", "Export sweep…", "Lessons", "Reset to defaults"}));
   }
 
   void copyPicturePutsTheDrawnCanvasOnTheClipboard() {

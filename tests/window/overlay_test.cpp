@@ -6,12 +6,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/picture_menu.h"
 #include "export/bmp_file.h"
+#include "export/lessons.h"
 #include "render/drawing_pass.h"
 #include "tests/window/form_harness.h"
 
@@ -113,6 +115,29 @@ class OverlayTest : public QObject {
     harness.Field("Edit2")->setText("abc");
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     QVERIFY(!form.Image1->Overlay());
+  }
+
+  void aLessonFillsTheFieldsDrawsShowsItsPointAndSaysWhatToLookAt() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    Trigger(form, "Lesson-tiled-floor");
+    QCOMPARE(harness.passes, 2);
+    const TParamTexts texts = *LessonTexts("tiled-floor");
+    for (size_t i = 0; i < texts.size(); ++i)
+      QCOMPARE(harness.Field(kDrawParamFields[i].control)->text(), QString::fromStdString(texts[i]));
+    QCOMPARE(form.OverlayParts(), unsigned{OverlayHorizon | OverlayVanishingPoints | OverlayLabels});
+    QVERIFY(form.Image1->Overlay() && form.Image1->Overlay()->marks.size() == 4);
+    QVERIFY(form.LessonCaption());
+    QVERIFY(form.LessonCaption()->text().startsWith("A tiled floor seen 30 degrees up."));
+    // Reset to defaults brings back the 18 default texts and draws them.
+    Trigger(form, "ResetToDefaults");
+    QCOMPARE(harness.passes, 3);
+    const TParamTexts defaults = DefaultParamTexts();
+    for (size_t i = 0; i < defaults.size(); ++i)
+      QCOMPARE(harness.Field(kDrawParamFields[i].control)->text(), QString::fromStdString(defaults[i]));
+    TCanvas plain;
+    RunDrawingPass(plain, [] { return DefaultDrawParams(); });
+    QCOMPARE(form.Canvas().Rgb(), plain.Rgb());
   }
 
   void savingAndCopyingKeepThePictureWithoutTheOverlay() {
