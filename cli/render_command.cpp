@@ -26,6 +26,7 @@
 #include "export/write_target.h"
 #include "render/canvas.h"
 #include "render/fast_pass.h"
+#include "render/ghost.h"
 #include "render/picture_overlay.h"
 #include "render/plane_geometry.h"
 #include "render/readout_text.h"
@@ -66,6 +67,7 @@ struct TRequest {
   bool describe = false;              // print the geometry as JSON
   std::optional<std::array<int, 2>> at;  // print the readout of this pixel (column, row)
   unsigned overlay = OverlayNone;     // parts of the geometry drawn over the picture
+  std::optional<TParamTexts> ghost;   // an earlier picture's parameters, drawn light underneath
 };
 
 // Column and row from "X,Y", each 0 to 499.
@@ -216,6 +218,7 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
                                     [&](const TScannedOption& o) { return LongName(app, o.name) == "--sweep"; });
   if (sweeps > 1) problems.push_back("--sweep is given " + std::to_string(sweeps) + " times; a sweep varies one parameter");
   if (sweeps > 0 && request.overlay != OverlayNone) problems.push_back("--overlay draws over one picture, not a --sweep");
+  if (sweeps > 0 && WasNamed(app, scanned, "--ghost")) problems.push_back("--ghost lies under one picture, not a --sweep");
   if (const TScannedOption* sweep = LastGiven(app, scanned, "--sweep"); sweep && sweeps == 1) {
     std::string why;
     request.sweep = ParseSweep(*sweep->value, why);
@@ -248,6 +251,8 @@ void ReadParamTexts(const CLI::App& app, const TScannedArgs& scanned, TRequest& 
   if (const TScannedOption* params = LastGiven(app, scanned, "--params"))
     request.texts = LoadParams(*params->value, terminal.interrupted);
   if (const TScannedOption* preset = LastGiven(app, scanned, "--preset")) request.texts = *LessonTexts(*preset->value);
+  if (const TScannedOption* ghost = LastGiven(app, scanned, "--ghost"))
+    request.ghost = LoadParams(*ghost->value, terminal.interrupted);
   for (const TScannedOption& option : scanned.options) {
     const std::string longName = LongName(app, option.name);
     if (const std::optional<size_t> param = ParamIndexOf(longName.substr(2))) request.texts[*param] = *option.value;
@@ -268,6 +273,11 @@ void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, co
   TCanvas canvas;
   DrawWatched(canvas, [&] { return ConvertParamTexts(request.texts); }, err, terminal);
   if (terminal.interrupted && *terminal.interrupted) throw EPassCancelled();
+  if (request.ghost) {
+    TCanvas ghost;
+    DrawWatched(ghost, [&] { return ConvertParamTexts(*request.ghost); }, err, terminal);
+    LayGhostUnder(canvas, ghost);
+  }
   TPictureInfo info{request.texts};
   std::optional<TPictureOverlay> overlay;
   if (request.overlay != OverlayNone) {
@@ -361,6 +371,9 @@ void AddOptions(CLI::App& app) {
   app.add_option("--preset")
       ->description("Start from a lesson's parameters (--list-presets names them); options given here win")
       ->type_name("NAME");
+  app.add_option("--ghost")
+      ->description("Lay the picture of a parameter file or a picture Pexolar wrote under this one, in a light colour")
+      ->type_name("FILE");
   app.add_flag("--list-presets")->description("List the lessons, one a line: its name, then what it shows");
   app.add_flag("--describe")->description("Print the geometry (vanishing points, horizon, counts) as JSON; needs no -o");
   app.add_option("--at")

@@ -27,6 +27,7 @@
 #include "picture_support.h"
 #include "temp_folder.h"
 #include "render/drawing_pass.h"
+#include "render/ghost.h"
 #include "render/picture_overlay.h"
 #include "render/readout_text.h"
 
@@ -205,6 +206,8 @@ const UsageCase kUsageCases[] = {
      {"--preset: 'moon' is not a lesson (railway, tiled-floor, lying-on-the-floor, ceiling, slanted-lines, from-above)"}},
     {"PresetAndParams", {"--preset=ceiling", "--params", "p.txt", "-o", "x.png"},
      {"--preset and --params both give every parameter; choose one"}},
+    {"GhostOnASweep", {"--ghost=p.txt", "--sweep=move-y=0:3:1", "-o", "a.gif"},
+     {"--ghost lies under one picture, not a --sweep"}},
     {"DescribeAndPictureBothOnStandardOutput", {"--describe", "-o", "-"},
      {"-o - and --describe would both write to standard output; name a file with -o"}},
 };
@@ -274,6 +277,25 @@ TEST_F(RenderCommandTest, PresetsListAndDrawTheLessonsWithOptionsGivenWinning) {
   TDrawParams p = ConvertParamTexts(*LessonTexts("ceiling"));
   p.MoveX = 7;
   EXPECT_EQ(ReadFile(out_file_), Expected(p));
+}
+
+TEST_F(RenderCommandTest, GhostLiesLightUnderThePictureForComparison) {
+  const std::string ghostParams = (dir_ / "at30.txt").string();
+  ASSERT_EQ(Run({"--elevation-deg=30", "--write-params", ghostParams}), kExitOk) << err_.str();
+  const std::string png = (dir_ / "compare.png").string();
+  ASSERT_EQ(Run({"--ghost", ghostParams, "-o", png}), kExitOk) << err_.str();
+  TDrawParams at30 = DefaultDrawParams();
+  at30.ElevationDeg = 30;
+  const TCanvas now = testing_support::PictureOf(DefaultDrawParams()), before = testing_support::PictureOf(at30);
+  const TCanvas drawn = DecodePng(testing_support::Bytes(ReadFile(png))).canvas;
+  int ghostly = 0;
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 500; ++x) {
+      const bool underneath = now.Pixel(x, y) == clWhite && !(before.Pixel(x, y) == clWhite);
+      ASSERT_EQ(drawn.Pixel(x, y), underneath ? kGhostColour : now.Pixel(x, y)) << x << ", " << y;
+      ghostly += underneath;
+    }
+  EXPECT_GT(ghostly, 1000);
 }
 
 TEST_F(RenderCommandTest, AtPrintsTheWindowsReadoutOfThePixel) {
