@@ -21,6 +21,7 @@
 #include "app/picture_menu.h"
 #include "app/picture_view.h"
 #include "app/plan_view.h"
+#include "render/ghost.h"
 #include "render/readout_text.h"
 #include "app/stand_in_fonts.h"
 #include "app/window_place.h"
@@ -152,6 +153,19 @@ void TForm1::ConnectReadout() {
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | key), this);
     connect(shortcut, &QShortcut::activated, this, [this, part] { ToggleOverlayPart(part); });
   }
+}
+
+void TForm1::ShowPicture() {
+  if (!ghost_) return Image1->SetPicture(CanvasImage(canvas_));
+  TCanvas shown = canvas_;
+  LayGhostUnder(shown, *ghost_);
+  Image1->SetPicture(CanvasImage(shown));
+}
+
+void TForm1::ToggleGhost() {
+  if (ghost_) ghost_.reset();
+  else ghost_ = std::make_unique<TCanvas>(canvas_);
+  ShowPicture();
 }
 
 void TForm1::ToggleOverlayPart(unsigned part) {
@@ -322,7 +336,7 @@ void TForm1::RunPass() {
 
   // The screen shows the picture once the pass is over: complete, or as far
   // as an error or Cancel let it get.
-  Image1->SetPicture(CanvasImage(canvas_));
+  ShowPicture();
   // The readout and the plan view follow the pass; the last pass's overlays go.
   try {
     const TDrawParams params = ConvertParamTexts(texts);

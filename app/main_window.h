@@ -113,6 +113,11 @@ class TForm1 : public QWidget {
   // none at start. Switching one redraws the overlay, not the picture.
   unsigned OverlayParts() const { return overlayParts_; }
   void ToggleOverlayPart(unsigned part);
+  // "Keep as ghost": freezes the picture as it is now, shown in a light
+  // colour under the following passes on the screen (not in what is saved
+  // or copied), until switched off.
+  void ToggleGhost();
+  bool HasGhost() const { return ghost_ != nullptr; }
 
   // Runs a handler unless a pass is running; an error escaping it goes to
   // the error box.
@@ -176,6 +181,8 @@ class TForm1 : public QWidget {
   void LinePicked(std::optional<TLineId> line);
   // Builds the switched-on overlay for the last pass and shows it.
   void ShowOverlay();
+  // Hands the canvas to Image1, with the ghost under it when one is kept.
+  void ShowPicture();
   // The geometry of the last pass's parameters, built on first use; nothing
   // when the pass read no parameters.
   const TPlaneGeometry* Geometry();
@@ -187,6 +194,7 @@ class TForm1 : public QWidget {
   std::shared_ptr<const TRetinaReadout> readout_;
   std::shared_ptr<const TPlaneGeometry> geometry_;  // of the last pass's parameters, see Geometry()
   unsigned overlayParts_ = OverlayNone;
+  std::unique_ptr<TCanvas> ghost_;  // the picture kept as a ghost, if any
   // Both are windows of their own, outside the form's tree of widgets.
   std::unique_ptr<QLabel> readoutLabel_;
   std::unique_ptr<TPlanView> planView_;

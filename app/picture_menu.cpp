@@ -42,6 +42,11 @@ std::unique_ptr<QMenu> BuildPictureMenu(TForm1& form) {
     const unsigned part = s.part;
     QObject::connect(action, &QAction::triggered, &form, [&form, part] { form.ToggleOverlayPart(part); });
   }
+  QAction* ghost = menu->addAction("Keep as ghost");
+  ghost->setObjectName("KeepAsGhost");
+  ghost->setCheckable(true);
+  ghost->setChecked(form.HasGhost());
+  QObject::connect(ghost, &QAction::triggered, &form, [&form] { form.ToggleGhost(); });
   menu->addSeparator();
   AddFormAction(*menu, form, "CopyPicture", "Copy picture", &TForm1::CopyPicture);
   AddFormAction(*menu, form, "CopyCommandLine", "Copy command line", &TForm1::CopyCommandLine);

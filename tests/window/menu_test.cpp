@@ -93,7 +93,7 @@ class MenuTest : public QObject {
     for (const QAction* action : menu->actions()) {
       if (!action->isSeparator()) texts << action->text();
     }
-    QCOMPARE(texts, (QStringList{"Plane from above\tCtrl+P", "Show", "Copy picture", "Copy command line", "Save parameters…",
+    QCOMPARE(texts, (QStringList{"Plane from above\tCtrl+P", "Show", "Keep as ghost", "Copy picture", "Copy command line", "Save parameters…",
                                  "Load parameters…", "Export sweep…", "Lessons", "Reset to defaults"}));
   }
 

@@ -15,6 +15,7 @@
 #include "export/bmp_file.h"
 #include "export/lessons.h"
 #include "render/drawing_pass.h"
+#include "render/ghost.h"
 #include "tests/window/form_harness.h"
 
 namespace pexolar::test {
@@ -138,6 +139,30 @@ class OverlayTest : public QObject {
     TCanvas plain;
     RunDrawingPass(plain, [] { return DefaultDrawParams(); });
     QCOMPARE(form.Canvas().Rgb(), plain.Rgb());
+  }
+
+  void aGhostKeepsThePictureLightUnderTheFollowingPassesOnTheScreenOnly() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    TCanvas before;
+    RunDrawingPass(before, [] { return DefaultDrawParams(); });
+    Trigger(form, "KeepAsGhost");
+    QVERIFY(Checked(form, "KeepAsGhost"));
+    form.ScrollBar1->setValue(30);
+    TDrawParams at30 = DefaultDrawParams();
+    at30.ElevationDeg = 30;
+    TCanvas now;
+    RunDrawingPass(now, [&] { return at30; });
+    QCOMPARE(form.Canvas().Rgb(), now.Rgb());  // the picture itself holds no ghost
+    TCanvas expected = now;
+    LayGhostUnder(expected, before);
+    QVERIFY(!(expected.Rgb() == now.Rgb()));
+    QCOMPARE(form.Image1->Picture().convertToFormat(QImage::Format_RGB32),
+             CanvasImage(expected).convertToFormat(QImage::Format_RGB32));
+    Trigger(form, "KeepAsGhost");
+    QVERIFY(!form.HasGhost());
+    QCOMPARE(form.Image1->Picture().convertToFormat(QImage::Format_RGB32),
+             CanvasImage(now).convertToFormat(QImage::Format_RGB32));
   }
 
   void savingAndCopyingKeepThePictureWithoutTheOverlay() {
