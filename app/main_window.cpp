@@ -28,7 +28,8 @@
 #include "app/picture_view.h"
 #include "app/plan_view.h"
 #include "app/readout_place.h"
-#include "app/readout_text.h"
+#include "render/ghost.h"
+#include "render/readout_text.h"
 #include "app/stand_in_fonts.h"
 #include "app/window_place.h"
 #include "core/errors.h"
@@ -198,6 +199,40 @@ void TForm1::PlaceBeside(QWidget& window) const {
   window.move(place.topLeft());
 }
 
+void TForm1::ShowPicture() {
+  if (!ghost_) return Image1->SetPicture(CanvasImage(canvas_));
+  TCanvas shown = canvas_;
+  LayGhostUnder(shown, *ghost_);
+  Image1->SetPicture(CanvasImage(shown));
+}
+
+void TForm1::ToggleGhost() {
+  if (ghost_) ghost_.reset();
+  else ghost_ = std::make_unique<TCanvas>(canvas_);
+  ShowPicture();
+}
+
+void TForm1::ToggleOverlayPart(unsigned part) {
+  overlayParts_ ^= part;
+  ShowOverlay();
+}
+
+const TPlaneGeometry* TForm1::Geometry() {
+  if (!geometry_ && readout_) {
+    try {
+      geometry_ = std::make_shared<const TPlaneGeometry>(ConvertParamTexts(passTexts_));
+    } catch (const std::exception&) {
+      // The texts no longer convert: nothing to name or draw.
+    }
+  }
+  return geometry_.get();
+}
+
+void TForm1::ShowOverlay() {
+  if (overlayParts_ == OverlayNone || !Geometry()) return Image1->SetOverlay(nullptr);
+  Image1->SetOverlay(std::make_shared<const TPictureOverlay>(BuildPictureOverlay(*geometry_, overlayParts_)));
+}
+
 void TForm1::ShowPlanView() {
   if (!planView_) {
     planView_ = std::make_unique<TPlanView>();
@@ -222,7 +257,8 @@ void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
   const TPixelShade shade = colour == qRgb(0, 0, 0)     ? TPixelShade::Black
                             : colour == qRgb(255, 0, 0) ? TPixelShade::Red
                                                         : TPixelShade::White;
-  readoutLabel_->setText(ReadoutText(readout_.get(), pixel->x(), pixel->y(), shade));
+  readoutLabel_->setText(
+      QString::fromStdString(ReadoutText(readout_.get(), pixel->x(), pixel->y(), shade, Geometry())));
   readoutLabel_->adjustSize();
   const QScreen* screen = QGuiApplication::screenAt(globalPos);
   if (!screen) screen = this->screen();
@@ -292,6 +328,11 @@ void TForm1::ConnectShortcuts() {
     auto* shortcut = new QShortcut(item.key, this);
     shortcut->setObjectName(item.name);
     connect(shortcut, &QShortcut::activated, this, [this, handler = item.handler] { Handle(handler); });
+  }
+  for (const TOverlaySwitch& overlay : OverlaySwitches()) {
+    auto* shortcut = new QShortcut(overlay.key, this);
+    shortcut->setObjectName(overlay.name);
+    connect(shortcut, &QShortcut::activated, this, [this, part = overlay.part] { ToggleOverlayPart(part); });
   }
   auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
   connect(menuKey, &QShortcut::activated, this, [this] { MenuKey(); });
@@ -372,15 +413,18 @@ void TForm1::RunPass() {
 
   // The screen shows the picture once the pass is over: complete, or as far
   // as an error or Cancel let it get.
-  Image1->SetPicture(CanvasImage(canvas_));
+  ShowPicture();
   // The readout and the plan view follow the pass; the last pass's overlays go.
   try {
-    readout_ = std::make_shared<const TRetinaReadout>(ConvertParamTexts(texts));
+    const TDrawParams params = ConvertParamTexts(texts);
+    readout_ = std::make_shared<const TRetinaReadout>(params);
   } catch (const std::exception&) {
     readout_.reset();  // the pass stopped at a field; the error comes below
   }
+  geometry_.reset();  // built when the readout or an overlay first needs it
   Image1->SetHighlight({});
   Image1->SetMarker(std::nullopt);
+  ShowOverlay();
   if (planView_) planView_->SetReadout(readout_);
   try {
     pass.get();

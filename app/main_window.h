@@ -25,6 +25,8 @@
 #include "render/fast_pass.h"
 #include "render/pass_control.h"
 
+#include "render/picture_overlay.h"
+#include "render/plane_geometry.h"
 #include "render/retina_readout.h"
 
 class QFrame;
@@ -118,6 +120,15 @@ class TForm1 : public QWidget {
   QLabel* ReadoutLabel() const { return readoutLabel_.get(); }
   // The readout of the last pass; nothing when it read no parameters.
   const TRetinaReadout* Readout() const { return readout_.get(); }
+  // The parts of the geometry shown over the picture (TOverlayPart bits);
+  // none at start. Switching one redraws the overlay, not the picture.
+  unsigned OverlayParts() const { return overlayParts_; }
+  void ToggleOverlayPart(unsigned part);
+  // "Keep as ghost": freezes the picture as it is now, shown in a light
+  // colour under the following passes on the screen (not in what is saved
+  // or copied), until switched off.
+  void ToggleGhost();
+  bool HasGhost() const { return ghost_ != nullptr; }
 
   // Runs a handler unless a pass is running; an error escaping it goes to
   // the error box.
@@ -142,6 +153,13 @@ class TForm1 : public QWidget {
   bool RunFileJob(const std::function<void(const std::atomic<bool>* stop)>& job);
   // "Export sweep…": one picture per value of a parameter, or an animation.
   void ExportSweep();
+  // A lesson from the "Lessons" submenu: its texts in the fields, the
+  // overlays that make its point, its caption under the picture; then draws.
+  void LoadLesson(const std::string& name);
+  // The caption of the last lesson loaded, once one has been.
+  QLabel* LessonCaption() const { return lessonCaption_.get(); }
+  // "Reset to defaults": the 18 default texts, then draws.
+  void ResetToDefaults();
 
  protected:
   // A parameter file or picture dropped anywhere on the window is loaded.
@@ -165,6 +183,8 @@ class TForm1 : public QWidget {
   // Takes drag events meant for this window (also over a field); true when taken.
   bool TakeDrop(QEvent* event);
   QLineEdit* Field(const char* name) const;
+  // Puts the texts into the 18 fields, in table order.
+  void SetFieldTexts(const TParamTexts& texts);
   // The texts of the 18 parameter fields, by field name.
   TParamTexts FieldTexts() const;
   // Every pass goes through here. It runs on another thread while this one
@@ -182,17 +202,28 @@ class TForm1 : public QWidget {
   void PlaceBeside(QWidget& window) const;
   void PointerOnPlan(std::optional<TPlanePointF> point);
   void LinePicked(std::optional<TLineId> line);
+  // Builds the switched-on overlay for the last pass and shows it.
+  void ShowOverlay();
+  // Hands the canvas to Image1, with the ghost under it when one is kept.
+  void ShowPicture();
+  // The geometry of the last pass's parameters, built on first use; nothing
+  // when the pass read no parameters.
+  const TPlaneGeometry* Geometry();
 
   TFormServices services_;
   TCanvas canvas_;
   TParamTexts passTexts_ = DefaultParamTexts();  // the texts the picture was drawn from
   bool passRunning_ = false;  // no handler runs while this is set
   std::shared_ptr<const TRetinaReadout> readout_;
+  std::shared_ptr<const TPlaneGeometry> geometry_;  // of the last pass's parameters, see Geometry()
+  unsigned overlayParts_ = OverlayNone;
+  std::unique_ptr<TCanvas> ghost_;  // the picture kept as a ghost, if any
   // Both are windows of their own, outside the form's tree of widgets.
   std::unique_ptr<QLabel> readoutLabel_;
   std::unique_ptr<TPlanView> planView_;
   std::unique_ptr<TLargeView> largeView_;
   const char* faultField_ = nullptr;  // the field a failed pass points at, until its error is shown
+  std::unique_ptr<QLabel> lessonCaption_;  // a window of its own too
   QString paramsFileName_;   // the last parameter file saved or loaded
   TSweepChoice lastSweep_;   // what the sweep dialog offers next
 };

@@ -1,6 +1,10 @@
 #include "app/picture_menu.h"
 
+#include <string_view>
+
 #include "app/main_window.h"
+#include "export/lessons.h"
+#include "render/picture_overlay.h"
 
 namespace pexolar {
 
@@ -19,6 +23,43 @@ const std::vector<TPictureMenuItem>& PictureMenuItems() {
   return items;
 }
 
+namespace {
+
+// What the picture teaches, drawn over it on the screen only: the "Show"
+// submenu's switches with their keys (the form's own shortcuts), and the ghost.
+void AddShowItems(QMenu& menu, TForm1& form) {
+  QMenu* show = menu.addMenu("Show");
+  show->setObjectName("ShowMenu");
+  for (const TOverlaySwitch& s : OverlaySwitches()) {
+    QAction* action = show->addAction(QString::fromUtf8(s.text));
+    action->setObjectName(s.name);
+    action->setCheckable(true);
+    action->setChecked(form.OverlayParts() & s.part);
+    action->setShortcut(s.key);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    const unsigned part = s.part;
+    QObject::connect(action, &QAction::triggered, &form, [&form, part] { form.ToggleOverlayPart(part); });
+  }
+  QAction* ghost = menu.addAction("Keep as ghost");
+  ghost->setObjectName("KeepAsGhost");
+  ghost->setCheckable(true);
+  ghost->setChecked(form.HasGhost());
+  QObject::connect(ghost, &QAction::triggered, &form, [&form] { form.ToggleGhost(); });
+}
+
+}  // namespace
+
+const std::vector<TOverlaySwitch>& OverlaySwitches() {
+  static const std::vector<TOverlaySwitch> switches{
+      {"ShowHorizon", "Horizon", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), OverlayHorizon},
+      {"ShowVanishingPoints", "Vanishing points", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), OverlayVanishingPoints},
+      {"ShowWholeLines", "Whole lines", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), OverlayLines},
+      {"ShowLabels", "Labels", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), OverlayLabels},
+  };
+  return switches;
+}
+
 std::unique_ptr<QMenu> BuildPictureMenu(TForm1& form) {
   auto menu = std::make_unique<QMenu>();
   menu->setObjectName("PictureMenu");
@@ -32,7 +73,21 @@ std::unique_ptr<QMenu> BuildPictureMenu(TForm1& form) {
     action->setShortcutContext(Qt::WidgetShortcut);
     action->setShortcutVisibleInContextMenu(true);
     QObject::connect(action, &QAction::triggered, &form, [&form, handler = item.handler] { form.Handle(handler); });
+    if (std::string_view(item.name) == "ViewLarge") AddShowItems(*menu, form);
   }
+  menu->addSeparator();
+  QMenu* lessons = menu->addMenu("Lessons");
+  lessons->setObjectName("LessonsMenu");
+  for (const TLesson& lesson : Lessons()) {
+    QAction* action = lessons->addAction(QString::fromUtf8(lesson.name));
+    action->setObjectName(QString("Lesson-") + lesson.name);
+    action->setToolTip(QString::fromUtf8(lesson.caption));
+    const std::string name = lesson.name;
+    QObject::connect(action, &QAction::triggered, &form, [&form, name] { form.Handle([&form, name] { form.LoadLesson(name); }); });
+  }
+  QAction* reset = menu->addAction("Reset to defaults");
+  reset->setObjectName("ResetToDefaults");
+  QObject::connect(reset, &QAction::triggered, &form, [&form] { form.Handle(&TForm1::ResetToDefaults); });
   return menu;
 }
 

@@ -25,6 +25,18 @@ struct TPictureMenuItem {
 // uses (Ctrl+C, Ctrl+V, Ctrl+A, Ctrl+Z, ...).
 const std::vector<TPictureMenuItem>& PictureMenuItems();
 
+// One switch of the picture menu's "Show" submenu: a part of the overlay.
+struct TOverlaySwitch {
+  const char* name;  // the action's object name
+  const char* text;
+  QKeySequence key;  // shown in the menu; the window's own shortcut runs it
+  unsigned part;     // a TOverlayPart
+};
+
+// The switches in order. Their keys leave alone every key a text field uses
+// and every key of the menu's items.
+const std::vector<TOverlaySwitch>& OverlaySwitches();
+
 // The menu for Form1's picture; its actions act on the form.
 std::unique_ptr<QMenu> BuildPictureMenu(TForm1& form);
 

@@ -97,6 +97,45 @@ void TPictureView::SetHighlight(std::vector<QPoint> dotCentres) {
   emit Changed();
 }
 
+void TPictureView::SetOverlay(std::shared_ptr<const TPictureOverlay> overlay) {
+  overlay_ = std::move(overlay);
+  update();
+}
+
+namespace {
+
+QColor QtColour(TColor c) { return QColor(c.r, c.g, c.b); }
+
+// The geometry over the picture: curves, rings, then labels.
+void PaintOverlay(QPainter& painter, const TPictureOverlay& overlay) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(Qt::NoBrush);
+  for (const TOverlayStroke& stroke : overlay.strokes) {
+    painter.setPen(QPen(QtColour(stroke.colour), 1));
+    for (const TPolyline& piece : stroke.curve) {
+      QPolygonF line;
+      line.reserve(static_cast<qsizetype>(piece.size()));
+      for (const TPicturePoint& p : piece) line << QPointF(p.x, p.y);
+      painter.drawPolyline(line);
+    }
+  }
+  for (const TOverlayMark& mark : overlay.marks) {
+    painter.setPen(QPen(QtColour(mark.colour), 1.5));
+    painter.drawEllipse(QPointF(mark.at.x, mark.at.y), kMarkRadius, kMarkRadius);
+  }
+  QFont font = painter.font();
+  font.setPixelSize(11);
+  painter.setFont(font);
+  for (const TOverlayLabel& label : overlay.labels) {
+    painter.setPen(QtColour(label.colour));
+    painter.drawText(QPointF(label.at.x, label.at.y), QString::fromStdString(label.text));
+  }
+  painter.restore();
+}
+
+}  // namespace
+
 void TPictureView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   if (picture_.isNull()) {
@@ -111,6 +150,7 @@ void TPictureView::paintEvent(QPaintEvent* /*event*/) {
   painter.drawImage(QPoint(0, 0), screen_);
 
   // Overlays: the screen's only; the picture itself never holds them.
+  if (overlay_) PaintOverlay(painter, *overlay_);
   for (const QPoint& d : highlight_) painter.fillRect(d.x() - 1, d.y() - 1, 2, 2, kHighlightColour);
   if (marker_) {
     painter.setRenderHint(QPainter::Antialiasing);

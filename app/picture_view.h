@@ -8,10 +8,12 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "render/canvas.h"
+#include "render/picture_overlay.h"
 
 namespace pexolar {
 
@@ -52,6 +54,9 @@ class TPictureView : public QWidget {
   // Dots drawn in a highlight colour over the picture (dot centres).
   void SetHighlight(std::vector<QPoint> dotCentres);
   const std::vector<QPoint>& Highlight() const { return highlight_; }
+  // The geometry drawn over the picture on the screen, or none.
+  void SetOverlay(std::shared_ptr<const TPictureOverlay> overlay);
+  const TPictureOverlay* Overlay() const { return overlay_.get(); }
 
  signals:
   // The picture or an overlay changed.
@@ -69,6 +74,7 @@ class TPictureView : public QWidget {
   qreal screenRatio_ = 0;
   std::optional<QPoint> marker_;
   std::vector<QPoint> highlight_;
+  std::shared_ptr<const TPictureOverlay> overlay_;
 };
 
 }  // namespace pexolar

@@ -32,6 +32,41 @@ void WindowScrollStepToPaint(benchmark::State& state) {
 }
 BENCHMARK(WindowScrollStepToPaint)->Unit(benchmark::kMillisecond);
 
+// The same step with overlays switched on (the argument's TOverlayPart
+// bits): the geometry rebuilt after the pass and painted over the picture.
+void WindowScrollStepWithOverlaysToPaint(benchmark::State& state) {
+  TFormServices services;
+  services.errorBox = [](QWidget*, const QString&, const QString&) {};
+  TForm1 form(std::move(services));
+  form.ShowCentred();
+  for (const unsigned part : {OverlayHorizon, OverlayVanishingPoints, OverlayLines, OverlayLabels})
+    if (static_cast<unsigned>(state.range(0)) & part) form.ToggleOverlayPart(part);
+  int value = 0;
+  for (auto _ : state) {
+    value = value == 90 ? 0 : value + 15;
+    form.ScrollBar1->setValue(value);
+    form.Image1->repaint();
+  }
+  form.close();
+}
+BENCHMARK(WindowScrollStepWithOverlaysToPaint)
+    ->Arg(OverlayHorizon | OverlayVanishingPoints | OverlayLabels)
+    ->Arg(OverlayAll)
+    ->Unit(benchmark::kMillisecond);
+
+// The geometry the window builds after every pass for the readout's names.
+void GeometryOfAPass(benchmark::State& state) {
+  int value = 0;
+  for (auto _ : state) {
+    value = value == 90 ? 0 : value + 15;
+    TDrawParams p = DefaultDrawParams();
+    p.ElevationDeg = value;
+    const TPlaneGeometry geometry(p);
+    benchmark::DoNotOptimize(geometry.Horizon().data());
+  }
+}
+BENCHMARK(GeometryOfAPass)->Unit(benchmark::kMillisecond);
+
 void WindowPlainPassForComparison(benchmark::State& state) {
   int value = 0;
   for (auto _ : state) {

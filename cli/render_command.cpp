@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <future>
@@ -14,15 +15,21 @@
 #include "core/draw_params.h"
 #include "core/errors.h"
 #include "export/image_format.h"
+#include "export/lessons.h"
 #include "export/param_file.h"
 #include "export/picture_info.h"
 #include "export/picture_params.h"
 #include "export/program_version.h"
 #include "export/sweep.h"
 #include "export/sweep_writer.h"
+#include "export/geometry_description.h"
 #include "export/write_target.h"
 #include "render/canvas.h"
 #include "render/fast_pass.h"
+#include "render/ghost.h"
+#include "render/picture_overlay.h"
+#include "render/plane_geometry.h"
+#include "render/readout_text.h"
 #include "render/watched_job.h"
 
 namespace pexolar {
@@ -57,7 +64,26 @@ struct TRequest {
   std::optional<TSweep> sweep;
   int frameMs = 100;
   std::string writeParams;
+  bool describe = false;              // print the geometry as JSON
+  std::optional<std::array<int, 2>> at;  // print the readout of this pixel (column, row)
+  unsigned overlay = OverlayNone;     // parts of the geometry drawn over the picture
+  std::optional<TParamTexts> ghost;   // an earlier picture's parameters, drawn light underneath
 };
+
+// Column and row from "X,Y", each 0 to 499.
+std::optional<std::array<int, 2>> ParsePixel(const std::string& text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  std::array<int, 2> pixel{};
+  for (int i = 0; i < 2; ++i) {
+    const std::string part = i == 0 ? text.substr(0, comma) : text.substr(comma + 1);
+    const auto result = std::from_chars(part.data(), part.data() + part.size(), pixel[static_cast<size_t>(i)]);
+    if (part.empty() || result.ec != std::errc() || result.ptr != part.data() + part.size() ||
+        pixel[static_cast<size_t>(i)] < 0 || pixel[static_cast<size_t>(i)] >= 500)
+      return std::nullopt;
+  }
+  return pixel;
+}
 
 // Runs the pass on a worker while this thread watches for an interrupt and
 // keeps the progress line up to date.
@@ -131,13 +157,36 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
   const TScannedOption* output = LastGiven(app, scanned, "--output");
   const TScannedOption* writeParams = LastGiven(app, scanned, "--write-params");
   if (writeParams) request.writeParams = *writeParams->value;
+  request.describe = WasNamed(app, scanned, "--describe");
+  if (const TScannedOption* at = LastGiven(app, scanned, "--at")) {
+    request.at = ParsePixel(*at->value);
+    if (!request.at) problems.push_back("--at: '" + *at->value + "' is not a pixel X,Y with X and Y from 0 to 499");
+  }
+  if (const TScannedOption* overlay = LastGiven(app, scanned, "--overlay")) {
+    std::string why;
+    if (const std::optional<unsigned> parts = ParseOverlayParts(*overlay->value, why)) request.overlay = *parts;
+    else problems.push_back("--overlay: " + why);
+  }
+  if (const TScannedOption* preset = LastGiven(app, scanned, "--preset")) {
+    if (!LessonTexts(*preset->value)) {
+      std::string names;
+      for (const TLesson& lesson : Lessons()) names.append(names.empty() ? "" : ", ").append(lesson.name);
+      problems.push_back("--preset: '" + *preset->value + "' is not a lesson (" + names + ")");
+    } else if (WasNamed(app, scanned, "--params")) {
+      problems.push_back("--preset and --params both give every parameter; choose one");
+    }
+  }
+  const bool printsText = request.describe || WasNamed(app, scanned, "--at");
   if (!output) {
-    // Missing its value: already reported. Only parameters to write: nothing to draw.
-    if (!WasNamed(app, scanned, "--output") && !writeParams) {
+    // Missing its value: already reported. Only parameters to write, or text to print: nothing to draw.
+    if (!WasNamed(app, scanned, "--output") && !writeParams && !printsText) {
       problems.push_back("--output is required: name a file, or - for standard output");
     }
   } else if (output->value->empty()) {
     problems.push_back(output->name + " needs a file name");
+  } else if (*output->value == kStandardOutput && printsText) {
+    problems.push_back("-o - and " + std::string(request.describe ? "--describe" : "--at") +
+                       " would both write to standard output; name a file with -o");
   } else if ((*output->value)[0] == '-' && *output->value != kStandardOutput) {
     problems.push_back(output->name + ": '" + *output->value +
                        "' looks like an option, not a file name (write ./" + *output->value + " to mean a file)");
@@ -168,6 +217,8 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
   const auto sweeps = std::count_if(scanned.options.begin(), scanned.options.end(),
                                     [&](const TScannedOption& o) { return LongName(app, o.name) == "--sweep"; });
   if (sweeps > 1) problems.push_back("--sweep is given " + std::to_string(sweeps) + " times; a sweep varies one parameter");
+  if (sweeps > 0 && request.overlay != OverlayNone) problems.push_back("--overlay draws over one picture, not a --sweep");
+  if (sweeps > 0 && WasNamed(app, scanned, "--ghost")) problems.push_back("--ghost lies under one picture, not a --sweep");
   if (const TScannedOption* sweep = LastGiven(app, scanned, "--sweep"); sweep && sweeps == 1) {
     std::string why;
     request.sweep = ParseSweep(*sweep->value, why);
@@ -199,6 +250,9 @@ bool WriteParamsHitsOutput(const TRequest& request) {
 void ReadParamTexts(const CLI::App& app, const TScannedArgs& scanned, TRequest& request, const TRenderTerminal& terminal) {
   if (const TScannedOption* params = LastGiven(app, scanned, "--params"))
     request.texts = LoadParams(*params->value, terminal.interrupted);
+  if (const TScannedOption* preset = LastGiven(app, scanned, "--preset")) request.texts = *LessonTexts(*preset->value);
+  if (const TScannedOption* ghost = LastGiven(app, scanned, "--ghost"))
+    request.ghost = LoadParams(*ghost->value, terminal.interrupted);
   for (const TScannedOption& option : scanned.options) {
     const std::string longName = LongName(app, option.name);
     if (const std::optional<size_t> param = ParamIndexOf(longName.substr(2))) request.texts[*param] = *option.value;
@@ -219,7 +273,32 @@ void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, co
   TCanvas canvas;
   DrawWatched(canvas, [&] { return ConvertParamTexts(request.texts); }, err, terminal);
   if (terminal.interrupted && *terminal.interrupted) throw EPassCancelled();
-  WriteOutput(request.output, EncodePicture(request.format, canvas, TPictureInfo{request.texts}), out, terminal);
+  if (request.ghost) {
+    TCanvas ghost;
+    DrawWatched(ghost, [&] { return ConvertParamTexts(*request.ghost); }, err, terminal);
+    LayGhostUnder(canvas, ghost);
+  }
+  TPictureInfo info{request.texts};
+  std::optional<TPictureOverlay> overlay;
+  if (request.overlay != OverlayNone) {
+    overlay = BuildPictureOverlay(TPlaneGeometry(ConvertParamTexts(request.texts)), request.overlay);
+    info.overlay = &*overlay;
+  }
+  WriteOutput(request.output, EncodePicture(request.format, canvas, info), out, terminal);
+}
+
+// What the readout says about one pixel of the picture the parameters draw.
+void PrintReadout(const TRequest& request, std::ostream& out, std::ostream& err, const TRenderTerminal& terminal) {
+  TCanvas canvas;
+  const TDrawParams params = ConvertParamTexts(request.texts);
+  DrawWatched(canvas, [&] { return params; }, err, terminal);
+  if (terminal.interrupted && *terminal.interrupted) throw EPassCancelled();
+  const auto [column, row] = *request.at;
+  const TColor colour = canvas.Pixel(column, row);
+  const TPixelShade shade = colour == clBlack ? TPixelShade::Black : colour == clRed ? TPixelShade::Red : TPixelShade::White;
+  const TPlaneGeometry geometry(params);
+  out << ReadoutText(&geometry.Readout(), column, row, shade, &geometry) << "\n" << std::flush;
+  if (!out) throw EWriteError("standard output refused the readout");
 }
 
 void RenderSweep(const TRequest& request, std::ostream& out, std::ostream& err, const TRenderTerminal& terminal) {
@@ -285,6 +364,21 @@ void AddOptions(CLI::App& app) {
       ->type_name("NAME=FROM:TO:STEP");
   app.add_option("--frame-ms")
       ->description("How long each frame of an animated GIF shows (default 100)")->type_name("MS");
+  app.add_option("--overlay")
+      ->description("Draw the geometry over the picture: horizon, vanishing-points, lines, labels or all, "
+                    "comma-separated (paths in SVG and PDF)")
+      ->type_name("LIST");
+  app.add_option("--preset")
+      ->description("Start from a lesson's parameters (--list-presets names them); options given here win")
+      ->type_name("NAME");
+  app.add_option("--ghost")
+      ->description("Lay the picture of a parameter file or a picture Pexolar wrote under this one, in a light colour")
+      ->type_name("FILE");
+  app.add_flag("--list-presets")->description("List the lessons, one a line: its name, then what it shows");
+  app.add_flag("--describe")->description("Print the geometry (vanishing points, horizon, counts) as JSON; needs no -o");
+  app.add_option("--at")
+      ->description("Print what the readout says about pixel X,Y (column, row from the top left); needs no -o")
+      ->type_name("X,Y");
 }
 
 }  // namespace
@@ -308,6 +402,11 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
   for (const TScannedOption& option : scanned.options) {
     if (option.name == "-h" || option.name == "--help") {
       out << app.help() << std::flush;
+      return out ? kExitOk : kExitFailed;
+    }
+    if (option.name == "--list-presets") {
+      for (const TLesson& lesson : Lessons()) out << lesson.name << "  " << lesson.caption << "\n";
+      out << std::flush;
       return out ? kExitOk : kExitFailed;
     }
     if (option.name == "--version") {
@@ -344,6 +443,11 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
   }
 
   try {
+    if (request.describe) {
+      out << DescribeGeometry(ConvertParamTexts(request.texts)) << std::flush;
+      if (!out) throw EWriteError("standard output refused the description");
+    }
+    if (request.at) PrintReadout(request, out, err, terminal);
     if (!request.output.empty()) {
       if (request.sweep) RenderSweep(request, out, err, terminal);
       else RenderOne(request, out, err, terminal);

@@ -14,6 +14,7 @@
 #include "export/png_params_reader.h"
 #include "export/svg_file.h"
 #include "export/svg_params_reader.h"
+#include "render/picture_overlay.h"
 
 namespace pexolar {
 
@@ -109,6 +110,15 @@ std::optional<TImageFormat> FormatFromName(const std::string& name) {
 const char* FormatName(TImageFormat format) { return RowOf(format).name; }
 
 std::vector<uint8_t> EncodePicture(TImageFormat format, const TCanvas& canvas, const TPictureInfo& info) {
+  // Raster formats take the overlay into their pixels; SVG and PDF draw it
+  // as paths over the picture.
+  if (info.overlay && format != TImageFormat::Svg && format != TImageFormat::Pdf) {
+    TCanvas withOverlay = canvas;
+    DrawPictureOverlay(withOverlay, *info.overlay);
+    TPictureInfo plain = info;
+    plain.overlay = nullptr;
+    return EncodePicture(format, withOverlay, plain);
+  }
   return RowOf(format).encode(canvas, info);
 }
 

@@ -52,7 +52,8 @@ std::vector<uint8_t> EncodePdf(const TCanvas& canvas, const TPictureInfo& info) 
   const std::string software = info.Software();
   const std::string params = WriteParamFile(info.texts);
   std::vector<uint8_t> out;
-  if (!write(picture, software.c_str(), params.c_str(), out, why)) throw EEncodeError("PDF encoding failed: " + why);
+  if (!write(picture, info.overlay, software.c_str(), params.c_str(), out, why))
+    throw EEncodeError("PDF encoding failed: " + why);
   return out;
 }
 

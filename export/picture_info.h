@@ -9,11 +9,14 @@
 
 namespace pexolar {
 
+struct TPictureOverlay;  // render/picture_overlay.h
+
 // The field texts of the picture's pass and the writing program.
 struct TPictureInfo {
   TParamTexts texts = DefaultParamTexts();  // in the field table's order
   std::string program = kProgramName;       // e.g. "Pexolar"
   std::string version = ProgramVersion();   // e.g. "1.0.0"
+  const TPictureOverlay* overlay = nullptr;  // drawn over the picture when given
 
   // "Pexolar 1.0.0": the writing software as files name it.
   std::string Software() const { return program + " " + version; }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "export/vector_picture.h"
+#include "render/picture_overlay.h"
 
 namespace pexolar {
 
@@ -67,6 +68,31 @@ void AppendRects(std::string& out, TColor color, const std::vector<TPixelRect>& 
   out.append("\"/>\n");
 }
 
+// The overlay as paths over the picture: curves, rings, then labels.
+void AppendOverlay(std::string& out, const TPictureOverlay& overlay) {
+  out.append("<g id=\"overlay\" fill=\"none\" stroke-width=\"1\">\n");
+  for (const TOverlayStroke& stroke : overlay.strokes) {
+    std::string d;
+    for (const TPolyline& piece : stroke.curve) {
+      for (size_t i = 0; i < piece.size(); ++i)
+        d.append(i == 0 ? (d.empty() ? "M" : " M") : " L").append(Number(piece[i].x)).append(" ").append(Number(piece[i].y));
+    }
+    if (!d.empty()) out.append("<path stroke=\"").append(Hex(stroke.colour)).append("\" d=\"").append(d).append("\"/>\n");
+  }
+  for (const TOverlayMark& mark : overlay.marks) {
+    out.append("<circle cx=\"").append(Number(mark.at.x)).append("\" cy=\"").append(Number(mark.at.y));
+    out.append("\" r=\"").append(std::to_string(kMarkRadius)).append("\" stroke=\"").append(Hex(mark.colour)).append("\"/>\n");
+  }
+  for (const TOverlayLabel& label : overlay.labels) {
+    out.append("<text x=\"").append(Number(label.at.x)).append("\" y=\"").append(Number(label.at.y));
+    out.append("\" stroke=\"none\" fill=\"").append(Hex(label.colour));
+    out.append("\" font-family=\"sans-serif\" font-size=\"11\">");
+    AppendEscaped(out, label.text);
+    out.append("</text>\n");
+  }
+  out.append("</g>\n");
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodeSvg(const TCanvas& canvas, const TPictureInfo& info) {
@@ -84,6 +110,7 @@ std::vector<uint8_t> EncodeSvg(const TCanvas& canvas, const TPictureInfo& info) 
   out.append("<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n");
   for (const TEllipseShape& e : picture.ellipses) AppendEllipse(out, e);
   for (const TColorRects& group : picture.rects) AppendRects(out, group.color, group.rects);
+  if (info.overlay) AppendOverlay(out, *info.overlay);
   out.append("</svg>\n");
   return {out.begin(), out.end()};
 }

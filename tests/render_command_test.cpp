@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 
 #include "export/bmp_file.h"
 #include "export/gif_file.h"
+#include "export/lessons.h"
 #include "export/param_file.h"
 #include "export/picture_params.h"
 #include "export/png_file.h"
@@ -25,6 +27,9 @@
 #include "picture_support.h"
 #include "temp_folder.h"
 #include "render/drawing_pass.h"
+#include "render/ghost.h"
+#include "render/picture_overlay.h"
+#include "render/readout_text.h"
 
 namespace pexolar {
 namespace {
@@ -193,6 +198,22 @@ const UsageCase kUsageCases[] = {
     {"FrameTimeWithASign", {"--frame-ms", "+100", "-o", "a.gif"},
      {"--frame-ms: '+100' is not a whole number of milliseconds from 1 to 655350"}},
     {"FlagWithAValue", {"--help=yes"}, {"--help takes no value", "--output is required: name a file, or - for standard output"}},
+    {"UnknownOverlayPart", {"--overlay", "horizon,grid", "-o", "x.png"},
+     {"--overlay: 'grid' is not one of horizon, vanishing-points, lines, labels, all"}},
+    {"EmptyOverlayList", {"--overlay=", "-o", "x.png"},
+     {"--overlay: '' is not one of horizon, vanishing-points, lines, labels, all"}},
+    {"OverlayOnASweep", {"--overlay=all", "--sweep=move-y=0:3:1", "-o", "a.gif"},
+     {"--overlay draws over one picture, not a --sweep"}},
+    {"PixelOutsideThePicture", {"--at", "500,3"}, {"--at: '500,3' is not a pixel X,Y with X and Y from 0 to 499"}},
+    {"PixelWithoutAComma", {"--at=250"}, {"--at: '250' is not a pixel X,Y with X and Y from 0 to 499"}},
+    {"UnknownPreset", {"--preset", "moon", "-o", "x.png"},
+     {"--preset: 'moon' is not a lesson (railway, tiled-floor, lying-on-the-floor, ceiling, slanted-lines, from-above)"}},
+    {"PresetAndParams", {"--preset=ceiling", "--params", "p.txt", "-o", "x.png"},
+     {"--preset and --params both give every parameter; choose one"}},
+    {"GhostOnASweep", {"--ghost=p.txt", "--sweep=move-y=0:3:1", "-o", "a.gif"},
+     {"--ghost lies under one picture, not a --sweep"}},
+    {"DescribeAndPictureBothOnStandardOutput", {"--describe", "-o", "-"},
+     {"-o - and --describe would both write to standard output; name a file with -o"}},
 };
 
 class RenderUsageTest : public RenderCommandTest, public ::testing::WithParamInterface<UsageCase> {};
@@ -209,6 +230,131 @@ TEST_P(RenderUsageTest, ExitsWithTwoNamingEachProblemAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, RenderUsageTest, ::testing::ValuesIn(kUsageCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The number after "key": in a JSON text, from position `from` on.
+double JsonNumber(const std::string& json, const std::string& key, size_t from = 0) {
+  const size_t at = json.find("\"" + key + "\": ", from);
+  return at == std::string::npos ? NAN : std::stod(json.substr(at + key.size() + 4));
+}
+
+TEST_F(RenderCommandTest, DescribePrintsTheGeometryAsJsonWithoutAFile) {
+  ASSERT_EQ(Run({"--describe", "--elevation-deg=30", "--slant1-number", "1"}), kExitOk) << err_.str();
+  const std::string json = out_.str();
+  EXPECT_EQ(FilesInFolder(), 0u);
+  EXPECT_NE(json.find("\"elevation-deg\": 30,"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"slant1-number\": 1,"), std::string::npos) << json;
+  for (const char* family : {"{\"name\": \"y-parallel\", \"lines\": 21", "{\"name\": \"x-parallel\", \"lines\": 21",
+                             "{\"name\": \"slant1\", \"lines\": 3", "{\"name\": \"slant2\", \"lines\": 0"})
+    EXPECT_NE(json.find(family), std::string::npos) << family;
+  // The lines parallel to the y axis meet 60 degrees above the centre and
+  // come from 120 degrees below it.
+  const size_t y = json.find("\"y-parallel\"");
+  const size_t toward = json.find("\"toward\"", y), away = json.find("\"away\"", y);
+  EXPECT_NEAR(JsonNumber(json, "x", toward), 250, 1e-9);
+  EXPECT_NEAR(JsonNumber(json, "y", toward), 250 - RetinaScale * M_PI / 3, 1e-9);
+  EXPECT_NEAR(JsonNumber(json, "angle_deg", toward), 60, 1e-9);
+  EXPECT_NEAR(JsonNumber(json, "azimuth_deg", toward), 90, 1e-9);
+  EXPECT_NEAR(JsonNumber(json, "y", away), 250 + RetinaScale * M_PI * 2 / 3, 1e-9);
+  EXPECT_NE(json.find("\"in_picture\": true", toward), std::string::npos);
+  EXPECT_NE(json.find("\"horizon\": [\n    ["), std::string::npos);
+  EXPECT_NE(json.find("\"horizon_piece_starts\": [0],"), std::string::npos);
+  // 2 x 21 x 201 axis-parallel samples and 3 x 2001 slanted ones, all in front.
+  EXPECT_EQ(JsonNumber(json, "samples"), 2 * 21 * 201 + 3 * 2001);
+  EXPECT_EQ(JsonNumber(json, "dots"), 2 * 21 * 201 + 3 * 2001);
+  EXPECT_EQ(json.back(), '\n');
+}
+
+TEST_F(RenderCommandTest, DescribeCountsTheSamplesThatGetNoDot) {
+  // With the eye on the plane the samples with y = 0 lie 90 degrees from
+  // the gaze: one per line parallel to the y axis, and the whole line y = 0.
+  ASSERT_EQ(Run({"--describe", "--elevation-deg=30", "--plane-distance=0"}), kExitOk) << err_.str();
+  EXPECT_EQ(JsonNumber(out_.str(), "samples"), 2 * 21 * 201);
+  EXPECT_EQ(JsonNumber(out_.str(), "dots"), 2 * 21 * 201 - 21 - 201);
+}
+
+TEST_F(RenderCommandTest, PresetsListAndDrawTheLessonsWithOptionsGivenWinning) {
+  ASSERT_EQ(Run({"--list-presets"}), kExitOk) << err_.str();
+  std::string expected;
+  for (const TLesson& lesson : Lessons()) expected += std::string(lesson.name) + "  " + lesson.caption + "\n";
+  EXPECT_EQ(out_.str(), expected);
+  ASSERT_EQ(Run({"--preset", "ceiling", "--move-x=7", "-o", out_file_}), kExitOk) << err_.str();
+  TDrawParams p = ConvertParamTexts(*LessonTexts("ceiling"));
+  p.MoveX = 7;
+  EXPECT_EQ(ReadFile(out_file_), Expected(p));
+}
+
+TEST_F(RenderCommandTest, GhostLiesLightUnderThePictureForComparison) {
+  const std::string ghostParams = (dir_ / "at30.txt").string();
+  ASSERT_EQ(Run({"--elevation-deg=30", "--write-params", ghostParams}), kExitOk) << err_.str();
+  const std::string png = (dir_ / "compare.png").string();
+  ASSERT_EQ(Run({"--ghost", ghostParams, "-o", png}), kExitOk) << err_.str();
+  TDrawParams at30 = DefaultDrawParams();
+  at30.ElevationDeg = 30;
+  const TCanvas now = testing_support::PictureOf(DefaultDrawParams()), before = testing_support::PictureOf(at30);
+  const TCanvas drawn = DecodePng(testing_support::Bytes(ReadFile(png))).canvas;
+  int ghostly = 0;
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 500; ++x) {
+      const bool underneath = now.Pixel(x, y) == clWhite && !(before.Pixel(x, y) == clWhite);
+      ASSERT_EQ(drawn.Pixel(x, y), underneath ? kGhostColour : now.Pixel(x, y)) << x << ", " << y;
+      ghostly += underneath;
+    }
+  EXPECT_GT(ghostly, 1000);
+}
+
+TEST_F(RenderCommandTest, AtPrintsTheWindowsReadoutOfThePixel) {
+  TDrawParams p = DefaultDrawParams();
+  p.ElevationDeg = 30;
+  const TCanvas picture = testing_support::PictureOf(p);
+  const TPlaneGeometry geometry(p);
+  struct Pixel {
+    int column, row;
+    TPixelShade shade;
+  };
+  for (const Pixel pixel : {Pixel{249, 249, TPixelShade::Red}, Pixel{250, 40, TPixelShade::White},
+                            Pixel{131, 250, TPixelShade::Black}}) {
+    ASSERT_EQ(picture.Pixel(pixel.column, pixel.row) == clBlack, pixel.shade == TPixelShade::Black);
+    const std::string at = std::to_string(pixel.column) + "," + std::to_string(pixel.row);
+    ASSERT_EQ(Run({"--elevation-deg", "30", "--at", at}), kExitOk) << err_.str();
+    EXPECT_EQ(out_.str(), ReadoutText(&geometry.Readout(), pixel.column, pixel.row, pixel.shade, &geometry) + "\n") << at;
+    EXPECT_EQ(FilesInFolder(), 0u);
+  }
+}
+
+TEST_F(RenderCommandTest, OverlayDrawsTheGeometryOverThePictureAndNothingElse) {
+  TDrawParams p = DefaultDrawParams();
+  p.ElevationDeg = 30;
+  const TCanvas plain = testing_support::PictureOf(p);
+  const std::string png = (dir_ / "o.png").string(), svg = (dir_ / "o.svg").string();
+  ASSERT_EQ(Run({"--elevation-deg=30", "--overlay", "horizon,vanishing-points", "-o", png}), kExitOk) << err_.str();
+  const TCanvas drawn = DecodePng(testing_support::Bytes(ReadFile(png))).canvas;
+  // The horizon crosses the column through the centre at 60 degrees up.
+  const int top = static_cast<int>(std::floor(250 - RetinaScale * M_PI / 3));
+  EXPECT_EQ(drawn.Pixel(250, top), kHorizonColour);
+  // Every changed pixel has an overlay colour.
+  int changed = 0;
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 500; ++x)
+      if (!(drawn.Pixel(x, y) == plain.Pixel(x, y))) {
+        ++changed;
+        const TColor c = drawn.Pixel(x, y);
+        ASSERT_TRUE(c == kHorizonColour || c == FamilyColour(TFamilyId::YParallel) || c == FamilyColour(TFamilyId::XParallel))
+            << x << ", " << y;
+      }
+  EXPECT_GT(changed, 500);
+  // Vector formats keep the pixels' shapes and add the overlay as paths.
+  ASSERT_EQ(Run({"--elevation-deg=30", "--overlay=all", "-o", svg}), kExitOk) << err_.str();
+  const std::string withOverlay = ReadFile(svg);
+  ASSERT_EQ(Run({"--elevation-deg=30", "-o", svg}), kExitOk) << err_.str();
+  const std::string without = ReadFile(svg);
+  EXPECT_EQ(without.find("overlay"), std::string::npos);
+  const size_t group = withOverlay.find("<g id=\"overlay\"");
+  ASSERT_NE(group, std::string::npos);
+  EXPECT_EQ(withOverlay.substr(0, group), without.substr(0, without.rfind("</svg>")));
+  EXPECT_NE(withOverlay.find(">horizon</text>"), std::string::npos);
+  EXPECT_NE(withOverlay.find(">lines parallel to the y axis meet here</text>"), std::string::npos);
+  EXPECT_NE(withOverlay.find(">where they come from</text>"), std::string::npos);
+}
 
 TEST_F(RenderCommandTest, FormatFollowsTheNameOrTheFormatOptionAndRecordsTheParameters) {
   struct Case {

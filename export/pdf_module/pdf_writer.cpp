@@ -48,12 +48,40 @@ void DrawEllipse(cairo_t* cr, const TEllipseShape& e) {
   }
 }
 
+// The overlay as paths over the picture: curves, rings, then labels.
+void DrawOverlay(cairo_t* cr, const TPictureOverlay& overlay) {
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+  cairo_set_line_width(cr, 1);
+  for (const TOverlayStroke& stroke : overlay.strokes) {
+    cairo_new_path(cr);
+    for (const TPolyline& piece : stroke.curve)
+      for (size_t i = 0; i < piece.size(); ++i)
+        (i == 0 ? cairo_move_to : cairo_line_to)(cr, piece[i].x, piece[i].y);
+    SetColor(cr, stroke.colour);
+    cairo_stroke(cr);
+  }
+  for (const TOverlayMark& mark : overlay.marks) {
+    cairo_new_path(cr);
+    cairo_arc(cr, mark.at.x, mark.at.y, kMarkRadius, 0, 2 * kPiD);
+    SetColor(cr, mark.colour);
+    cairo_stroke(cr);
+  }
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 11);
+  for (const TOverlayLabel& label : overlay.labels) {
+    cairo_move_to(cr, label.at.x, label.at.y);
+    SetColor(cr, label.colour);
+    cairo_show_text(cr, label.text.c_str());
+  }
+}
+
 }  // namespace
 
 }  // namespace pexolar
 
-extern "C" bool pexolar_write_pdf(const pexolar::TVectorPicture& picture, const char* creator, const char* subject,
-                                  std::vector<uint8_t>& out, std::string& error) {
+extern "C" bool pexolar_write_pdf(const pexolar::TVectorPicture& picture, const pexolar::TPictureOverlay* overlay,
+                                  const char* creator, const char* subject, std::vector<uint8_t>& out,
+                                  std::string& error) {
   using namespace pexolar;
   std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
       cairo_pdf_surface_create_for_stream(AppendBytes, &out, picture.width, picture.height), cairo_surface_destroy);
@@ -77,6 +105,7 @@ extern "C" bool pexolar_write_pdf(const pexolar::TVectorPicture& picture, const 
     SetColor(cr, group.color);
     cairo_fill(cr);
   }
+  if (overlay) DrawOverlay(cr, *overlay);
   if (failed(cairo_status(cr))) return false;
   context.reset();
   cairo_surface_finish(surface.get());

@@ -96,11 +96,18 @@ class MenuTest : public QObject {
       if (action->isSeparator()) continue;
       texts << action->text();
       keys << action->shortcut().toString();
-      QVERIFY(action->isShortcutVisibleInContextMenu());
+      if (!action->shortcut().isEmpty()) QVERIFY(action->isShortcutVisibleInContextMenu());
     }
-    QCOMPARE(texts, (QStringList{"Plane from above", "View large", "Copy picture", "Copy command line",
-                                 "Save parameters…", "Load parameters…", "Export sweep…"}));
-    QCOMPARE(keys, (QStringList{"Ctrl+P", "F11", "Ctrl+Shift+C", "Ctrl+Shift+L", "Ctrl+Shift+S", "Ctrl+O", "Ctrl+E"}));
+    QCOMPARE(texts, (QStringList{"Plane from above", "View large", "Show", "Keep as ghost", "Copy picture",
+                                 "Copy command line", "Save parameters…", "Load parameters…", "Export sweep…", "Lessons",
+                                 "Reset to defaults"}));
+    QCOMPARE(keys, (QStringList{"Ctrl+P", "F11", "", "", "Ctrl+Shift+C", "Ctrl+Shift+L", "Ctrl+Shift+S", "Ctrl+O",
+                                "Ctrl+E", "", ""}));
+    const auto* show = menu->findChild<QMenu*>("ShowMenu");
+    QVERIFY(show);
+    QStringList showKeys;
+    for (const QAction* action : show->actions()) showKeys << action->shortcut().toString();
+    QCOMPARE(showKeys, (QStringList{"Ctrl+Shift+H", "Ctrl+Shift+V", "Ctrl+Shift+W", "Ctrl+Shift+T"}));
   }
 
   void copyPicturePutsTheDrawnCanvasOnTheClipboard() {

@@ -153,7 +153,7 @@ class ShortcutsTest : public QObject {
       QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
     }
     QCOMPARE(harness.menus.size(), size_t{1});
-    QCOMPARE(harness.menus[0].items.size(), static_cast<qsizetype>(PictureMenuItems().size()));
+    for (const TPictureMenuItem& item : PictureMenuItems()) QVERIFY(harness.menus[0].items.contains(item.name));
     // It opens at the picture's corner, wherever the pointer is.
     QCOMPARE(harness.menus[0].at, form.Image1->mapToGlobal(QPoint(16, 16)));
     QVERIFY(QGuiApplication::clipboard()->text().endsWith(" -o pexolar.png"));  // the pick ran

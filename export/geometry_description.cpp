@@ -1,0 +1,81 @@
+#include "export/geometry_description.h"
+
+#include <charconv>
+#include <ostream>
+#include <sstream>
+
+#include "render/dot_count.h"
+#include "render/plane_geometry.h"
+
+namespace pexolar {
+
+namespace {
+
+// The shortest text that reads back as the same double.
+std::string Number(double v) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, result.ptr);
+}
+
+const char* FamilyName(TFamilyId id) {
+  switch (id) {
+    case TFamilyId::YParallel: return "y-parallel";
+    case TFamilyId::XParallel: return "x-parallel";
+    case TFamilyId::Slanted1: return "slant1";
+    case TFamilyId::Slanted2: return "slant2";
+  }
+  return "";
+}
+
+void WritePoint(std::ostream& out, const std::optional<TVanishingPoint>& p) {
+  if (!p) {
+    out << "null";
+    return;
+  }
+  out << "{\"x\": " << Number(p->place.x) << ", \"y\": " << Number(p->place.y) << ", \"angle_deg\": "
+      << Number(p->angleDeg) << ", \"azimuth_deg\": " << Number(p->azimuthDeg)
+      << ", \"in_picture\": " << (p->inPicture ? "true" : "false") << "}";
+}
+
+}  // namespace
+
+std::string DescribeGeometry(const TDrawParams& params) {
+  const TPlaneGeometry geometry(params);
+  std::ostringstream out;
+  out << "{\n  \"parameters\": {";
+  for (const TDrawParamField& field : kDrawParamFields) {
+    out << (&field == &kDrawParamFields.front() ? "\n" : ",\n");
+    out << "    \"" << field.optionName << "\": " << params.*field.member;
+  }
+  out << "\n  },\n  \"families\": [";
+  for (const TFamilyGeometry& g : geometry.Families()) {
+    out << (&g == &geometry.Families().front() ? "\n" : ",\n");
+    out << "    {\"name\": \"" << FamilyName(g.id) << "\", \"lines\": " << g.lineCount << ", \"direction\": ["
+        << Number(g.directionX) << ", " << Number(g.directionY) << "],\n"
+        << "     \"vanishing_points\": {\"toward\": ";
+    WritePoint(out, g.toward);
+    out << ",\n                          \"away\": ";
+    WritePoint(out, g.away);
+    out << "}}";
+  }
+  out << "\n  ],\n  \"horizon\": [";
+  std::ostringstream starts;
+  size_t index = 0;
+  for (const TPolyline& piece : geometry.Horizon()) {
+    starts << (index == 0 ? "" : ", ") << index;
+    for (const TPicturePoint& p : piece) {
+      out << (index == 0 ? "\n    " : ",\n    ") << "[" << Number(p.x) << ", " << Number(p.y) << "]";
+      ++index;
+    }
+  }
+  out << "\n  ],\n  \"horizon_piece_starts\": [" << starts.str() << "],\n";
+  const TDotCount count = CountDots(geometry.Readout());
+  out << "  \"samples\": " << count.samples << ",\n  \"dots\": ";
+  if (count.dots) out << *count.dots;
+  else out << "null";
+  out << "\n}\n";
+  return out.str();
+}
+
+}  // namespace pexolar

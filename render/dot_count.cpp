@@ -1,0 +1,66 @@
+#include "render/dot_count.h"
+
+#include <cmath>
+
+#include "render/slanted_lines.h"
+
+namespace pexolar {
+
+namespace {
+
+// Samples checked one by one at most; more are counted only where the
+// depth test can be solved for.
+constexpr uint64_t kMostChecked = uint64_t{1} << 26;
+
+// The projection's depth test: a sample at this y gets no dot.
+bool NoDotAt(const TProjectionConstants& k, int32_t y) {
+  const long double ySin = static_cast<long double>(y) * k.SinA;
+  const long double D = k.I * k.CosA + ySin;
+  return !(D < 0 || D > 0);
+}
+
+// The whole numbers in [lo, hi] that get no dot: the depth grows with y, so
+// only the neighbours of its zero can be one.
+uint64_t NoDotsBetween(const TProjectionConstants& k, int64_t lo, int64_t hi) {
+  const long double zero = -(k.I * k.CosA) / k.SinA;
+  if (!(fabsl(zero) < 4e9L)) return 0;
+  uint64_t n = 0;
+  for (int64_t y = static_cast<int64_t>(floorl(zero)) - 2; y <= static_cast<int64_t>(ceill(zero)) + 2; ++y)
+    if (y >= lo && y <= hi && y >= INT32_MIN && y <= INT32_MAX && NoDotAt(k, static_cast<int32_t>(y))) ++n;
+  return n;
+}
+
+}  // namespace
+
+TDotCount CountDots(const TRetinaReadout& readout) {
+  const TProjectionConstants& k = readout.State().Constants;
+  TDotCount count;
+  uint64_t noDots = 0;
+  bool counted = true;
+  for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
+    const TFamilyWalk& f = readout.Families()[static_cast<size_t>(fi)];
+    if (!f.HasSamples()) continue;
+    const uint64_t lines = static_cast<uint64_t>(2 * f.number + 1), perLine = static_cast<uint64_t>(2 * f.half + 1);
+    count.samples += lines * perLine;
+    if (k.SinA == 0) {  // the depth is the same everywhere
+      if (NoDotAt(k, 0)) noDots += lines * perLine;
+    } else if (f.id == TFamilyId::YParallel) {
+      noDots += lines * NoDotsBetween(k, -f.half, f.half);
+    } else if (lines * (f.id == TFamilyId::XParallel ? 1 : perLine) > kMostChecked) {
+      counted = false;
+    } else {
+      for (int64_t line = -f.number; line <= f.number; ++line) {
+        if (f.id == TFamilyId::XParallel) {
+          if (NoDotAt(k, f.LineCoordinate(line))) noDots += perLine;
+          continue;
+        }
+        for (int64_t x = -f.half; x <= f.half; ++x)
+          if (NoDotAt(k, SlantedSampleY(f.slope, static_cast<int32_t>(x), f.LineCoordinate(line)))) ++noDots;
+      }
+    }
+  }
+  if (counted) count.dots = count.samples - noDots;
+  return count;
+}
+
+}  // namespace pexolar

@@ -1,0 +1,234 @@
+#include "render/plane_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "render/slanted_lines.h"
+
+namespace pexolar {
+
+namespace {
+
+constexpr long double kHalfPi = kPi / 2;
+// A vector's far end: a point at a huge distance t is the vector scaled by
+// 1/t, so the limit t -> infinity is the direction plus this much of the
+// offset (far below any rounding, far above the smallest long double).
+constexpr long double kFar = 1e-4000L;
+// Curves are traced to a tighter tolerance than promised, with segments no
+// longer than this, so that no bend hides between the checked points.
+constexpr long double kTraceTolerance = 0.02L;
+constexpr long double kLongestSegment = 8.0L;
+// Parameter steps narrower than this (relative) are not split further: a
+// segment still too long there is a jump.
+constexpr long double kNarrowest = 1e-15L;
+constexpr int kDeepest = 90;
+constexpr int kFirstPieces = 16;
+
+long double Distance(TPicturePoint a, TPicturePoint b) { return hypotl(a.x - b.x, static_cast<long double>(a.y) - b.y); }
+
+// Distance from p to the segment a-b.
+long double SegmentDistance(TPicturePoint p, TPicturePoint a, TPicturePoint b) {
+  const long double dx = static_cast<long double>(b.x) - a.x, dy = static_cast<long double>(b.y) - a.y;
+  const long double len2 = dx * dx + dy * dy;
+  long double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+  t = std::clamp(t, 0.0L, 1.0L);
+  return hypotl(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Traces s -> place(s) over [s0, s1] into continuous pieces.
+class TCurveTracer {
+ public:
+  using TPlace = std::function<std::optional<TPicturePoint>(long double)>;
+  explicit TCurveTracer(TPlace place) : place_(std::move(place)) {}
+
+  TPictureCurve Trace(long double s0, long double s1) {
+    curve_.assign(1, {});
+    std::optional<TPicturePoint> a = place_(s0);
+    if (a) curve_.back().push_back(*a);
+    if (s1 > s0) {
+      for (int i = 1; i <= kFirstPieces; ++i) {
+        const long double sb = i == kFirstPieces ? s1 : s0 + (s1 - s0) * i / kFirstPieces;
+        const long double sa = s0 + (s1 - s0) * (i - 1) / kFirstPieces;
+        const std::optional<TPicturePoint> b = place_(sb);
+        Refine(sa, a, sb, b, 0);
+        a = b;
+      }
+    }
+    std::erase_if(curve_, [](const TPolyline& p) { return p.empty(); });
+    return curve_;
+  }
+
+ private:
+  void Add(const std::optional<TPicturePoint>& p) {
+    if (!p) return Break();
+    curve_.back().push_back(*p);
+  }
+  void Break() {
+    if (!curve_.back().empty()) curve_.emplace_back();
+  }
+  void Refine(long double sa, const std::optional<TPicturePoint>& a, long double sb,
+              const std::optional<TPicturePoint>& b, int depth) {
+    const long double width = sb - sa;
+    const long double sm = sa + width / 2;
+    if (depth >= kDeepest || width <= kNarrowest * std::max(1.0L, fabsl(sa)) || sm <= sa || sm >= sb) {
+      if (a && b && Distance(*a, *b) <= kCurveTolerance) return Add(b);
+      Break();
+      return Add(b);
+    }
+    const std::optional<TPicturePoint> m = place_(sm);
+    // A direction without a place is a single point of a curve, or the
+    // curve has none anywhere (the eye on the plane at elevation 0).
+    if (!a && !b && !m) return Break();
+    if (a && b && m && Distance(*a, *b) <= kLongestSegment && SegmentDistance(*m, *a, *b) <= kTraceTolerance) {
+      const std::optional<TPicturePoint> q1 = place_(sa + width / 4), q3 = place_(sb - width / 4);
+      if (q1 && q3 && SegmentDistance(*q1, *a, *b) <= kTraceTolerance && SegmentDistance(*q3, *a, *b) <= kTraceTolerance)
+        return Add(b);
+    }
+    Refine(sa, a, sm, m, depth + 1);
+    Refine(sm, m, sb, b, depth + 1);
+  }
+
+  TPlace place_;
+  TPictureCurve curve_;
+};
+
+// The direction the samples of a family advance along, unnormalised: +y for
+// the lines parallel to the y axis, +x (with the slope) for the others.
+void DirectionOf(const TFamilyWalk& f, long double& dx, long double& dy) {
+  switch (f.id) {
+    case TFamilyId::YParallel: dx = 0, dy = 1; return;
+    case TFamilyId::XParallel: dx = 1, dy = 0; return;
+    default: dx = 1, dy = f.slope; return;
+  }
+}
+
+}  // namespace
+
+std::optional<TPicturePoint> ExactPlaceOf(const TProjectionConstants& k, long double x, long double y, long double z) {
+  // The projection's own steps with the distance replaced by z, unrounded.
+  const long double D = z * k.CosA + y * k.SinA;
+  if (!(D < 0 || D > 0)) return std::nullopt;
+  const long double v = y * k.CosA - z * k.SinA;
+  const long double L = sqrtl(v * v + x * x);
+  const bool front = k.T * y > -z;
+  long double phi = atanl(L / D);
+  if (!front) phi += kPi;
+  if (L == 0) {
+    if (!front) return std::nullopt;
+    return TPicturePoint{static_cast<double>(RetinaCentre), static_cast<double>(RetinaCentre)};
+  }
+  // The sine's sign follows y against T*z, as the projection decides it.
+  const long double c = x / L, s = (y >= k.T * z ? 1 : -1) * fabsl(v) / L;
+  return TPicturePoint{static_cast<double>(RetinaCentre + phi * c * RetinaScale),
+                       static_cast<double>(RetinaCentre - phi * s * RetinaScale)};
+}
+
+TVanishingPoint DescribePlace(TPicturePoint place) {
+  const long double ox = place.x - RetinaCentre, oy = RetinaCentre - static_cast<long double>(place.y);
+  TVanishingPoint p;
+  p.place = place;
+  p.angleDeg = static_cast<double>(hypotl(ox, oy) / RetinaScale * 180 / kPi);
+  p.azimuthDeg = static_cast<double>(atan2l(oy, ox) * 180 / kPi);
+  p.inPicture = place.x >= 0 && place.x <= 500 && place.y >= 0 && place.y <= 500;
+  return p;
+}
+
+namespace {
+TPictureCurve TraceHorizon(const TProjectionConstants& k);
+}  // namespace
+
+TPlaneGeometry::TPlaneGeometry(const TDrawParams& params) : readout_(params), k_(readout_.State().Constants) {
+  // At a multiple of 180 degrees the plane lies square to the gaze. The
+  // elevation's double misses the multiple by a sine of about 1e-16, which
+  // would send the far ends of the lines to the other branch only beyond
+  // 1e16 times the distance, where no sample reaches: the picture shows the
+  // square plane, and so does its geometry.
+  if (params.ElevationDeg % 180 == 0 && params.PlaneDistance != 0) k_.SinA = 0, k_.T = 0;
+  const TProjectionConstants& k = k_;
+  // Far along a direction the plane's offset vanishes; which side of the
+  // eye it leaves decides ties (the plane just in front when it holds the eye).
+  const long double tie = k.I < 0 ? -1 : 1;
+  horizon_ = TraceHorizon(k);
+  for (int fi = 0; fi < kFamilyCount; ++fi) {
+    const TFamilyWalk& f = readout_.Families()[static_cast<size_t>(fi)];
+    TFamilyGeometry& g = families_[static_cast<size_t>(fi)];
+    g.id = f.id;
+    const bool drawn = fi < readout_.DrawnFamilies() && f.HasSamples();
+    g.lineCount = drawn ? 2 * f.number + 1 : 0;
+    TFamilyWalk walk = f;
+    if (fi >= 2) {
+      // A family that is off still has its slope, unless it cannot be formed.
+      const TSlantedFamily s = SlantedFamilies(params)[static_cast<size_t>(fi - 2)];
+      if (s.slopeDen == 0) continue;
+      walk.slope = SlopeOf(s.slopeNum, s.slopeDen);
+    }
+    long double dx = 0, dy = 0;
+    DirectionOf(walk, dx, dy);
+    const long double n = hypotl(dx, dy);
+    g.directionX = static_cast<double>(dx / n), g.directionY = static_cast<double>(dy / n);
+    if (const auto p = ExactPlaceOf(k, dx / n, dy / n, tie * kFar)) g.toward = DescribePlace(*p);
+    if (const auto p = ExactPlaceOf(k, -dx / n, -dy / n, tie * kFar)) g.away = DescribePlace(*p);
+  }
+}
+
+namespace {
+
+// The image of the directions parallel to the plane.
+TPictureCurve TraceHorizon(const TProjectionConstants& k) {
+  const long double tie = k.I < 0 ? -1 : 1;
+  TCurveTracer tracer([&](long double psi) { return ExactPlaceOf(k, cosl(psi), sinl(psi), tie * kFar); });
+  TPictureCurve curve = tracer.Trace(0, 2 * kPi);
+  // The circle of directions closes on itself: join its ends where the
+  // image does not jump there.
+  if (curve.size() > 1 && Distance(curve.front().front(), curve.back().back()) <= kCurveTolerance) {
+    TPolyline& last = curve.back();
+    last.insert(last.end(), curve.front().begin() + 1, curve.front().end());
+    curve.front() = std::move(last);
+    curve.pop_back();
+  }
+  return curve;
+}
+
+}  // namespace
+
+TPictureCurve TPlaneGeometry::LineImage(TFamilyId family, int64_t line, TLineStretch stretch) const {
+  const int fi = static_cast<int>(family);
+  const TFamilyWalk& f = readout_.Families()[static_cast<size_t>(fi)];
+  if (fi >= readout_.DrawnFamilies() || !f.HasSamples() || line < -f.number || line > f.number) return {};
+  const TProjectionConstants& k = k_;
+  long double dx = 0, dy = 0;
+  DirectionOf(f, dx, dy);
+  const long double c = f.LineCoordinate(line);
+  const long double x0 = f.id == TFamilyId::YParallel ? c : 0, y0 = f.id == TFamilyId::YParallel ? 0 : c;
+  // The point at along = 2u / (1 - u^2), scaled by 1 - u^2 > 0, which keeps
+  // its direction: u runs over a finite range even for the whole line, whose
+  // ends u = -1 and 1 are its vanishing points, and no trigonometry is spent
+  // on the parameter.
+  const auto place = [&](long double u) -> std::optional<TPicturePoint> {
+    if (fabsl(u) >= 1) {
+      const long double sign = u > 0 ? 1 : -1;
+      return ExactPlaceOf(k, sign * dx + kFar * x0, sign * dy + kFar * y0, kFar * k.I);
+    }
+    const long double w = (1 - u) * (1 + u), a = 2 * u;
+    return ExactPlaceOf(k, w * x0 + a * dx, w * y0 + a * dy, w * k.I);
+  };
+  TCurveTracer tracer(place);
+  if (stretch == TLineStretch::Whole) return tracer.Trace(-1, 1);
+  // along = half at u = half / (1 + sqrt(1 + half^2)).
+  const long double half = static_cast<long double>(f.half);
+  const long double end = half / (1 + sqrtl(1 + half * half));
+  return tracer.Trace(-end, end);
+}
+
+double DistanceToCurve(const TPictureCurve& curve, TPicturePoint point) {
+  long double best = std::numeric_limits<long double>::infinity();
+  for (const TPolyline& piece : curve) {
+    if (piece.size() == 1) best = std::min(best, Distance(point, piece[0]));
+    for (size_t i = 1; i < piece.size(); ++i) best = std::min(best, SegmentDistance(point, piece[i - 1], piece[i]));
+  }
+  return static_cast<double>(best);
+}
+
+}  // namespace pexolar

@@ -1,0 +1,122 @@
+#include "render/readout_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace pexolar {
+
+namespace {
+
+std::string Format(const char* format, double v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, v);
+  return buffer;
+}
+
+std::string Degrees(double radians) { return Format("%.1f", radians * 180 / M_PI) + "°"; }
+
+std::string Coordinate(double v) { return std::fabs(v) < 1e6 ? Format("%.2f", v) : Format("%.4g", v); }
+
+const char* FamilyText(TFamilyId family) {
+  switch (family) {
+    case TFamilyId::YParallel: return "lines parallel to the y axis";
+    case TFamilyId::XParallel: return "lines parallel to the x axis";
+    case TFamilyId::Slanted1: return "first y = ax + b family";
+    case TFamilyId::Slanted2: return "second y = ax + b family";
+  }
+  return "";
+}
+
+std::string SampleText(const TRetinaReadout& readout, const TSampleId& s) {
+  const TFamilyWalk& f = readout.Families()[static_cast<size_t>(s.family)];
+  const std::string c = std::to_string(f.LineCoordinate(s.line));
+  const std::string line = s.family == TFamilyId::YParallel   ? "x = " + c
+                           : s.family == TFamilyId::XParallel ? "y = " + c
+                                                              : "b = " + c;
+  const char* along = s.family == TFamilyId::YParallel ? "y" : "x";
+  return std::string("dot drawn first by the ") + FamilyText(s.family) + ",\nline " + std::to_string(s.line) + " (" +
+         line + "), sample " + along + " = " + std::to_string(s.along) + ": point (" + std::to_string(s.x) + ", " +
+         std::to_string(s.y) + ")";
+}
+
+// The family's lines in a sentence: "the lines parallel to the y axis".
+std::string LinesText(TFamilyId family) {
+  switch (family) {
+    case TFamilyId::YParallel: return "the lines parallel to the y axis";
+    case TFamilyId::XParallel: return "the lines parallel to the x axis";
+    case TFamilyId::Slanted1: return "the lines of the first y = ax + b family";
+    case TFamilyId::Slanted2: return "the lines of the second y = ax + b family";
+  }
+  return "";
+}
+
+// What the pixel lies on: circles, vanishing points, the horizon; one line each.
+std::string Names(TPicturePoint centre, const TPlaneGeometry* geometry) {
+  std::string names;
+  const double radius = std::hypot(centre.x - RetinaCentre, centre.y - RetinaCentre);
+  if (std::fabs(radius - RetinaScale * M_PI / 2) <= kNearCurve)
+    names += "\non the 90° circle: directions at right angles to the gaze";
+  if (std::fabs(radius - RetinaScale * M_PI) <= kNearCurve) names += "\non the 180° circle: straight behind the eye";
+  if (!geometry) return names;
+  for (const TFamilyGeometry& g : geometry->Families()) {
+    if (g.lineCount == 0) continue;
+    if (g.toward && std::hypot(g.toward->place.x - centre.x, g.toward->place.y - centre.y) <= kNearVanishingPoint)
+      names += "\nvanishing point: " + LinesText(g.id) + " meet here";
+    if (g.away && std::hypot(g.away->place.x - centre.x, g.away->place.y - centre.y) <= kNearVanishingPoint)
+      names += "\nvanishing point: " + LinesText(g.id) + " come from here";
+  }
+  if (DistanceToCurve(geometry->Horizon(), centre) <= kNearCurve) names += "\non the horizon";
+  return names;
+}
+
+// Why a dot covers a pixel whose own direction misses the plane: the dot's
+// point lies elsewhere, and its 2 x 2 dot reaches over.
+std::string WhyADotIsHere(const TRetinaReadout& readout, const TSampleId& s, TPicturePoint centre) {
+  TProjectionState state = readout.State();
+  const std::optional<double> phi = ProjectToRetina(state, s.x, s.y);
+  if (!phi) return "";
+  const long double p = *phi;
+  const double x = static_cast<double>(RetinaCentre + p * state.AzimuthCos * RetinaScale);
+  const double y = static_cast<double>(RetinaCentre - p * state.AzimuthSin * RetinaScale);
+  return std::string("\nthe pixel's own direction misses the plane, but the dot of a point ") +
+         (*phi > M_PI / 2 ? "behind" : "in front of") + " the eye, placed " +
+         Format("%.2f", std::hypot(x - centre.x, y - centre.y)) + " px away, reaches over it";
+}
+
+}  // namespace
+
+std::string ReadoutText(const TRetinaReadout* readout, int column, int row, TPixelShade shade,
+                        const TPlaneGeometry* geometry) {
+  const TPicturePoint centre{column + 0.5, row + 0.5};
+  std::string text = "pixel (" + std::to_string(column) + ", " + std::to_string(row) + "): ";
+  const std::optional<TRetinaDirection> direction = DirectionAt(centre);
+  if (direction) text += Degrees(direction->polarAngle) + " from the gaze, azimuth " + Degrees(direction->azimuth);
+  else text += "beyond the 180° circle";
+  text += Names(centre, geometry);
+  if (!readout) return text;
+
+  const std::optional<TPlanePointF> plane = PlanePointAt(readout->State(), centre);
+  if (plane) {
+    // The pass draws a point behind the eye (over 90 degrees from the gaze)
+    // between the two circles.
+    const bool behind = direction && direction->polarAngle > M_PI / 2;
+    text += "\nmeets the plane at (" + Coordinate(plane->x) + ", " + Coordinate(plane->y) + "), " +
+            (behind ? "behind the eye" : "in front of the eye");
+  } else {
+    text += "\ndoes not meet the plane";
+  }
+
+  if (shade == TPixelShade::White) return text + "\nno dot";
+  const std::string mark = shade == TPixelShade::Red ? "\nthe fixation mark covers this pixel" : "";
+  const TDotFinding found = readout->FirstDotAt(column, row);
+  switch (found.kind) {
+    case TDotFinding::TKind::Dot:
+      return text + mark + "\n" + SampleText(*readout, found.sample) +
+             (plane ? "" : WhyADotIsHere(*readout, found.sample, centre));
+    case TDotFinding::TKind::Untraced: return text + mark + "\na dot: too many samples crowd here to name the first";
+    case TDotFinding::TKind::NoDot: break;
+  }
+  return text + (shade == TPixelShade::Red ? mark : "\nno dot (a reference circle)");
+}
+
+}  // namespace pexolar

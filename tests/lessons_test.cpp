@@ -1,0 +1,147 @@
+// Every lesson's caption, checked claim by claim against the geometry of
+// its parameters.
+
+#include "export/lessons.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "render/plane_geometry.h"
+
+namespace pexolar {
+namespace {
+
+TPlaneGeometry GeometryOf(const char* name) {
+  const std::optional<TParamTexts> texts = LessonTexts(name);
+  EXPECT_TRUE(texts.has_value()) << name;
+  return TPlaneGeometry(ConvertParamTexts(texts.value_or(DefaultParamTexts())));
+}
+
+const TVanishingPoint& Toward(const TPlaneGeometry& g, TFamilyId id) { return *g.Families()[static_cast<size_t>(id)].toward; }
+const TVanishingPoint& Away(const TPlaneGeometry& g, TFamilyId id) { return *g.Families()[static_cast<size_t>(id)].away; }
+
+bool OnHorizon(const TPlaneGeometry& g, const TVanishingPoint& p) { return DistanceToCurve(g.Horizon(), p.place) <= kCurveTolerance; }
+
+double Radius(TPicturePoint p) { return std::hypot(p.x - 250, p.y - 250); }
+
+TEST(Lessons, HaveDistinctNamesTwoOrThreeSentencesAndParametersThatDraw) {
+  std::set<std::string> names;
+  ASSERT_GE(Lessons().size(), 6u);
+  ASSERT_LE(Lessons().size(), 8u);
+  for (const TLesson& lesson : Lessons()) {
+    EXPECT_TRUE(names.insert(lesson.name).second) << lesson.name;
+    const std::string caption = lesson.caption;
+    size_t sentences = 0;
+    for (size_t i = 0; i + 1 < caption.size(); ++i) sentences += caption[i] == '.' && caption[i + 1] == ' ';
+    EXPECT_TRUE(sentences + 1 == 2 || sentences + 1 == 3) << lesson.name;
+    EXPECT_EQ(caption.back(), '.') << lesson.name;
+    const std::optional<TParamTexts> texts = LessonTexts(lesson.name);
+    ASSERT_TRUE(texts.has_value());
+    EXPECT_NO_THROW(ConvertParamTexts(*texts)) << lesson.name;
+  }
+  EXPECT_FALSE(LessonTexts("no-such-lesson").has_value());
+}
+
+TEST(Lessons, RailwayRailsMeetTenDegreesAboveTheCentreOnTheHorizon) {
+  const TPlaneGeometry g = GeometryOf("railway");
+  const TVanishingPoint& rails = Toward(g, TFamilyId::YParallel);
+  EXPECT_NEAR(rails.angleDeg, 10, 1e-9);
+  EXPECT_NEAR(rails.azimuthDeg, 90, 1e-9);
+  EXPECT_TRUE(OnHorizon(g, rails));
+  EXPECT_EQ(g.Families()[0].lineCount, 3);  // two rails and the middle line
+  // The sleepers (x-parallel lines 3 apart) come ever closer to it and to
+  // each other as they run off: their middles' distances to the point
+  // shrink, and so do the gaps between them.
+  const TProjectionConstants& k = g.Constants();
+  double lastDistance = INFINITY, lastGap = INFINITY;
+  std::optional<TPicturePoint> last;
+  for (int sleeper = 0; sleeper <= 200; ++sleeper) {
+    const std::optional<TPicturePoint> middle = ExactPlaceOf(k, 0, 3.0L * sleeper, k.I);
+    ASSERT_TRUE(middle.has_value());
+    const double distance = std::hypot(middle->x - rails.place.x, middle->y - rails.place.y);
+    EXPECT_LT(distance, lastDistance);
+    if (last) {
+      const double gap = std::hypot(middle->x - last->x, middle->y - last->y);
+      EXPECT_LT(gap, lastGap) << sleeper;
+      lastGap = gap;
+    }
+    lastDistance = distance, last = middle;
+  }
+  EXPECT_EQ(g.Families()[1].lineCount, 401);
+}
+
+TEST(Lessons, TiledFloorMeetsWhereTheCaptionSays) {
+  const TPlaneGeometry g = GeometryOf("tiled-floor");
+  struct TPlace {
+    const TVanishingPoint& p;
+    double x, y, angle;
+  };
+  for (const TPlace& c : {TPlace{Toward(g, TFamilyId::YParallel), 250, 170, 60}, TPlace{Away(g, TFamilyId::YParallel), 250, 409, 120},
+                          TPlace{Toward(g, TFamilyId::XParallel), 369, 250, 90}, TPlace{Away(g, TFamilyId::XParallel), 131, 250, 90}}) {
+    EXPECT_EQ(std::nearbyint(c.p.place.x), c.x);
+    EXPECT_EQ(std::nearbyint(c.p.place.y), c.y);
+    EXPECT_NEAR(c.p.angleDeg, c.angle, 1e-9);
+  }
+}
+
+TEST(Lessons, LyingOnTheFloorTheHorizonIsTheCentreRowAndTheLinesMeetAtTheCentre) {
+  const TPlaneGeometry g = GeometryOf("lying-on-the-floor");
+  for (const TPolyline& piece : g.Horizon())
+    for (const TPicturePoint& p : piece)
+      if (std::fabs(Radius(p) - RetinaScale * M_PI) > 1e-3) {  // off the outer circle
+        EXPECT_NEAR(p.y, 250, 1e-6);
+      }
+  EXPECT_NEAR(Radius(Toward(g, TFamilyId::YParallel).place), 0, 1e-9);
+}
+
+TEST(Lessons, TheCeilingsLinesMeetAtTheFloorsVanishingPointsOnTheSameHorizon) {
+  const TPlaneGeometry ceiling = GeometryOf("ceiling");
+  TParamTexts floorTexts = *LessonTexts("ceiling");
+  floorTexts[1] = "50";
+  ASSERT_EQ(kDrawParamFields[1].member, &TDrawParams::PlaneDistance);
+  const TPlaneGeometry floor(ConvertParamTexts(floorTexts));
+  EXPECT_LT(ceiling.Readout().State().PlaneDistance, 0);
+  for (const TFamilyId id : {TFamilyId::YParallel, TFamilyId::XParallel}) {
+    for (const bool toward : {true, false}) {
+      const TVanishingPoint& c = toward ? Toward(ceiling, id) : Away(ceiling, id);
+      const TVanishingPoint& f = toward ? Toward(floor, id) : Away(floor, id);
+      EXPECT_NEAR(c.place.x, f.place.x, 1e-9);
+      EXPECT_NEAR(c.place.y, f.place.y, 1e-9);
+      EXPECT_TRUE(OnHorizon(ceiling, c));
+      EXPECT_TRUE(OnHorizon(floor, c));
+    }
+  }
+}
+
+TEST(Lessons, SlantedFamiliesMeetAtPointsOfTheirOwnOnTheHorizon) {
+  const TPlaneGeometry g = GeometryOf("slanted-lines");
+  const TVanishingPoint& first = Toward(g, TFamilyId::Slanted1);
+  const TVanishingPoint& second = Toward(g, TFamilyId::Slanted2);
+  EXPECT_GT(std::hypot(first.place.x - second.place.x, first.place.y - second.place.y), 10);
+  for (const TFamilyId id : {TFamilyId::Slanted1, TFamilyId::Slanted2}) {
+    EXPECT_GT(g.Families()[static_cast<size_t>(id)].lineCount, 0);
+    EXPECT_TRUE(OnHorizon(g, Toward(g, id)));
+    EXPECT_TRUE(OnHorizon(g, Away(g, id)));
+  }
+  // The axis-parallel families are off, yet their points are on it too.
+  EXPECT_TRUE(OnHorizon(g, Toward(g, TFamilyId::YParallel)));
+  EXPECT_TRUE(OnHorizon(g, Toward(g, TFamilyId::XParallel)));
+}
+
+TEST(Lessons, FromAboveEveryFamilyMeetsOnThe90DegreeCircleOppositeItself) {
+  const TPlaneGeometry g = GeometryOf("from-above");
+  for (const TPolyline& piece : g.Horizon())
+    for (const TPicturePoint& p : piece) EXPECT_NEAR(Radius(p), RetinaScale * M_PI / 2, 1e-6);
+  for (const TFamilyGeometry& f : g.Families()) {
+    if (f.lineCount == 0) continue;
+    EXPECT_NEAR(Radius(f.toward->place), RetinaScale * M_PI / 2, 1e-9);
+    EXPECT_NEAR(f.toward->place.x + f.away->place.x, 500, 1e-9);
+    EXPECT_NEAR(f.toward->place.y + f.away->place.y, 500, 1e-9);
+  }
+}
+
+}  // namespace
+}  // namespace pexolar
