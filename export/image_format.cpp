@@ -52,17 +52,8 @@ TParamTexts BmpParams(TByteSource& /*source*/, const std::string& fileName) {
 
 // A parameter file carried inside a picture; it must name at least one parameter.
 TParamTexts EmbeddedParams(const std::optional<std::string>& text, const std::string& fileName) {
-  if (text) {
-    const auto entries = ReadParamEntries(*text, fileName);
-    TParamTexts texts = DefaultParamTexts();
-    bool any = false;
-    for (size_t i = 0; i < texts.size(); ++i) {
-      if (!entries[i]) continue;
-      texts[i] = *entries[i];
-      any = true;
-    }
-    if (any) return texts;
-  }
+  if (text)
+    if (std::optional<TParamTexts> texts = ParseParamFileNamingOne(*text, fileName)) return *texts;
   throw EParamsError(fileName + ": the picture holds no Pexolar parameters");
 }
 

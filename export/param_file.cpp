@@ -1,5 +1,6 @@
 #include "export/param_file.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "export/param_collector.h"
@@ -197,6 +198,15 @@ std::array<std::optional<std::string>, kDrawParamCount> ReadParamEntries(const s
 
 TParamTexts ParseParamFile(const std::string& text, const std::string& fileName) {
   const auto entries = ReadParamEntries(text, fileName);
+  TParamTexts texts = DefaultParamTexts();
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (entries[i]) texts[i] = *entries[i];
+  return texts;
+}
+
+std::optional<TParamTexts> ParseParamFileNamingOne(const std::string& text, const std::string& fileName) {
+  const auto entries = ReadParamEntries(text, fileName);
+  if (std::none_of(entries.begin(), entries.end(), [](const auto& entry) { return entry.has_value(); })) return std::nullopt;
   TParamTexts texts = DefaultParamTexts();
   for (size_t i = 0; i < texts.size(); ++i)
     if (entries[i]) texts[i] = *entries[i];

@@ -51,4 +51,8 @@ std::array<std::optional<std::string>, kDrawParamCount> ReadParamEntries(const s
 // The 18 texts a file gives, the defaults for names it does not mention.
 TParamTexts ParseParamFile(const std::string& text, const std::string& fileName);
 
+// The same, or nothing when the file names no parameter at all (only blank
+// lines and comments): a source of parameters must name one.
+std::optional<TParamTexts> ParseParamFileNamingOne(const std::string& text, const std::string& fileName);
+
 }  // namespace pexolar

@@ -34,16 +34,8 @@ TParamTexts ParamFileParams(TByteSource& source, const std::string& fileName) {
     throw EParamsError(fileName + ": too large for a parameter file (over " + std::to_string(kLargestParamFile) + " bytes)");
   if (text.find_first_not_of(" \t\r\n") == std::string::npos || text == "\xEF\xBB\xBF")
     throw EParamsError(fileName + ": is empty");
-  const auto entries = ReadParamEntries(text, fileName);
-  TParamTexts texts = DefaultParamTexts();
-  bool any = false;
-  for (size_t i = 0; i < texts.size(); ++i) {
-    if (!entries[i]) continue;
-    texts[i] = *entries[i];
-    any = true;
-  }
-  if (!any) throw EParamsError(fileName + ": names no parameter (only comments and blank lines)");
-  return texts;
+  if (std::optional<TParamTexts> texts = ParseParamFileNamingOne(text, fileName)) return *texts;
+  throw EParamsError(fileName + ": names no parameter (only comments and blank lines)");
 }
 
 [[noreturn]] void Unreadable(const std::string& fileName, int error) {

@@ -11,7 +11,6 @@ namespace pexolar {
 
 namespace {
 
-constexpr long double kHalfPi = kPi / 2;
 // A vector's far end: a point at a huge distance t is the vector scaled by
 // 1/t, so the limit t -> infinity is the direction plus this much of the
 // offset (far below any rounding, far above the smallest long double).
