@@ -18,16 +18,9 @@ namespace pexolar {
 namespace {
 
 using testing_support::Bytes;
+using testing_support::LoadError;
 using testing_support::TTempFolder;
 
-std::string LoadError(const std::string& fileName) {
-  try {
-    LoadParams(fileName);
-  } catch (const EParamsError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 void Append32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));

@@ -12,18 +12,10 @@ namespace pexolar {
 namespace {
 
 using testing_support::Bytes;
+using testing_support::LoadError;
 using testing_support::PictureOf;
 using testing_support::TTempFolder;
 
-// The message of the EParamsError that LoadParams throws, or "" without one.
-std::string LoadError(const std::string& fileName) {
-  try {
-    LoadParams(fileName);
-  } catch (const EParamsError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 // A PNG's chunks without its text chunks.
 std::vector<uint8_t> WithoutTextChunks(const std::vector<uint8_t>& png) {

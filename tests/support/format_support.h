@@ -19,6 +19,8 @@
 #include "render/drawing_pass.h"
 #include "render/fast_pass.h"
 
+#include "export/picture_params.h"
+
 namespace pexolar::testing_support {
 
 // The parameters of the dense test picture: a fine grid whose dots merge
@@ -53,6 +55,17 @@ inline TParamTexts TextsOf(const TDrawParams& params) {
 
 // Bytes as the file holds them.
 inline std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+// The message of the EParamsError that LoadParams throws for a file, or ""
+// when it loads.
+inline std::string LoadError(const std::string& fileName) {
+  try {
+    LoadParams(fileName);
+  } catch (const EParamsError& e) {
+    return e.what();
+  }
+  return "";
+}
 
 // True when a program of that name is on the PATH.
 inline bool HaveTool(const std::string& tool) {
