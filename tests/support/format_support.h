@@ -12,14 +12,13 @@
 #include <vector>
 
 #include "core/draw_params.h"
+#include "export/picture_params.h"
 #include "export/png_file.h"
 #include "param_changes.h"
 #include "picture_support.h"
 #include "temp_folder.h"
 #include "render/drawing_pass.h"
 #include "render/fast_pass.h"
-
-#include "export/picture_params.h"
 
 namespace pexolar::testing_support {
 
