@@ -41,11 +41,11 @@ QString PassDescription(const TRetinaReadout* readout, const TPassOutcome& outco
     QStringList drawn;
     long double samples = 0;
     for (int fi = 0; fi < readout->DrawnFamilies(); ++fi) {
-      const TFamilyWalk& f = readout->Families()[static_cast<size_t>(fi)];
+      const TLineFamily& f = readout->Families()[static_cast<size_t>(fi)];
       if (!f.HasSamples()) continue;
-      const long double lines = 2.0L * f.number + 1, perLine = 2.0L * f.half + 1;
+      const long double lines = static_cast<long double>(f.LineCount()), perLine = static_cast<long double>(f.SampleCount());
       samples += lines * perLine;
-      drawn << QString("%1 lines %2, %3 samples each").arg(Count(lines), FamilyWords(f.id), Count(perLine));
+      drawn << QString("%1 lines %2, %3 samples each").arg(Count(lines), FamilyWords(f.Id()), Count(perLine));
     }
     if (drawn.isEmpty()) {
       sentences << "No line has a sample: only the circles and the gaze are drawn.";

@@ -38,24 +38,24 @@ TDotCount CountDots(const TRetinaReadout& readout) {
   uint64_t noDots = 0;
   bool counted = true;
   for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
-    const TFamilyWalk& f = readout.Families()[static_cast<size_t>(fi)];
+    const TLineFamily& f = readout.Families()[static_cast<size_t>(fi)];
     if (!f.HasSamples()) continue;
-    const uint64_t lines = static_cast<uint64_t>(2 * f.number + 1), perLine = static_cast<uint64_t>(2 * f.half + 1);
+    const uint64_t lines = f.LineCount(), perLine = f.SampleCount();
     count.samples += lines * perLine;
     if (k.SinA == 0) {  // the depth is the same everywhere
       if (NoDotAt(k, 0)) noDots += lines * perLine;
-    } else if (f.id == TFamilyId::YParallel) {
-      noDots += lines * NoDotsBetween(k, -f.half, f.half);
-    } else if (lines * (f.id == TFamilyId::XParallel ? 1 : perLine) > kMostChecked) {
+    } else if (f.Id() == TFamilyId::YParallel) {
+      noDots += lines * NoDotsBetween(k, -f.HalfLength(), f.HalfLength());
+    } else if (lines * (f.Id() == TFamilyId::XParallel ? 1 : perLine) > kMostChecked) {
       counted = false;
     } else {
-      for (int64_t line = -f.number; line <= f.number; ++line) {
-        if (f.id == TFamilyId::XParallel) {
+      for (int64_t line = f.FirstLine(); line <= f.LastLine(); ++line) {
+        if (f.Id() == TFamilyId::XParallel) {
           if (NoDotAt(k, f.LineCoordinate(line))) noDots += perLine;
           continue;
         }
-        for (int64_t x = -f.half; x <= f.half; ++x)
-          if (NoDotAt(k, SlantedSampleY(f.slope, static_cast<int32_t>(x), f.LineCoordinate(line)))) ++noDots;
+        for (int64_t x = -f.HalfLength(); x <= f.HalfLength(); ++x)
+          if (NoDotAt(k, SlantedSampleY(f.Slope(), static_cast<int32_t>(x), f.LineCoordinate(line)))) ++noDots;
       }
     }
   }

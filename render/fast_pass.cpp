@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "render/fast_projection.h"
-#include "render/line_set.h"
-#include "render/slanted_lines.h"
+#include "render/line_family.h"
 
 namespace pexolar {
 
@@ -64,7 +63,8 @@ class TDotGrid {
 
 // A family with what the workers need to walk it.
 struct TFamilyPlan {
-  TLineSet lines;
+  int family = 0;           // index in the pass's families
+  TLineFamily lines;
   int64_t sightIndex = -1;  // sample index of line-of-sight points, or -1
   bool covered = false;     // an earlier-walked family holds every one of its samples
   bool sketched = false;    // large enough to be sketched before it is walked
@@ -87,8 +87,8 @@ constexpr long double kSketchPoints = 1 << 10;  // samples a sketch of one task 
 constexpr long double kSmallFamilySamples = 1 << 16;
 constexpr long double kSingleThreadSamples = 20000;  // below this, threads cost more than they save
 
-TFamilyPlan PlanFamily(const TLineSet& lines, std::optional<int32_t> lineOfSightY) {
-  TFamilyPlan plan{lines};
+TFamilyPlan PlanFamily(int family, const TLineFamily& lines, std::optional<int32_t> lineOfSightY) {
+  TFamilyPlan plan{family, lines};
   plan.sightIndex = lines.SightSampleIndex(lineOfSightY);
   if (!lines.HasSamples()) return plan;
   // A small family is one task, walked without a sketch.
@@ -104,21 +104,23 @@ TFamilyPlan PlanFamily(const TLineSet& lines, std::optional<int32_t> lineOfSight
 // {-mx..mx} x {k b} is part of the y-parallel one {i a} x {-my..my} when
 // every x of the one is an x of the other and likewise for y (and the other
 // way round with the axes swapped).
-bool LatticeHolds(int32_t outerInterval, int32_t outerNumber, int32_t outerHalf, int32_t innerInterval,
-                  int32_t innerNumber, int32_t innerHalf) {
-  if (outerNumber <= 0 || outerHalf < 0 || innerNumber <= 0 || innerHalf < 0) return false;
+bool LatticeHolds(const TLineFamily& outer, const TLineFamily& inner) {
+  if (!outer.HasSamples() || !inner.HasSamples()) return false;
   // The inner lines' samples -innerHalf..innerHalf must be outer lines.
-  const bool alongHeld = innerHalf == 0 || ((outerInterval == 1 || outerInterval == -1) && outerNumber >= innerHalf);
-  // The inner lines' coordinates k * innerInterval must lie within the outer
+  const int64_t innerHalf = inner.HalfLength();
+  const bool alongHeld =
+      innerHalf == 0 || ((outer.Spacing() == 1 || outer.Spacing() == -1) && outer.LastLine() >= innerHalf);
+  // The inner lines' coordinates k * innerSpacing must lie within the outer
   // lines' half-length, without wrapping.
-  const int64_t reach = std::abs(int64_t{innerInterval}) * innerNumber;
-  return alongHeld && reach <= outerHalf;
+  const int64_t reach = std::abs(int64_t{inner.Spacing()}) * inner.LastLine();
+  return alongHeld && reach <= outer.HalfLength();
 }
 
 class TFastPass {
  public:
-  TFastPass(const TProjectionState& state, std::vector<TFamilyPlan> plans, TPassControl* control)
-      : state_(state), fast_(state), plans_(std::move(plans)), control_(control) {
+  TFastPass(const TProjectionState& state, const TPassFamilies& families, std::vector<TFamilyPlan> plans,
+            TPassControl* control)
+      : state_(state), fast_(state), families_(families), plans_(std::move(plans)), control_(control) {
     for (const TFamilyPlan& p : plans_) {
       if (p.covered) continue;  // progress counts the samples walked
       sampleTotal_ += static_cast<long double>(p.lines.LineCount()) * p.lines.SampleCount();
@@ -159,29 +161,25 @@ class TFastPass {
   // Draws the samples on the line of sight, in drawing order: each keeps the
   // azimuth pair of the sample visited before it.
   void FindSightDots(TDotGrid& grid) const {
-    const std::optional<int32_t> losY = fast_.LineOfSightY();
-    std::optional<TPlanePoint> source;  // last sample visited off the line of sight
+    const std::optional<int32_t> lineOfSightY = fast_.LineOfSightY();
     for (const TFamilyPlan& plan : plans_) {
-      const TLineSet& f = plan.lines;
-      if (!f.HasSamples()) continue;
-      const int64_t n = static_cast<int64_t>(f.SampleCount());
-      const int64_t ts = plan.sightIndex;
+      const TLineFamily& lines = plan.lines;
+      if (!lines.HasSamples()) continue;
       uint64_t period = 1;
-      std::optional<int64_t> line = f.NextSightLine(f.FirstLine(), losY, period);
+      std::optional<int64_t> line = lines.NextSightLine(lines.FirstLine(), lineOfSightY, period);
       // Lines repeat with the period, so from the second sight line on every
       // one has the same point and the same predecessor: two suffice.
       for (int i = 0; i < 2 && line; ++i) {
-        std::optional<TPlanePoint> from = f.SampleVisitedBefore(*line, ts, losY);
-        if (!from) from = source;
+        const std::optional<TPlanePoint> before =
+            families_.SampleVisitedBefore(plan.family, *line, plan.sightIndex, lineOfSightY);
         TProjectionState s = state_;
-        if (from) ProjectToRetina(s, from->x, from->y);
-        const TPlanePoint p = f.At(*line, ts);
+        if (before) ProjectToRetina(s, before->x, before->y);
+        const TPlanePoint p = lines.At(*line, plan.sightIndex);
         if (const std::optional<double> phi = ProjectToRetina(s, p.x, p.y))
           grid.Mark(RetinaDotCentre(*phi, s.AzimuthCos, s.AzimuthSin));
-        if (static_cast<uint64_t>(f.LastLine() - *line) < period) break;
+        if (static_cast<uint64_t>(lines.LastLine() - *line) < period) break;
         line = *line + static_cast<int64_t>(period);
       }
-      if (const std::optional<TPlanePoint> last = f.SampleVisitedBefore(f.LastLine(), n, losY)) source = last;
     }
   }
 
@@ -215,7 +213,7 @@ class TFastPass {
         task -= count;
       }
       const TFamilyPlan& plan = plans_[f];
-      const TLineSet& lines = plan.lines;
+      const TLineFamily& lines = plan.lines;
       auto cut = [](uint64_t total, uint64_t parts, uint64_t k) { return total / parts * k + std::min(k, total % parts); };
       const uint64_t lp = task / plan.sampleParts, sp = task % plan.sampleParts;
       const TBlock block{lines.FirstLine() + static_cast<int64_t>(cut(lines.LineCount(), plan.lineParts, lp)),
@@ -242,7 +240,7 @@ class TFastPass {
       StopRequested();
     }
     if (cancelled_.load(std::memory_order_relaxed)) return;
-    const TLineSet& lines = w.plan->lines;
+    const TLineFamily& lines = w.plan->lines;
     if (b.Size() <= kPointSamples) {
       EvaluatePoints(w, b);
       return;
@@ -414,6 +412,7 @@ class TFastPass {
 
   const TProjectionState state_;
   const TFastProjection fast_;
+  const TPassFamilies& families_;
   const std::vector<TFamilyPlan> plans_;
   TPassControl* const control_;
   uint64_t taskTotal_ = 0;
@@ -433,30 +432,26 @@ void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, 
 
   // The families in drawing order, up to one whose slope cannot be formed:
   // that one fails at its first sample, after the others are drawn.
-  std::vector<TFamilyPlan> plans{PlanFamily(TLineSet::YParallel(p), losY), PlanFamily(TLineSet::XParallel(p), losY)};
+  const TPassFamilies families = PassFamiliesOf(p);
+  std::vector<TFamilyPlan> plans;
+  for (int i = 0; i < families.drawn; ++i) {
+    const TLineFamily& lines = families.families[static_cast<size_t>(i)];
+    if (lines.IsSlanted() && !lines.HasSamples()) continue;
+    plans.push_back(PlanFamily(i, lines, losY));
+  }
   // Off the line of sight a sample's dot depends on the sample alone, so a
   // family whose samples the other one holds draws nothing new.
-  if (LatticeHolds(p.XInterval, p.XNumber, p.MoveY, p.YInterval, p.YNumber, p.MoveX)) plans[1].covered = true;
-  else if (LatticeHolds(p.YInterval, p.YNumber, p.MoveX, p.XInterval, p.XNumber, p.MoveY)) plans[0].covered = true;
-  std::exception_ptr failure;
-  for (const TSlantedFamily& f : SlantedFamilies(p)) {
-    const TLineSet empty = TLineSet::Slanted(f, 0);
-    if (!empty.HasSamples()) continue;  // no sample, no division
-    try {
-      plans.push_back(PlanFamily(TLineSet::Slanted(f, SlopeOf(f.slopeNum, f.slopeDen)), losY));
-    } catch (...) {
-      failure = std::current_exception();
-      break;
-    }
-  }
+  // The two axis-parallel families always come first.
+  if (LatticeHolds(plans[0].lines, plans[1].lines)) plans[1].covered = true;
+  else if (LatticeHolds(plans[1].lines, plans[0].lines)) plans[0].covered = true;
 
-  TFastPass pass(state, std::move(plans), control);
+  TFastPass pass(state, families, std::move(plans), control);
   TDotGrid grid;
   const bool complete = pass.FindDots(grid);
   if (complete) pass.FindSightDots(grid);
   grid.Paint(canvas);
   if (!complete) throw EPassCancelled();
-  if (failure) std::rethrow_exception(failure);
+  if (families.failure) std::rethrow_exception(families.failure);
   if (control) control->fractionDone = 1.0;
   DrawFixationMark(canvas);
 }

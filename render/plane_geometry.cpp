@@ -5,7 +5,6 @@
 #include <functional>
 #include <limits>
 
-#include "render/slanted_lines.h"
 
 namespace pexolar {
 
@@ -93,16 +92,6 @@ class TCurveTracer {
   TPictureCurve curve_;
 };
 
-// The direction the samples of a family advance along, unnormalised: +y for
-// the lines parallel to the y axis, +x (with the slope) for the others.
-void DirectionOf(const TFamilyWalk& f, long double& dx, long double& dy) {
-  switch (f.id) {
-    case TFamilyId::YParallel: dx = 0, dy = 1; return;
-    case TFamilyId::XParallel: dx = 1, dy = 0; return;
-    default: dx = 1, dy = f.slope; return;
-  }
-}
-
 }  // namespace
 
 std::optional<TPicturePoint> ExactPlaceOf(const TProjectionConstants& k, long double x, long double y, long double z) {
@@ -151,20 +140,15 @@ TPlaneGeometry::TPlaneGeometry(const TDrawParams& params) : readout_(params), k_
   const long double tie = k.I < 0 ? -1 : 1;
   horizon_ = TraceHorizon(k);
   for (int fi = 0; fi < kFamilyCount; ++fi) {
-    const TFamilyWalk& f = readout_.Families()[static_cast<size_t>(fi)];
+    const TLineFamily& f = readout_.Families()[static_cast<size_t>(fi)];
     TFamilyGeometry& g = families_[static_cast<size_t>(fi)];
-    g.id = f.id;
+    g.id = f.Id();
     const bool drawn = fi < readout_.DrawnFamilies() && f.HasSamples();
-    g.lineCount = drawn ? 2 * f.number + 1 : 0;
-    TFamilyWalk walk = f;
-    if (fi >= 2) {
-      // A family that is off still has its slope, unless it cannot be formed.
-      const TSlantedFamily s = SlantedFamilies(params)[static_cast<size_t>(fi - 2)];
-      if (s.slopeDen == 0) continue;
-      walk.slope = SlopeOf(s.slopeNum, s.slopeDen);
-    }
+    g.lineCount = drawn ? static_cast<int64_t>(f.LineCount()) : 0;
+    // A family that is off still has its slope, unless it cannot be formed.
+    if (!f.HasSlope()) continue;
     long double dx = 0, dy = 0;
-    DirectionOf(walk, dx, dy);
+    f.Direction(dx, dy);
     const long double n = hypotl(dx, dy);
     g.directionX = static_cast<double>(dx / n), g.directionY = static_cast<double>(dy / n);
     if (const auto p = ExactPlaceOf(k, dx / n, dy / n, tie * kFar)) g.toward = DescribePlace(*p);
@@ -194,13 +178,13 @@ TPictureCurve TraceHorizon(const TProjectionConstants& k) {
 
 TPictureCurve TPlaneGeometry::LineImage(TFamilyId family, int64_t line, TLineStretch stretch) const {
   const int fi = static_cast<int>(family);
-  const TFamilyWalk& f = readout_.Families()[static_cast<size_t>(fi)];
-  if (fi >= readout_.DrawnFamilies() || !f.HasSamples() || line < -f.number || line > f.number) return {};
+  if (fi >= readout_.DrawnFamilies()) return {};
+  const TLineFamily& f = readout_.Families()[static_cast<size_t>(fi)];
+  if (!f.HasSamples() || line < f.FirstLine() || line > f.LastLine()) return {};
   const TProjectionConstants& k = k_;
-  long double dx = 0, dy = 0;
-  DirectionOf(f, dx, dy);
-  const long double c = f.LineCoordinate(line);
-  const long double x0 = f.id == TFamilyId::YParallel ? c : 0, y0 = f.id == TFamilyId::YParallel ? 0 : c;
+  long double dx = 0, dy = 0, x0 = 0, y0 = 0;
+  f.Direction(dx, dy);
+  f.OriginOf(line, x0, y0);
   // The point at along = 2u / (1 - u^2), scaled by 1 - u^2 > 0, which keeps
   // its direction: u runs over a finite range even for the whole line, whose
   // ends u = -1 and 1 are its vanishing points, and no trigonometry is spent
@@ -216,7 +200,7 @@ TPictureCurve TPlaneGeometry::LineImage(TFamilyId family, int64_t line, TLineStr
   TCurveTracer tracer(place);
   if (stretch == TLineStretch::Whole) return tracer.Trace(-1, 1);
   // along = half at u = half / (1 + sqrt(1 + half^2)).
-  const long double half = static_cast<long double>(f.half);
+  const long double half = static_cast<long double>(f.HalfLength());
   const long double end = half / (1 + sqrtl(1 + half * half));
   return tracer.Trace(-end, end);
 }

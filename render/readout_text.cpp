@@ -28,7 +28,7 @@ const char* FamilyText(TFamilyId family) {
 }
 
 std::string SampleText(const TRetinaReadout& readout, const TSampleId& s) {
-  const TFamilyWalk& f = readout.Families()[static_cast<size_t>(s.family)];
+  const TLineFamily& f = readout.Families()[static_cast<size_t>(s.family)];
   const std::string c = std::to_string(f.LineCoordinate(s.line));
   const std::string line = s.family == TFamilyId::YParallel   ? "x = " + c
                            : s.family == TFamilyId::XParallel ? "y = " + c
