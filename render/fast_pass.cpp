@@ -234,148 +234,168 @@ class TFastPass {
   // all when every dot its box can reach is already marked, else in two
   // halves, cut across the way its dots spread most; small blocks point by
   // point. docs/fast-pass.md section 5 gives the argument.
-  void Visit(TWalker& w, const TBlock& b) {
-    if ((++w.visits & 255) == 0) {
-      Report(w);
+  void Visit(TWalker& walker, const TBlock& block) {
+    if ((++walker.visits & 255) == 0) {
+      Report(walker);
       StopRequested();
     }
     if (cancelled_.load(std::memory_order_relaxed)) return;
-    const TLineFamily& lines = w.plan->lines;
-    if (b.Size() <= kPointSamples) {
-      EvaluatePoints(w, b);
+    if (block.Size() <= kPointSamples) {
+      EvaluatePoints(walker, block);
       return;
     }
-    bool cutLines;
-    const std::optional<TPlaneBox> box = lines.Box(b.l0, b.l1, b.t0, b.t1);
+    const TLineFamily& lines = walker.plan->lines;
+    const std::optional<TPlaneBox> box = lines.Box(block.l0, block.l1, block.t0, block.t1);
     const TBoxDots dots = box ? fast_.BoxDots(*box) : TBoxDots{};
-    if (dots.kind == TBoxDots::kNoDot) {
-      w.unreported += b.Size();
-      return;
+    bool cutLines = false;
+    switch (dots.kind) {
+      case TBoxDots::kNoDot:
+        walker.unreported += block.Size();
+        return;
+      case TBoxDots::kBounded:
+        if (DecidedByBounds(walker, block, dots.bounds)) return;
+        cutLines = CutAcrossSpread(block, lines, dots.bounds);
+        break;
+      case TBoxDots::kUnknown:
+        if (box && block.Size() > kLeafSamples && CutAtBranchEdge(walker, block, *box)) return;
+        // Lines whose coordinates wrap are cut until they no longer do.
+        cutLines = CutAcrossLongerSide(block, lines, !box && block.Lines() > 1 && lines.LinesWrap(block.l0, block.l1));
+        break;
     }
-    if (dots.kind == TBoxDots::kBounded) {
-      const TDotBounds& d = dots.bounds;
-      // A value in [lo, hi] rounds, half to even, to a whole number in
-      // [ceil(lo - 1/2), floor(hi + 1/2)].
-      const int64_t kxLo = static_cast<int64_t>(std::ceil(d.fxLo - 0.5));
-      const int64_t kxHi = static_cast<int64_t>(std::floor(d.fxHi + 0.5));
-      const int64_t kyLo = static_cast<int64_t>(std::ceil(d.fyLo - 0.5));
-      const int64_t kyHi = static_cast<int64_t>(std::floor(d.fyHi + 0.5));
-      if (kxLo == kxHi && kyLo == kyHi) {
-        w.grid.Mark({RetinaCentre + static_cast<int>(kxLo), RetinaCentre - static_cast<int>(kyLo)});
-        w.unreported += b.Size();
-        return;
-      }
-      const bool checkable = (kxHi - kxLo + 1) * (kyHi - kyLo + 1) <= kMaxCellsChecked;
-      if (checkable && w.grid.AllMarked(kxLo, kxHi, kyLo, kyHi)) {
-        w.unreported += b.Size();
-        return;
-      }
-      double alongLines = lines.SamplesAlongX() ? d.spreadFromX : d.spreadFromY;
-      double acrossLines = lines.SamplesAlongX() ? d.spreadFromY : d.spreadFromX;
-      // A slanted block's y extent is |a| dx along its lines and db across
-      // them; the spread that comes from y is shared out in that ratio, or a
-      // steep family would be cut into single lines.
-      const double yAlong = lines.RiseAlongLines() * static_cast<double>(b.Samples() - 1);
-      const double yAcross = lines.LineSpacing() * static_cast<double>(b.Lines() - 1);
-      if (yAlong > 0) {
-        const double moved = acrossLines * (yAlong / (yAlong + yAcross));
-        alongLines += moved;
-        acrossLines -= moved;
-      }
-      cutLines = b.Samples() == 1 || (b.Lines() > 1 && acrossLines > alongLines);
-    } else if (const std::optional<int64_t> edge = box ? fast_.BranchEdgeIn(box->y0, box->y1) : std::nullopt;
-               edge && !(b.Size() <= kLeafSamples)) {
-      // A branch edge is a row of the plane: cut there, so that both parts
-      // can be bounded, however long the row.
-      bool acrossLines = false;
-      int64_t at = 0;
-      if (lines.CutAtRow(b.l0, b.l1, b.t0, b.t1, *edge, acrossLines, at)) {
-        if (acrossLines) {
-          Visit(w, {b.l0, at - 1, b.t0, b.t1});
-          Visit(w, {at, b.l1, b.t0, b.t1});
-        } else {
-          Visit(w, {b.l0, b.l1, b.t0, at - 1});
-          Visit(w, {b.l0, b.l1, at, b.t1});
-        }
-        return;
-      }
-      cutLines = b.Samples() == 1 || (b.Lines() > 1 && static_cast<double>(b.Lines() - 1) * lines.LineSpacing() >=
-                                                             static_cast<double>(b.Samples() - 1));
-    } else {
-      // Cut the longer side in the plane; lines whose coordinates wrap are
-      // cut until they no longer do.
-      const bool wrap = !box && b.Lines() > 1 && lines.LinesWrap(b.l0, b.l1);
-      cutLines = b.Samples() == 1 ||
-                 (b.Lines() > 1 && (wrap || static_cast<double>(b.Lines() - 1) * lines.LineSpacing() >=
-                                                static_cast<double>(b.Samples() - 1)));
-    }
-    if (b.Size() <= kLeafSamples) {
-      EvaluatePoints(w, b);
+    if (block.Size() <= kLeafSamples) {
+      EvaluatePoints(walker, block);
       return;
     }
     if (cutLines) {
-      const int64_t mid = b.l0 + (b.l1 - b.l0) / 2;
-      Visit(w, {b.l0, mid, b.t0, b.t1});
-      Visit(w, {mid + 1, b.l1, b.t0, b.t1});
+      const int64_t mid = block.l0 + (block.l1 - block.l0) / 2;
+      Visit(walker, {block.l0, mid, block.t0, block.t1});
+      Visit(walker, {mid + 1, block.l1, block.t0, block.t1});
     } else {
-      const int64_t mid = b.t0 + (b.t1 - b.t0) / 2;
-      Visit(w, {b.l0, b.l1, b.t0, mid});
-      Visit(w, {b.l0, b.l1, mid + 1, b.t1});
+      const int64_t mid = block.t0 + (block.t1 - block.t0) / 2;
+      Visit(walker, {block.l0, block.l1, block.t0, mid});
+      Visit(walker, {block.l0, block.l1, mid + 1, block.t1});
     }
+  }
+
+  // Whether the bounds settle the whole block: all its samples land on one
+  // dot, which is marked, or only on dots already marked.
+  bool DecidedByBounds(TWalker& walker, const TBlock& block, const TDotBounds& bounds) const {
+    // A value in [lo, hi] rounds, half to even, to a whole number in
+    // [ceil(lo - 1/2), floor(hi + 1/2)].
+    const int64_t kxLo = static_cast<int64_t>(std::ceil(bounds.fxLo - 0.5));
+    const int64_t kxHi = static_cast<int64_t>(std::floor(bounds.fxHi + 0.5));
+    const int64_t kyLo = static_cast<int64_t>(std::ceil(bounds.fyLo - 0.5));
+    const int64_t kyHi = static_cast<int64_t>(std::floor(bounds.fyHi + 0.5));
+    if (kxLo == kxHi && kyLo == kyHi) {
+      walker.grid.Mark({RetinaCentre + static_cast<int>(kxLo), RetinaCentre - static_cast<int>(kyLo)});
+      walker.unreported += block.Size();
+      return true;
+    }
+    const bool checkable = (kxHi - kxLo + 1) * (kyHi - kyLo + 1) <= kMaxCellsChecked;
+    if (checkable && walker.grid.AllMarked(kxLo, kxHi, kyLo, kyHi)) {
+      walker.unreported += block.Size();
+      return true;
+    }
+    return false;
+  }
+
+  // Whether to cut a bounded block across its lines (else across its
+  // samples): across the plane direction that spreads its dots most.
+  static bool CutAcrossSpread(const TBlock& block, const TLineFamily& lines, const TDotBounds& bounds) {
+    double alongLines = lines.SamplesAlongX() ? bounds.spreadFromX : bounds.spreadFromY;
+    double acrossLines = lines.SamplesAlongX() ? bounds.spreadFromY : bounds.spreadFromX;
+    // A slanted block's y extent is |a| dx along its lines and db across
+    // them; the spread that comes from y is shared out in that ratio, or a
+    // steep family would be cut into single lines.
+    const double yAlong = lines.RiseAlongLines() * static_cast<double>(block.Samples() - 1);
+    const double yAcross = lines.LineSpacing() * static_cast<double>(block.Lines() - 1);
+    if (yAlong > 0) {
+      const double moved = acrossLines * (yAlong / (yAlong + yAcross));
+      alongLines += moved;
+      acrossLines -= moved;
+    }
+    return block.Samples() == 1 || (block.Lines() > 1 && acrossLines > alongLines);
+  }
+
+  // Whether to cut a block whose dots cannot be bounded across its lines:
+  // across the longer side in the plane, or across lines that wrap.
+  static bool CutAcrossLongerSide(const TBlock& block, const TLineFamily& lines, bool linesWrap) {
+    return block.Samples() == 1 ||
+           (block.Lines() > 1 && (linesWrap || static_cast<double>(block.Lines() - 1) * lines.LineSpacing() >=
+                                                   static_cast<double>(block.Samples() - 1)));
+  }
+
+  // A branch edge is a row of the plane: visits the block in two parts cut
+  // there, so that both can be bounded, however long the row. False when
+  // the box holds no edge or the family cannot be cut along a row.
+  bool CutAtBranchEdge(TWalker& walker, const TBlock& block, const TPlaneBox& box) {
+    const std::optional<int64_t> edge = fast_.BranchEdgeIn(box.y0, box.y1);
+    if (!edge) return false;
+    bool acrossLines = false;
+    int64_t at = 0;
+    if (!walker.plan->lines.CutAtRow(block.l0, block.l1, block.t0, block.t1, *edge, acrossLines, at)) return false;
+    if (acrossLines) {
+      Visit(walker, {block.l0, at - 1, block.t0, block.t1});
+      Visit(walker, {at, block.l1, block.t0, block.t1});
+    } else {
+      Visit(walker, {block.l0, block.l1, block.t0, at - 1});
+      Visit(walker, {block.l0, block.l1, at, block.t1});
+    }
+    return true;
   }
 
   // Every sample of a small block through the vector evaluation, skipping
   // the line-of-sight sample (drawn in order afterwards).
-  void EvaluatePoints(TWalker& w, const TBlock& b) {
-    const TFamilyPlan& plan = *w.plan;
-    for (int64_t line = b.l0; line <= b.l1; ++line) {
-      const int64_t skip = plan.sightIndex >= b.t0 && plan.sightIndex <= b.t1 &&
+  void EvaluatePoints(TWalker& walker, const TBlock& block) {
+    const TFamilyPlan& plan = *walker.plan;
+    for (int64_t line = block.l0; line <= block.l1; ++line) {
+      const int64_t skip = plan.sightIndex >= block.t0 && plan.sightIndex <= block.t1 &&
                                    plan.lines.IsSightLine(line, fast_.LineOfSightY())
                                ? plan.sightIndex
                                : -1;
-      for (int64_t t = b.t0; t <= b.t1;) {
+      for (int64_t t = block.t0; t <= block.t1;) {
         if (t == skip) {
           ++t;
           continue;
         }
-        const int64_t end = skip > t ? std::min(skip - 1, b.t1) : b.t1;
-        const int room = TPointBatch::kCapacity - w.batch.count;
+        const int64_t end = skip > t ? std::min(skip - 1, block.t1) : block.t1;
+        const int room = TPointBatch::kCapacity - walker.batch.count;
         const int n = static_cast<int>(std::min<int64_t>(room, end - t + 1));
-        plan.lines.Fill(line, t, n, w.batch.x + w.batch.count, w.batch.y + w.batch.count);
-        w.batch.count += n;
+        plan.lines.Fill(line, t, n, walker.batch.x + walker.batch.count, walker.batch.y + walker.batch.count);
+        walker.batch.count += n;
         t += n;
-        if (w.batch.count == TPointBatch::kCapacity) Flush(w);
+        if (walker.batch.count == TPointBatch::kCapacity) Flush(walker);
       }
     }
-    w.unreported += b.Size();
+    walker.unreported += block.Size();
   }
 
   // Evaluates every s-th sample of every s-th line, s = kSketchStride or
   // more, so that a sketch takes at most about kSketchPoints evaluations.
-  void SketchGrid(TWalker& w, const TBlock& b) {
-    const TFamilyPlan& plan = *w.plan;
+  void SketchGrid(TWalker& walker, const TBlock& block) {
+    const TFamilyPlan& plan = *walker.plan;
     int64_t stride = static_cast<int64_t>(kSketchStride);
     auto points = [&](int64_t s) {
-      return static_cast<long double>((static_cast<int64_t>(b.Lines()) + s - 1) / s) *
-             static_cast<long double>((static_cast<int64_t>(b.Samples()) + s - 1) / s);
+      return static_cast<long double>((static_cast<int64_t>(block.Lines()) + s - 1) / s) *
+             static_cast<long double>((static_cast<int64_t>(block.Samples()) + s - 1) / s);
     };
     while (points(stride) > kSketchPoints) stride *= 2;
-    for (int64_t line = b.l0 + std::min<int64_t>(stride / 2, b.l1 - b.l0); line <= b.l1; line += stride) {
+    for (int64_t line = block.l0 + std::min<int64_t>(stride / 2, block.l1 - block.l0); line <= block.l1; line += stride) {
       if (cancelled_.load(std::memory_order_relaxed)) return;
       const bool sightLine = plan.sightIndex >= 0 && plan.lines.IsSightLine(line, fast_.LineOfSightY());
-      for (int64_t t = b.t0 + std::min<int64_t>(stride / 2, b.t1 - b.t0); t <= b.t1; t += stride) {
+      for (int64_t t = block.t0 + std::min<int64_t>(stride / 2, block.t1 - block.t0); t <= block.t1; t += stride) {
         if (sightLine && t == plan.sightIndex) continue;
-        plan.lines.Fill(line, t, 1, w.batch.x + w.batch.count, w.batch.y + w.batch.count);
-        if (++w.batch.count == TPointBatch::kCapacity) Flush(w);
+        plan.lines.Fill(line, t, 1, walker.batch.x + walker.batch.count, walker.batch.y + walker.batch.count);
+        if (++walker.batch.count == TPointBatch::kCapacity) Flush(walker);
       }
     }
-    Flush(w);
+    Flush(walker);
   }
 
   // Marks the dots of the batched points; the exact evaluation decides any
   // point the vector evaluation cannot.
-  void Flush(TWalker& w) {
-    TPointBatch& batch = w.batch;
+  void Flush(TWalker& walker) {
+    TPointBatch& batch = walker.batch;
     if (batch.count == 0) return;
     fast_.PointDots(batch);
     for (int i = 0; i < batch.count; ++i) {
@@ -386,9 +406,9 @@ class TFastPass {
         if (!exact) continue;
         dot = *exact;
       }
-      if (dot.px != w.last.px || dot.py != w.last.py) {
-        w.grid.Mark(dot);
-        w.last = dot;
+      if (dot.px != walker.last.px || dot.py != walker.last.py) {
+        walker.grid.Mark(dot);
+        walker.last = dot;
       }
     }
     batch.count = 0;
@@ -400,10 +420,10 @@ class TFastPass {
     return cancelled_;
   }
 
-  void Report(TWalker& w) {
-    if (!control_ || w.unreported <= 0) return;
-    const double samples = static_cast<double>(w.unreported);
-    w.unreported = 0;
+  void Report(TWalker& walker) {
+    if (!control_ || walker.unreported <= 0) return;
+    const double samples = static_cast<double>(walker.unreported);
+    walker.unreported = 0;
     const double done = doneSamples_.fetch_add(samples) + samples;
     control_->fractionDone = std::min(1.0, done / static_cast<double>(sampleTotal_));
   }
