@@ -4,21 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "render/family_names.h"
 #include "render/retina_readout.h"
 
 namespace pexolar {
 
 namespace {
-
-const char* FamilyWords(TFamilyId family) {
-  switch (family) {
-    case TFamilyId::YParallel: return "parallel to the y axis";
-    case TFamilyId::XParallel: return "parallel to the x axis";
-    case TFamilyId::Slanted1: return "of the first family y = ax + b";
-    case TFamilyId::Slanted2: return "of the second family y = ax + b";
-  }
-  return "";
-}
 
 // A whole count, exactly as far as long double holds it (counts can pass 2^63).
 QString Count(long double n) {
@@ -45,7 +36,7 @@ QString PassDescription(const TRetinaReadout* readout, const TPassOutcome& outco
       if (!f.HasSamples()) continue;
       const long double lines = static_cast<long double>(f.LineCount()), perLine = static_cast<long double>(f.SampleCount());
       samples += lines * perLine;
-      drawn << QString("%1 lines %2, %3 samples each").arg(Count(lines), FamilyWords(f.Id()), Count(perLine));
+      drawn << QString("%1 lines %2, %3 samples each").arg(Count(lines), NamesOf(f.Id()).passWords, Count(perLine));
     }
     if (drawn.isEmpty()) {
       sentences << "No line has a sample: only the circles and the gaze are drawn.";

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/family_names.h"
 #include "app/focus_frame.h"
+#include "render/family_names.h"
 
 namespace pexolar {
 
@@ -276,7 +276,7 @@ void TPlanView::DrawLegend(QPainter& painter) const {
   for (int fi = 0; fi < readout_->DrawnFamilies(); ++fi) {
     const TLineFamily& f = readout_->Families()[fi];
     if (!f.HasSamples()) continue;
-    texts << FamilyName(f.Id());
+    texts << NamesOf(f.Id()).legend;
     colours.push_back(FamilyColor(f.Id()));
   }
   int wide = 0;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "render/dot_count.h"
+#include "render/family_names.h"
 #include "render/plane_geometry.h"
 
 namespace pexolar {
@@ -16,16 +17,6 @@ std::string Number(double v) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
   return std::string(buffer, result.ptr);
-}
-
-const char* FamilyName(TFamilyId id) {
-  switch (id) {
-    case TFamilyId::YParallel: return "y-parallel";
-    case TFamilyId::XParallel: return "x-parallel";
-    case TFamilyId::Slanted1: return "slant1";
-    case TFamilyId::Slanted2: return "slant2";
-  }
-  return "";
 }
 
 void WritePoint(std::ostream& out, const std::optional<TVanishingPoint>& p) {
@@ -51,7 +42,7 @@ std::string DescribeGeometry(const TDrawParams& params) {
   out << "\n  },\n  \"families\": [";
   for (const TFamilyGeometry& g : geometry.Families()) {
     out << (&g == &geometry.Families().front() ? "\n" : ",\n");
-    out << "    {\"name\": \"" << FamilyName(g.id) << "\", \"lines\": " << g.lineCount << ", \"direction\": ["
+    out << "    {\"name\": \"" << NamesOf(g.id).key << "\", \"lines\": " << g.lineCount << ", \"direction\": ["
         << Number(g.directionX) << ", " << Number(g.directionY) << "],\n"
         << "     \"vanishing_points\": {\"toward\": ";
     WritePoint(out, g.toward);

@@ -5,19 +5,11 @@
 #include <cstdio>
 #include <sstream>
 
+#include "render/family_names.h"
+
 namespace pexolar {
 
 namespace {
-
-const char* MeetText(TFamilyId family) {
-  switch (family) {
-    case TFamilyId::YParallel: return "lines parallel to the y axis meet here";
-    case TFamilyId::XParallel: return "lines parallel to the x axis meet here";
-    case TFamilyId::Slanted1: return "lines of the first slanted family meet here";
-    case TFamilyId::Slanted2: return "lines of the second slanted family meet here";
-  }
-  return "";
-}
 
 // Every k-th line, k chosen so that at most kMostLinesShown are drawn.
 int64_t LineStep(int64_t lineCount) { return (lineCount + kMostLinesShown - 1) / kMostLinesShown; }
@@ -113,7 +105,7 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
       const TColor colour = FamilyColour(g.id);
       if (g.toward && g.toward->inPicture) {
         overlay.marks.push_back({colour, g.toward->place});
-        std::string text = MeetText(g.id);
+        std::string text = std::string(NamesOf(g.id).overlayLines) + " meet here";
         if ((parts & OverlayLines) && LineStep(g.lineCount) > 1) {
           char note[48];
           std::snprintf(note, sizeof note, " (one line in %lld drawn)", static_cast<long long>(LineStep(g.lineCount)));

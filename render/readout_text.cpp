@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "render/family_names.h"
+
 namespace pexolar {
 
 namespace {
@@ -17,16 +19,6 @@ std::string Degrees(double radians) { return Format("%.1f", radians * 180 / M_PI
 
 std::string Coordinate(double v) { return std::fabs(v) < 1e6 ? Format("%.2f", v) : Format("%.4g", v); }
 
-const char* FamilyText(TFamilyId family) {
-  switch (family) {
-    case TFamilyId::YParallel: return "lines parallel to the y axis";
-    case TFamilyId::XParallel: return "lines parallel to the x axis";
-    case TFamilyId::Slanted1: return "first y = ax + b family";
-    case TFamilyId::Slanted2: return "second y = ax + b family";
-  }
-  return "";
-}
-
 std::string SampleText(const TRetinaReadout& readout, const TSampleId& s) {
   const TLineFamily& f = readout.Families()[static_cast<size_t>(s.family)];
   const std::string c = std::to_string(f.LineCoordinate(s.line));
@@ -34,20 +26,9 @@ std::string SampleText(const TRetinaReadout& readout, const TSampleId& s) {
                            : s.family == TFamilyId::XParallel ? "y = " + c
                                                               : "b = " + c;
   const char* along = s.family == TFamilyId::YParallel ? "y" : "x";
-  return std::string("dot drawn first by the ") + FamilyText(s.family) + ",\nline " + std::to_string(s.line) + " (" +
+  return std::string("dot drawn first by the ") + NamesOf(s.family).readout + ",\nline " + std::to_string(s.line) + " (" +
          line + "), sample " + along + " = " + std::to_string(s.along) + ": point (" + std::to_string(s.x) + ", " +
          std::to_string(s.y) + ")";
-}
-
-// The family's lines in a sentence: "the lines parallel to the y axis".
-std::string LinesText(TFamilyId family) {
-  switch (family) {
-    case TFamilyId::YParallel: return "the lines parallel to the y axis";
-    case TFamilyId::XParallel: return "the lines parallel to the x axis";
-    case TFamilyId::Slanted1: return "the lines of the first y = ax + b family";
-    case TFamilyId::Slanted2: return "the lines of the second y = ax + b family";
-  }
-  return "";
 }
 
 // What the pixel lies on: circles, vanishing points, the horizon; one line each.
@@ -61,9 +42,9 @@ std::string Names(TPicturePoint centre, const TPlaneGeometry* geometry) {
   for (const TFamilyGeometry& g : geometry->Families()) {
     if (g.lineCount == 0) continue;
     if (g.toward && std::hypot(g.toward->place.x - centre.x, g.toward->place.y - centre.y) <= kNearVanishingPoint)
-      names += "\nvanishing point: " + LinesText(g.id) + " meet here";
+      names += std::string("\nvanishing point: ") + NamesOf(g.id).lines + " meet here";
     if (g.away && std::hypot(g.away->place.x - centre.x, g.away->place.y - centre.y) <= kNearVanishingPoint)
-      names += "\nvanishing point: " + LinesText(g.id) + " come from here";
+      names += std::string("\nvanishing point: ") + NamesOf(g.id).lines + " come from here";
   }
   if (DistanceToCurve(geometry->Horizon(), centre) <= kNearCurve) names += "\non the horizon";
   return names;
