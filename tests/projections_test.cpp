@@ -108,7 +108,7 @@ TEST(ProjectionReadout, OnlyTheDiscProjectionsHaveARim) {
 }
 
 // Walks the pass in drawing order and keeps, for every pixel, the first
-// sample whose dot covered it in the layout (of 500 pixels: 2 x 2 dots).
+// sample whose dot (a square of the layout's dot side) covered it.
 std::map<std::pair<int, int>, TSampleId> FirstSamplesByWalking(const TDrawParams& p, const TPictureLayout& layout) {
   std::map<std::pair<int, int>, TSampleId> first;
   TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
@@ -117,9 +117,11 @@ std::map<std::pair<int, int>, TSampleId> FirstSamplesByWalking(const TDrawParams
     if (!phi) return;
     const std::optional<TDotCentre> d = RetinaDotCentreIn(layout, *phi, state.AzimuthCos, state.AzimuthSin);
     if (!d) return;
-    for (int px : {d->px - 1, d->px})
-      for (int py : {d->py - 1, d->py})
-        if (px >= 0 && py >= 0 && px < 500 && py < 500) first.try_emplace({px, py}, TSampleId{family, line, along, x, y});
+    const int side = layout.DotSide(), left = d->px - side / 2, top = d->py - side / 2;
+    for (int px = left; px < left + side; ++px)
+      for (int py = top; py < top + side; ++py)
+        if (px >= 0 && py >= 0 && px < layout.size && py < layout.size)
+          first.try_emplace({px, py}, TSampleId{family, line, along, x, y});
   };
   for (int64_t i = -p.XNumber; i <= p.XNumber; ++i)
     for (int64_t j = p.MoveY; j >= -int64_t{p.MoveY}; --j)
@@ -139,19 +141,22 @@ std::map<std::pair<int, int>, TSampleId> FirstSamplesByWalking(const TDrawParams
 }
 
 // Every pixel a dot covers, and a grid of others, name the sample the walk
-// found first, in every projection: the search around a pixel holds every
-// direction whose dot can reach it however the projection stretches.
-TEST(ProjectionReadout, FirstDotAtAgreesWithTheWalkInEveryProjection) {
+// found first, in every projection and at other sizes: the search around a
+// pixel holds every direction whose dot can reach it however the layout
+// stretches the picture.
+TEST(ProjectionReadout, FirstDotAtAgreesWithTheWalkInEveryLayout) {
   int dots = 0;  // the plane behind the eye at elevation 0 shows nothing in front: counted over all cases
-  for (const EProjection projection : kOthers)
+  std::vector<TPictureLayout> layouts{{1000, EProjection::Equidistant}, {311, EProjection::Equidistant},
+                                      {700, EProjection::Gnomonic}};
+  for (const EProjection projection : kOthers) layouts.push_back({500, projection});
+  for (const TPictureLayout& layout : layouts)
     for (const TDrawParams& p : {AllFour(30, 50), AllFour(0, -20), AllFour(135, 40), AllFour(75, 3)}) {
-      const TPictureLayout layout{500, projection};
       SCOPED_TRACE(NameOf(layout) + ", elevation " + std::to_string(p.ElevationDeg) + ", distance " +
                    std::to_string(p.PlaneDistance));
       const auto first = FirstSamplesByWalking(p, layout);
       const TRetinaReadout readout(p, layout);
-      for (int row = 0; row < 500; ++row)
-        for (int column = 0; column < 500; ++column) {
+      for (int row = 0; row < layout.size; ++row)
+        for (int column = 0; column < layout.size; ++column) {
           const auto expected = first.find({column, row});
           if (expected == first.end() && (row % 13 != 0 || column % 13 != 0)) continue;
           const TDotFinding found = readout.FirstDotAt(column, row);
