@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -616,6 +617,33 @@ TEST(RenderManualPageTest, DescribesEveryParameterOption) {
     entry += " \" N\"";
     EXPECT_NE(text.find(entry), std::string::npos) << entry;
   }
+}
+
+// Every option the help lists, parameters or not, has its entry too: a
+// .B, .BI or .BR line that names it.
+TEST_F(RenderCommandTest, ManualPageHasAnEntryForEveryOptionOfTheHelp) {
+  ASSERT_EQ(Run({"--help"}), kExitOk);
+  std::ifstream page(PEXOLAR_RENDER_MAN_PAGE);
+  ASSERT_TRUE(page) << PEXOLAR_RENDER_MAN_PAGE;
+  std::vector<std::string> entries;
+  for (std::string line; std::getline(page, line);)
+    if (line.rfind(".B", 0) == 0) entries.push_back(line + " ");
+  std::istringstream help(out_.str());
+  int options = 0;
+  for (std::string line; std::getline(help, line);) {
+    const size_t at = line.find("--");
+    if (at == std::string::npos || line.find_first_not_of(" -h,o") < at) continue;  // not an option's line
+    const size_t end = line.find_first_of(" =", at);
+    std::string escaped;
+    for (const char c : line.substr(at, end - at)) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    const bool found = std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+      const size_t pos = entry.find(escaped);
+      return pos != std::string::npos && std::string(" \"=").find(entry[pos + escaped.size()]) != std::string::npos;
+    });
+    EXPECT_TRUE(found) << escaped;
+    ++options;
+  }
+  EXPECT_GT(options, 30);
 }
 
 TEST_F(RenderCommandTest, InterruptWritesNothing) {
