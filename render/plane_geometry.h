@@ -86,6 +86,10 @@ class TPlaneGeometry {
 // shows, and whether it lies in the picture.
 TVanishingPoint DescribePlace(TPicturePoint place);
 
+// The curve mirrored in the picture's vertical centre line (x -> 500 - x),
+// its points in the same order: the image of the plane mirrored in its y axis.
+TPictureCurve MirroredCurve(const TPictureCurve& curve);
+
 // The shortest distance from a point to a curve, in pixels (infinity for an
 // empty curve).
 double DistanceToCurve(const TPictureCurve& curve, TPicturePoint point);
