@@ -62,6 +62,11 @@ double TickStep(double scale, double pixels) {
 
 QString Number(double v) { return QString::number(v, 'g', 6); }
 
+// A text whose baseline starts at `at`, with the box it covers.
+TPlanLabel LabelAt(const QFontMetrics& metrics, QPointF at, const QString& text, const QColor& colour) {
+  return {QRectF(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height()), text, colour};
+}
+
 }  // namespace
 
 QColor FamilyColor(TFamilyId family) {
@@ -138,6 +143,9 @@ void TPlanView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   const TPlanMapping& m = mapping_;
+  const QFontMetrics metrics(painter.font());
+  std::vector<TPlanLabel> labels;  // in order of importance
+  std::vector<TPlanLabel> ninety;  // the 90-degree line's text, after the eye's and the arrows'
   if (readout_) {
     // The plane in front of the eye: the points the pass draws inside the
     // 90-degree circle, where T*y > -I.
@@ -153,7 +161,7 @@ void TPlanView::paintEvent(QPaintEvent* /*event*/) {
       if (vy > 0 && vy < m.height) {
         painter.setPen(QPen(kNinety, 1.5, Qt::DashLine));
         painter.drawLine(QPointF(0, vy), QPointF(m.width, vy));
-        painter.drawText(QPointF(6, vy - 4), QString("90° from the gaze (y = %1)").arg(Number(edge)));
+        ninety.push_back(LabelAt(metrics, QPointF(6, vy - 4), QString("90° from the gaze (y = %1)").arg(Number(edge)), kNinety));
       }
     }
   }
@@ -161,7 +169,9 @@ void TPlanView::paintEvent(QPaintEvent* /*event*/) {
   painter.drawLine(QPointF(m.ViewX(0), 0), QPointF(m.ViewX(0), m.height));
   painter.drawLine(QPointF(0, m.ViewY(0)), QPointF(m.width, m.ViewY(0)));
   if (readout_) DrawFamilies(painter);
-  if (readout_) DrawEyeAndGaze(painter);
+  if (readout_) DrawEyeAndGaze(painter, labels);
+  if (readout_) DrawEdgeArrows(painter, labels);
+  labels.insert(labels.end(), ninety.begin(), ninety.end());
   if (marker_) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(kMarker, 2));
@@ -169,8 +179,9 @@ void TPlanView::paintEvent(QPaintEvent* /*event*/) {
     painter.drawEllipse(QPointF(m.ViewX(marker_->x), m.ViewY(marker_->y)), 6, 6);
     painter.setRenderHint(QPainter::Antialiasing, false);
   }
-  DrawAxes(painter);
-  DrawLegend(painter);
+  DrawAxes(painter, labels);
+  const QRectF legend = DrawLegend(painter);
+  DrawLabels(painter, labels, legend);
   DrawFocusFrame(painter, *this);
 }
 
@@ -206,7 +217,8 @@ void TPlanView::DrawFamilies(QPainter& painter) const {
   }
 }
 
-void TPlanView::DrawEyeAndGaze(QPainter& painter) const {
+void TPlanView::DrawEyeAndGaze(QPainter& painter, std::vector<TPlanLabel>& labels) const {
+  const QFontMetrics metrics(painter.font());
   const TPlanMapping& m = mapping_;
   const TProjectionConstants& k = readout_->State().Constants;
   const QPointF foot(m.ViewX(0), m.ViewY(0));
@@ -234,40 +246,100 @@ void TPlanView::DrawEyeAndGaze(QPainter& painter) const {
     painter.setBrush(Qt::red);
     painter.drawEllipse(QPointF(m.ViewX(0), m.ViewY(gazeY)), 4, 4);
   }
-  painter.drawText(towards + QPointF(8, meets ? 4 : 0),
-                   meets ? QString("gaze meets the plane at (0, %1)").arg(Number(gazeY)) : QString("gaze (never meets the plane)"));
+  const TPlanLabel gaze = LabelAt(
+      metrics, towards + QPointF(8, meets ? 4 : 0),
+      meets ? QString("gaze meets the plane at (0, %1)").arg(Number(gazeY)) : QString("gaze (never meets the plane)"), Qt::red);
   painter.setPen(QPen(Qt::black, 2));
   painter.setBrush(Qt::white);
   painter.drawEllipse(foot, 5, 5);
-  painter.drawText(foot + QPointF(8, 16), QString("foot of the eye (distance %1)").arg(Number(static_cast<double>(k.I))));
+  labels.push_back(LabelAt(metrics, foot + QPointF(8, 16),
+                           QString("foot of the eye (distance %1)").arg(Number(static_cast<double>(k.I))), Qt::black));
+  labels.push_back(gaze);
   painter.setBrush(Qt::NoBrush);
   painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
-void TPlanView::DrawAxes(QPainter& painter) const {
+void TPlanView::DrawAxes(QPainter& painter, std::vector<TPlanLabel>& labels) const {
   const TPlanMapping& m = mapping_;
   const double step = TickStep(m.scale, 70);
   painter.setPen(Qt::black);
   const QFontMetrics metrics(painter.font());
+  labels.push_back(LabelAt(metrics, QPointF(m.width - 14, m.height - 20), "x", Qt::black));
+  labels.push_back(LabelAt(metrics, QPointF(20, 14), "y", Qt::black));
   // Along the bottom edge: x.
   for (double x = std::ceil(m.PlaneX(0) / step) * step; x <= m.PlaneX(m.width); x += step) {
     const double vx = m.ViewX(x);
     painter.drawLine(QPointF(vx, m.height), QPointF(vx, m.height - 6));
     const QString label = Number(std::fabs(x) < step / 2 ? 0 : x);
-    painter.drawText(QPointF(vx - metrics.horizontalAdvance(label) / 2.0, m.height - 8), label);
+    labels.push_back(LabelAt(metrics, QPointF(vx - metrics.horizontalAdvance(label) / 2.0, m.height - 8), label, Qt::black));
   }
   // Along the left edge: y.
   for (double y = std::ceil(m.PlaneY(m.height) / step) * step; y <= m.PlaneY(0); y += step) {
     const double vy = m.ViewY(y);
     painter.drawLine(QPointF(0, vy), QPointF(6, vy));
-    painter.drawText(QPointF(8, vy + metrics.ascent() / 2.0), Number(std::fabs(y) < step / 2 ? 0 : y));
+    labels.push_back(LabelAt(metrics, QPointF(8, vy + metrics.ascent() / 2.0), Number(std::fabs(y) < step / 2 ? 0 : y), Qt::black));
   }
-  painter.drawText(QPointF(m.width - 14, m.height - 20), "x");
-  painter.drawText(QPointF(20, 14), "y");
 }
 
-void TPlanView::DrawLegend(QPainter& painter) const {
-  if (!readout_) return;
+std::vector<TPlanSight> TPlanView::Sights() const {
+  std::vector<TPlanSight> sights;
+  if (!readout_) return sights;
+  const TProjectionConstants& k = readout_->State().Constants;
+  if (k.I * k.CosA > 0 && std::isfinite(static_cast<double>(k.TI)))
+    sights.push_back({0, static_cast<double>(k.TI), "gaze meets the plane", Qt::red});
+  for (int fi = 0; fi < readout_->DrawnFamilies(); ++fi) {
+    const TLineFamily& f = readout_->Families()[static_cast<size_t>(fi)];
+    if (!f.HasSamples()) continue;
+    for (const long double along : {-static_cast<long double>(f.HalfLength()), static_cast<long double>(f.HalfLength())}) {
+      const TPlanePointF end = f.Straight(0, along);
+      sights.push_back({end.x, end.y, QString("end of the ") + NamesOf(f.Id()).legend, FamilyColor(f.Id())});
+    }
+  }
+  return sights;
+}
+
+void TPlanView::DrawEdgeArrows(QPainter& painter, std::vector<TPlanLabel>& labels) const {
+  const QFontMetrics metrics(painter.font());
+  painter.setRenderHint(QPainter::Antialiasing);
+  const std::vector<TEdgeArrow> arrows = EdgeArrows(mapping_, Sights());
+  // The most important arrow is drawn last, on top of any in the same place.
+  for (auto a = arrows.rbegin(); a != arrows.rend(); ++a) {
+    const QPointF side(-a->direction.y(), a->direction.x());
+    QPainterPath head;
+    head.moveTo(a->tip);
+    head.lineTo(a->tip - a->direction * 10 + side * 5);
+    head.lineTo(a->tip - a->direction * 10 - side * 5);
+    head.closeSubpath();
+    painter.fillPath(head, a->colour);
+  }
+  for (const TEdgeArrow& a : arrows) {
+    // The text sits on the centre's side of the arrow, inside the view;
+    // beside an arrow up or down it ends just left of it, clear of the
+    // legend in the top right corner.
+    const double wide = metrics.horizontalAdvance(a.text);
+    const QPointF back = a.tip - a.direction * 16;
+    const double left = a.direction.x() > 0.3 ? back.x() - wide : a.direction.x() < -0.3 ? back.x() : a.tip.x() - 8 - wide;
+    const double x = std::clamp(left < 2 ? a.tip.x() + 8 : left, 2.0, std::max(2.0, mapping_.width - wide - 2));
+    const double y = std::clamp(back.y() + (a.direction.y() < -0.3 ? metrics.ascent() : a.direction.y() > 0.3 ? 0 : 4.0),
+                                static_cast<double>(metrics.ascent()) + 2, mapping_.height - metrics.descent() - 2);
+    labels.push_back(LabelAt(metrics, QPointF(x, y), a.text, a.colour));
+  }
+  painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void TPlanView::DrawLabels(QPainter& painter, const std::vector<TPlanLabel>& labels, const QRectF& legend) {
+  TLabelThinning thinning;
+  thinning.Reserve(legend);
+  for (const TPlanLabel& label : labels) thinning.Take(label);
+  for (const TPlanLabel& label : thinning.Taken()) {
+    painter.setPen(label.colour);
+    painter.drawText(QPointF(label.box.left(), label.box.top() + QFontMetrics(painter.font()).ascent()), label.text);
+  }
+  shownLabels_ = thinning.Taken();
+}
+
+QRectF TPlanView::DrawLegend(QPainter& painter) const {
+  if (!readout_) return {};
   const QFontMetrics metrics(painter.font());
   QStringList texts{QString("elevation %1°, distance %2")
                         .arg(Number(readout_->State().ElevationRad * 180 / kPiD))
@@ -292,6 +364,7 @@ void TPlanView::DrawLegend(QPainter& painter) const {
     if (i > 0) painter.fillRect(QRect(x, y - metrics.ascent() / 2 - 1, 14, 3), colours[static_cast<size_t>(i)]);
     painter.drawText(QPoint(i > 0 ? x + 20 : x, y), texts[i]);
   }
+  return box;
 }
 
 void TPlanView::wheelEvent(QWheelEvent* event) {
@@ -329,6 +402,11 @@ void TPlanView::mouseReleaseEvent(QMouseEvent* event) {
       readout_->NearestLine({mapping_.PlaneX(at.x()), mapping_.PlaneY(at.y())}, kPickPixels / mapping_.scale);
   SetPicked(line);
   if (onPick) onPick(line);
+}
+
+void TPlanView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  FitToPass();
 }
 
 void TPlanView::keyPressEvent(QKeyEvent* event) {

@@ -3,14 +3,19 @@
 // shows the lines of the last pass's four families, a colour each, the foot
 // of the eye and the gaze, the line 90 degrees from the gaze and the part of
 // the plane in front of the eye. The wheel zooms, a drag pans, a click picks
-// a line; from the keyboard + and - zoom, the arrows pan, Home frames the
-// pass again, and Esc or Ctrl+W close it. It follows every pass.
+// a line; from the keyboard + and - zoom, the arrows pan, Home (or a
+// double-click) frames the pass again, and Esc or Ctrl+W close it. Arrows at
+// the edge point to the places of interest beyond it, and labels that would
+// overlap others are left out. It follows every pass.
 
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "app/plan_edge_arrows.h"
+#include "app/plan_labels.h"
 #include "app/plan_mapping.h"
 #include "render/retina_readout.h"
 
@@ -40,6 +45,11 @@ class TPlanView : public QWidget {
   // Frames the view around the pass's lines, the foot of the eye and the
   // point the gaze meets.
   void FitToPass();
+  // The places worth an arrow when they leave the view: where the gaze meets
+  // the plane, and the ends of each family's middle line.
+  std::vector<TPlanSight> Sights() const;
+  // The labels the last paint drew, after thinning.
+  const std::vector<TPlanLabel>& ShownLabels() const { return shownLabels_; }
 
   // The plane point under the pointer as it moves; nothing when it leaves.
   std::function<void(std::optional<TPlanePointF>)> onPointer;
@@ -53,18 +63,24 @@ class TPlanView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The lines of every family that show, thinned where they crowd.
   void DrawFamilies(QPainter& painter) const;
-  // The foot of the eye, and the gaze up to where it meets the plane.
-  void DrawEyeAndGaze(QPainter& painter) const;
-  // Ticks and numbers in plane units along the left and bottom edges.
-  void DrawAxes(QPainter& painter) const;
-  // The elevation, the distance and a colour key of the families.
-  void DrawLegend(QPainter& painter) const;
+  // The foot of the eye, and the gaze up to where it meets the plane; their
+  // texts go to `labels`.
+  void DrawEyeAndGaze(QPainter& painter, std::vector<TPlanLabel>& labels) const;
+  // An arrow at the edge toward each sight beyond it; their texts go to `labels`.
+  void DrawEdgeArrows(QPainter& painter, std::vector<TPlanLabel>& labels) const;
+  // Ticks along the left and bottom edges; their numbers go to `labels`.
+  void DrawAxes(QPainter& painter, std::vector<TPlanLabel>& labels) const;
+  // The labels that overlap nothing more important, drawn above the rest.
+  void DrawLabels(QPainter& painter, const std::vector<TPlanLabel>& labels, const QRectF& legend);
+  // The elevation, the distance and a colour key of the families; the box it covers.
+  QRectF DrawLegend(QPainter& painter) const;
 
   std::shared_ptr<const TRetinaReadout> readout_;
   std::optional<TPlanePointF> marker_;
@@ -73,6 +89,7 @@ class TPlanView : public QWidget {
   bool framed_ = false;
   std::optional<QPointF> pressAt_, lastDrag_;  // a button held down: where, and the last drag step
   bool dragged_ = false;                        // it moved far enough to pan rather than click
+  std::vector<TPlanLabel> shownLabels_;         // what the last paint wrote
 };
 
 }  // namespace pexolar

@@ -1,7 +1,9 @@
 #pragma once
 // The lessons: ready-made parameter sets, each with a short caption that
-// says what to look at. Every claim a caption makes is checked against the
-// geometry in tests/lessons_test.cpp.
+// says what to look at. Each is a parameter file in lessons/ (its leading
+// comment the caption), built into the program and installed beside it.
+// Every claim a caption makes is checked against the geometry in
+// tests/lessons_test.cpp.
 
 #include <optional>
 #include <string>
@@ -16,7 +18,7 @@ namespace pexolar {
 struct TLesson {
   const char* name;
   const char* caption;
-  const char* params;  // a parameter file; names it leaves out take their defaults
+  const char* params;  // its parameter file, whole; names it leaves out take their defaults
 };
 
 // Every lesson, in the order the menu and --list-presets show them.

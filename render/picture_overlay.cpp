@@ -1,6 +1,7 @@
 #include "render/picture_overlay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -13,6 +14,13 @@ namespace {
 
 // Every k-th line, k chosen so that at most kMostLinesShown are drawn.
 int64_t LineStep(int64_t lineCount) { return (lineCount + kMostLinesShown - 1) / kMostLinesShown; }
+
+// What a label adds when only every k-th line of a family is drawn.
+std::string SubsetNote(int64_t lineCount) {
+  char note[48];
+  std::snprintf(note, sizeof note, " (one line in %lld drawn)", static_cast<long long>(LineStep(lineCount)));
+  return note;
+}
 
 // The place of a curve farthest up and to the left inside the picture,
 // where its label goes, clear of the vanishing points on the centre lines.
@@ -84,13 +92,25 @@ std::optional<unsigned> ParseOverlayParts(std::string_view list, std::string& wh
 TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned parts) {
   TPictureOverlay overlay;
   const bool labels = parts & OverlayLabels;
+  // The middle stroke of each thinned family whose label must say so.
+  std::array<std::optional<size_t>, kFamilyCount> unnoted{};
   if (parts & OverlayLines) {
     for (const TFamilyGeometry& g : geometry.Families()) {
       if (g.lineCount == 0) continue;
       const int64_t number = (g.lineCount - 1) / 2, step = LineStep(g.lineCount);
-      // The centre line always, then outwards every step-th line on both sides.
-      for (int64_t line = -(number / step) * step; line <= number; line += step)
-        overlay.strokes.push_back({FamilyColour(g.id), geometry.LineImage(g.id, line, TLineStretch::Whole)});
+      if (step > 1) unnoted[static_cast<size_t>(g.id)] = overlay.strokes.size() + static_cast<size_t>(number / step);
+      // The centre line always, then outwards every step-th line on both
+      // sides. A line parallel to the y axis right of the centre is the
+      // mirror image of its twin on the left, traced just before.
+      const size_t first = overlay.strokes.size();
+      for (int64_t line = -(number / step) * step; line <= number; line += step) {
+        const size_t twin = first + static_cast<size_t>((-line + (number / step) * step) / step);
+        const TLineFamily& family = geometry.Readout().Families()[static_cast<size_t>(g.id)];
+        const bool mirrored = g.id == TFamilyId::YParallel && line > 0 &&
+                              int64_t{family.LineCoordinate(line)} == -int64_t{family.LineCoordinate(-line)};  // (not where the x wraps)
+        overlay.strokes.push_back({FamilyColour(g.id), mirrored ? MirroredCurve(overlay.strokes[twin].curve, geometry.Layout())
+                                                                : geometry.LineImage(g.id, line, TLineStretch::Whole)});
+      }
     }
   }
   if (parts & OverlayHorizon) {
@@ -106,10 +126,9 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
       if (g.toward && g.toward->inPicture) {
         overlay.marks.push_back({colour, g.toward->place});
         std::string text = std::string(NamesOf(g.id).overlayLines) + " meet here";
-        if ((parts & OverlayLines) && LineStep(g.lineCount) > 1) {
-          char note[48];
-          std::snprintf(note, sizeof note, " (one line in %lld drawn)", static_cast<long long>(LineStep(g.lineCount)));
-          text += note;
+        if (unnoted[static_cast<size_t>(g.id)]) {
+          text += SubsetNote(g.lineCount);
+          if (labels) unnoted[static_cast<size_t>(g.id)].reset();
         }
         if (labels) overlay.labels.push_back(LabelBeside(geometry.Layout(), colour, g.toward->place, -6, text));
       }
@@ -118,6 +137,15 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
         if (labels)
           overlay.labels.push_back(LabelBeside(geometry.Layout(), colour, g.away->place, 14, "where they come from"));
       }
+    }
+  }
+  // A thinned family whose meeting point carries no label says so on its middle line.
+  for (const TFamilyGeometry& g : geometry.Families()) {
+    const std::optional<size_t> middle = unnoted[static_cast<size_t>(g.id)];
+    if (!labels || !middle) continue;
+    if (const std::optional<TPicturePoint> at = UpperLeftOf(overlay.strokes[*middle].curve, geometry.Layout().size)) {
+      const std::string text = NamesOf(g.id).overlayLines + SubsetNote(g.lineCount);
+      overlay.labels.push_back({FamilyColour(g.id), {std::clamp(at->x + 4, 2.0, std::max(2.0, geometry.Layout().size - 2 - LabelWidth(text))), at->y - 4}, text});
     }
   }
   return overlay;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 
@@ -24,73 +23,24 @@ constexpr long double kNarrowest = 1e-15L;
 constexpr int kDeepest = 90;
 constexpr int kFirstPieces = 16;
 
-long double Distance(TPicturePoint a, TPicturePoint b) { return hypotl(a.x - b.x, static_cast<long double>(a.y) - b.y); }
-
-// Distance from p to the segment a-b.
-long double SegmentDistance(TPicturePoint p, TPicturePoint a, TPicturePoint b) {
-  const long double dx = static_cast<long double>(b.x) - a.x, dy = static_cast<long double>(b.y) - a.y;
-  const long double len2 = dx * dx + dy * dy;
-  long double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
-  t = std::clamp(t, 0.0L, 1.0L);
-  return hypotl(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+// Picture places are doubles at most a few thousand pixels from the centre:
+// double arithmetic measures them to 1e-12 pixels, far inside every
+// tolerance here, at a fraction of the cost of long double and hypotl (the
+// tracer measures every point it checks).
+double Distance(TPicturePoint a, TPicturePoint b) {
+  const double dx = a.x - b.x, dy = a.y - b.y;
+  return std::sqrt(dx * dx + dy * dy);
 }
 
-// Traces s -> place(s) over [s0, s1] into continuous pieces.
-class TCurveTracer {
- public:
-  using TPlace = std::function<std::optional<TPicturePoint>(long double)>;
-  explicit TCurveTracer(TPlace place) : place_(std::move(place)) {}
-
-  TPictureCurve Trace(long double s0, long double s1) {
-    curve_.assign(1, {});
-    std::optional<TPicturePoint> a = place_(s0);
-    if (a) curve_.back().push_back(*a);
-    if (s1 > s0) {
-      for (int i = 1; i <= kFirstPieces; ++i) {
-        const long double sb = i == kFirstPieces ? s1 : s0 + (s1 - s0) * i / kFirstPieces;
-        const long double sa = s0 + (s1 - s0) * (i - 1) / kFirstPieces;
-        const std::optional<TPicturePoint> b = place_(sb);
-        Refine(sa, a, sb, b, 0);
-        a = b;
-      }
-    }
-    std::erase_if(curve_, [](const TPolyline& p) { return p.empty(); });
-    return curve_;
-  }
-
- private:
-  void Add(const std::optional<TPicturePoint>& p) {
-    if (!p) return Break();
-    curve_.back().push_back(*p);
-  }
-  void Break() {
-    if (!curve_.back().empty()) curve_.emplace_back();
-  }
-  void Refine(long double sa, const std::optional<TPicturePoint>& a, long double sb,
-              const std::optional<TPicturePoint>& b, int depth) {
-    const long double width = sb - sa;
-    const long double sm = sa + width / 2;
-    if (depth >= kDeepest || width <= kNarrowest * std::max(1.0L, fabsl(sa)) || sm <= sa || sm >= sb) {
-      if (a && b && Distance(*a, *b) <= kCurveTolerance) return Add(b);
-      Break();
-      return Add(b);
-    }
-    const std::optional<TPicturePoint> m = place_(sm);
-    // A direction without a place is a single point of a curve, or the
-    // curve has none anywhere (the eye on the plane at elevation 0).
-    if (!a && !b && !m) return Break();
-    if (a && b && m && Distance(*a, *b) <= kLongestSegment && SegmentDistance(*m, *a, *b) <= kTraceTolerance) {
-      const std::optional<TPicturePoint> q1 = place_(sa + width / 4), q3 = place_(sb - width / 4);
-      if (q1 && q3 && SegmentDistance(*q1, *a, *b) <= kTraceTolerance && SegmentDistance(*q3, *a, *b) <= kTraceTolerance)
-        return Add(b);
-    }
-    Refine(sa, a, sm, m, depth + 1);
-    Refine(sm, m, sb, b, depth + 1);
-  }
-
-  TPlace place_;
-  TPictureCurve curve_;
-};
+// Distance from p to the segment a-b.
+double SegmentDistance(TPicturePoint p, TPicturePoint a, TPicturePoint b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double ex = p.x - (a.x + t * dx), ey = p.y - (a.y + t * dy);
+  return std::sqrt(ex * ex + ey * ey);
+}
 
 // A place as the curves are traced: a flat projection sends the directions
 // near its edge arbitrarily far off, where a curve would need endless
@@ -101,6 +51,97 @@ std::optional<TPicturePoint> TracedPlace(const TPictureLayout& layout, const std
   if (!(std::hypot(place->x - centre, place->y - centre) <= farthest)) return std::nullopt;
   return place;
 }
+
+// ExactPlaceOf for the points of a line's image between its vanishing
+// points, whose vectors are of ordinary size: every decision (which side
+// of the eye, which side of the centre) is taken as ExactPlaceOf takes it,
+// in long double, and the magnitudes in double. The place moves by less
+// than 1e-12 pixels, far inside the curves' tolerance, and the x87
+// arithmetic, most of a trace's cost, is saved.
+std::optional<TPicturePoint> TracePlaceOf(const TProjectionConstants& k, long double x, long double y, long double z,
+                                          const TPictureLayout& layout) {
+  // Other layouts take the exact steps with their own radial law.
+  if (!layout.IsDefault()) return TracedPlace(layout, ExactPlaceOf(k, x, y, z, layout));
+  const long double D = z * k.CosA + y * k.SinA;
+  if (!(D < 0 || D > 0)) return std::nullopt;
+  const long double v = y * k.CosA - z * k.SinA;
+  const bool front = k.T * y > -z;
+  const bool up = y >= k.T * z;
+  const double xd = static_cast<double>(x), vd = static_cast<double>(v);
+  const double L = std::sqrt(vd * vd + xd * xd);
+  if (L == 0) {
+    if (!front) return std::nullopt;
+    return TPicturePoint{static_cast<double>(RetinaCentre), static_cast<double>(RetinaCentre)};
+  }
+  double phi = std::atan(L / static_cast<double>(D));
+  if (!front) phi += kPiD;
+  const double c = xd / L, s = (up ? 1 : -1) * std::fabs(vd) / L;
+  return TPicturePoint{RetinaCentre + phi * c * RetinaScale, RetinaCentre - phi * s * RetinaScale};
+}
+
+// Traces s -> place(s) over [s0, s1] into continuous pieces. The place is
+// a template argument, called inline: tracing is most of an overlay's cost.
+template <typename TPlace>
+class TCurveTracer {
+ public:
+  explicit TCurveTracer(const TPlace& place) : place_(place) {}
+
+  TPictureCurve Trace(long double s0, long double s1) {
+    curve_.assign(1, {});
+    std::optional<TPicturePoint> a = place_(s0);
+    if (a) curve_.back().push_back(*a);
+    if (s1 > s0) {
+      for (int i = 1; i <= kFirstPieces; ++i) {
+        const long double sb = i == kFirstPieces ? s1 : s0 + (s1 - s0) * i / kFirstPieces;
+        const long double sa = s0 + (s1 - s0) * (i - 1) / kFirstPieces;
+        const std::optional<TPicturePoint> b = place_(sb);
+        Refine(sa, a, sb, b, 0, std::nullopt);
+        a = b;
+      }
+    }
+    std::erase_if(curve_, [](const TPolyline& p) { return p.empty(); });
+    return curve_;
+  }
+
+ private:
+  using TPlaceAt = std::optional<std::optional<TPicturePoint>>;  // a place, once it has been asked for
+
+  void Add(const std::optional<TPicturePoint>& p) {
+    if (!p) return Break();
+    curve_.back().push_back(*p);
+  }
+  void Break() {
+    if (!curve_.back().empty()) curve_.emplace_back();
+  }
+  // `middle` is the place at the middle of [sa, sb] when the parent asked
+  // for it already (its quarter point, computed as the middle is here).
+  void Refine(long double sa, const std::optional<TPicturePoint>& a, long double sb,
+              const std::optional<TPicturePoint>& b, int depth, const TPlaceAt& middle) {
+    const long double width = sb - sa;
+    const long double sm = sa + width / 2;
+    if (depth >= kDeepest || width <= kNarrowest * std::max(1.0L, fabsl(sa)) || sm <= sa || sm >= sb) {
+      if (a && b && Distance(*a, *b) <= kCurveTolerance) return Add(b);
+      Break();
+      return Add(b);
+    }
+    const std::optional<TPicturePoint> m = middle ? *middle : place_(sm);
+    // A direction without a place is a single point of a curve, or the
+    // curve has none anywhere (the eye on the plane at elevation 0).
+    if (!a && !b && !m) return Break();
+    TPlaceAt q1, q3;
+    if (a && b && m && Distance(*a, *b) <= kLongestSegment && SegmentDistance(*m, *a, *b) <= kTraceTolerance) {
+      q1 = place_(sa + (sm - sa) / 2), q3 = place_(sm + (sb - sm) / 2);
+      if (*q1 && *q3 && SegmentDistance(**q1, *a, *b) <= kTraceTolerance && SegmentDistance(**q3, *a, *b) <= kTraceTolerance)
+        return Add(b);
+    }
+    Refine(sa, a, sm, m, depth + 1, q1);
+    Refine(sm, m, sb, b, depth + 1, q3);
+  }
+
+  const TPlace& place_;
+  TPictureCurve curve_;
+};
+
 
 }  // namespace
 
@@ -182,7 +223,12 @@ namespace {
 // The image of the directions parallel to the plane.
 TPictureCurve TraceHorizon(const TProjectionConstants& k, const TPictureLayout& layout) {
   const long double tie = k.I < 0 ? -1 : 1;
-  TCurveTracer tracer([&](long double psi) { return TracedPlace(layout, ExactPlaceOf(k, cosl(psi), sinl(psi), tie * kFar, layout)); });
+  const auto place = [&](long double psi) {
+    long double sine, cosine;
+    sincosl(psi, &sine, &cosine);  // one argument reduction for both, the same values as sinl and cosl
+    return TracedPlace(layout, ExactPlaceOf(k, cosine, sine, tie * kFar, layout));
+  };
+  TCurveTracer tracer(place);
   TPictureCurve curve = tracer.Trace(0, 2 * kPi);
   // The circle of directions closes on itself: join its ends where the
   // image does not jump there.
@@ -217,18 +263,39 @@ TPictureCurve TPlaneGeometry::LineImage(TFamilyId family, int64_t line, TLineStr
       return TracedPlace(layout, ExactPlaceOf(k, sign * dx + kFar * x0, sign * dy + kFar * y0, kFar * k.I, layout));
     }
     const long double w = (1 - u) * (1 + u), a = 2 * u;
-    return TracedPlace(layout, ExactPlaceOf(k, w * x0 + a * dx, w * y0 + a * dy, w * k.I, layout));
+    return TracePlaceOf(k, w * x0 + a * dx, w * y0 + a * dy, w * k.I, layout);
   };
   TCurveTracer tracer(place);
-  if (stretch == TLineStretch::Whole) return tracer.Trace(-1, 1);
   // along = half at u = half / (1 + sqrt(1 + half^2)).
   const long double half = static_cast<long double>(f.HalfLength());
-  const long double end = half / (1 + sqrtl(1 + half * half));
-  return tracer.Trace(-end, end);
+  const long double end = stretch == TLineStretch::Whole ? 1 : half / (1 + sqrtl(1 + half * half));
+  if (f.Id() != TFamilyId::XParallel) return tracer.Trace(-end, end);
+  // A line parallel to the x axis is its own mirror image (u -> -u is
+  // x -> -x): trace its right half only, and mirror it for the left.
+  const TPictureCurve right = tracer.Trace(0, end);
+  TPictureCurve whole = MirroredCurve(right, layout);
+  std::reverse(whole.begin(), whole.end());
+  for (TPolyline& piece : whole) std::reverse(piece.begin(), piece.end());
+  // The halves meet at the line's middle, where both start when it has a place.
+  auto rest = right.begin();
+  if (!whole.empty() && place(0)) {
+    whole.back().pop_back();
+    whole.back().insert(whole.back().end(), rest->begin(), rest->end());
+    ++rest;
+  }
+  whole.insert(whole.end(), rest, right.end());
+  return whole;
+}
+
+TPictureCurve MirroredCurve(const TPictureCurve& curve, const TPictureLayout& layout) {
+  TPictureCurve mirrored = curve;
+  for (TPolyline& piece : mirrored)
+    for (TPicturePoint& p : piece) p.x = 2.0 * layout.Centre() - p.x;
+  return mirrored;
 }
 
 double DistanceToCurve(const TPictureCurve& curve, TPicturePoint point) {
-  long double best = std::numeric_limits<long double>::infinity();
+  double best = std::numeric_limits<double>::infinity();
   for (const TPolyline& piece : curve) {
     if (piece.size() == 1) best = std::min(best, Distance(point, piece[0]));
     for (size_t i = 1; i < piece.size(); ++i) best = std::min(best, SegmentDistance(point, piece[i - 1], piece[i]));

@@ -89,6 +89,10 @@ class TPlaneGeometry {
 // shows, and whether it lies in the picture.
 TVanishingPoint DescribePlace(TPicturePoint place, const TPictureLayout& layout = {});
 
+// The curve mirrored in the picture's vertical centre line (x -> size - x),
+// its points in the same order: the image of the plane mirrored in its y axis.
+TPictureCurve MirroredCurve(const TPictureCurve& curve, const TPictureLayout& layout = {});
+
 // The shortest distance from a point to a curve, in pixels (infinity for an
 // empty curve).
 double DistanceToCurve(const TPictureCurve& curve, TPicturePoint point);

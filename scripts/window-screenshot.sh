@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Takes docs/window-1366x768.png: both windows on a 1366 x 768 screen, under
-# Xvfb (no window manager, so the windows show without title bars).
+# Xvfb (no window manager, so the windows show without title bars); with
+# --geometry, docs/window-geometry.png: the window at elevation 30 with the
+# horizon and the vanishing points shown and the readout naming one.
 # Run from the source folder after `make build`.
 set -euo pipefail
-out="${1:-docs/window-1366x768.png}"
-xvfb-run -a -s "-screen 0 1366x768x24" env QT_QPA_PLATFORM=xcb build/pexolar_window_screenshot "$out"
+mode=()
+default=docs/window-1366x768.png
+if [ "${1:-}" = --geometry ]; then
+  mode=(--geometry)
+  default=docs/window-geometry.png
+  shift
+fi
+out="${1:-$default}"
+xvfb-run -a -s "-screen 0 1366x768x24" env QT_QPA_PLATFORM=xcb build/pexolar_window_screenshot "${mode[@]}" "$out"
 echo "wrote $out"

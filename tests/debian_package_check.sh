@@ -34,6 +34,16 @@ done
 "$root/usr/bin/pexolar-render" --elevation-deg 30 -o "$scratch/p.png" || fail "installed pexolar-render draws"
 "$root/usr/bin/pexolar-render" -o "$scratch/p.pdf" || fail "installed pexolar-render finds its PDF writer"
 [ "$(head -c 5 "$scratch/p.pdf")" = "%PDF-" ] || fail "the installed PDF writer writes no PDF"
+# Every lesson is installed as a parameter file that draws what --preset draws, and no other file lies there.
+lessons="$root/usr/share/pexolar/lessons"
+presets=$("$root/usr/bin/pexolar-render" --list-presets | cut -d' ' -f1)
+[ -n "$presets" ] || fail "the installed pexolar-render lists no preset"
+[ "$(ls "$lessons" | sort)" = "$(printf '%s.txt\n' $presets | sort)" ] || fail "lesson files: $(ls "$lessons")"
+for preset in $presets; do
+  "$root/usr/bin/pexolar-render" --preset "$preset" -o "$scratch/preset.bmp" || fail "--preset $preset"
+  "$root/usr/bin/pexolar-render" --params "$lessons/$preset.txt" -o "$scratch/file.bmp" || fail "--params $preset.txt"
+  cmp -s "$scratch/preset.bmp" "$scratch/file.bmp" || fail "$preset.txt draws otherwise than --preset $preset"
+done
 desktop-file-validate "$root/usr/share/applications/pexolar.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.pexolar.Pexolar.metainfo.xml" > "$scratch/as.log" 2>&1 ||
   { cat "$scratch/as.log"; fail "metainfo"; }

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "render/plane_geometry.h"
@@ -43,6 +46,32 @@ TEST(Lessons, HaveDistinctNamesTwoOrThreeSentencesAndParametersThatDraw) {
     EXPECT_NO_THROW(ConvertParamTexts(*texts)) << lesson.name;
   }
   EXPECT_FALSE(LessonTexts("no-such-lesson").has_value());
+}
+
+// A file added to lessons/ but not to the build's list would never reach the menu.
+TEST(Lessons, AreTheFilesInTheLessonsFolderWithTheirLeadingCommentsAsCaptions) {
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(PEXOLAR_LESSONS_DIR)) {
+    ++files;
+    const std::string name = entry.path().stem().string();
+    EXPECT_EQ(entry.path().extension(), ".txt") << name;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const TLesson* lesson = nullptr;
+    for (const TLesson& l : Lessons())
+      if (name == l.name) lesson = &l;
+    ASSERT_NE(lesson, nullptr) << name << " is not among the lessons";
+    EXPECT_EQ(lesson->params, text.str()) << name;
+    // The caption is the file's leading comment, its lines joined.
+    std::string caption, line;
+    for (std::istringstream lines(text.str()); std::getline(lines, line) && line.rfind("# ", 0) == 0;) {
+      if (!caption.empty()) caption.push_back(' ');
+      caption.append(line, 2);
+    }
+    EXPECT_EQ(lesson->caption, caption) << name;
+  }
+  EXPECT_EQ(files, Lessons().size());
 }
 
 TEST(Lessons, RailwayRailsMeetTenDegreesAboveTheCentreOnTheHorizon) {

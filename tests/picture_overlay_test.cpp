@@ -64,6 +64,33 @@ TEST(PictureOverlay, DrawsAReadableSubsetOfALargeFamilyAndSaysSo) {
   for (const TOverlayStroke& s : overlay.strokes) yLines += s.colour == FamilyColour(TFamilyId::YParallel);
   EXPECT_EQ(yLines, 21u);
   EXPECT_EQ(overlay.labels[1].text, "lines parallel to the y axis meet here (one line in 10 drawn)");
+  // Without the vanishing points' labels the middle line carries the note, inside the picture.
+  const TPictureOverlay lines = BuildPictureOverlay(geometry, OverlayLines | OverlayLabels);
+  ASSERT_EQ(lines.labels.size(), 1u);
+  EXPECT_EQ(lines.labels[0].text, "lines parallel to the y axis (one line in 10 drawn)");
+  EXPECT_EQ(lines.labels[0].colour, FamilyColour(TFamilyId::YParallel));
+  EXPECT_TRUE(lines.labels[0].at.x >= 0 && lines.labels[0].at.x < 500 && lines.labels[0].at.y >= 0 && lines.labels[0].at.y < 500);
+  // A family drawn whole needs no note.
+  const TPictureOverlay few = BuildPictureOverlay(TPlaneGeometry(DefaultsWith({{&TDrawParams::ElevationDeg, 30}})),
+                                                  OverlayLines | OverlayLabels);
+  EXPECT_TRUE(few.labels.empty());
+}
+
+// The overlay takes the lines parallel to the y axis right of the centre as
+// mirror images of those on the left; each must still be its own line's image.
+TEST(PictureOverlay, EveryWholeLineIsItsOwnLinesImage) {
+  for (const int elevation : {0, 30, 90, 135, -60}) {
+    const TPlaneGeometry geometry(DefaultsWith({{&TDrawParams::ElevationDeg, elevation}, {&TDrawParams::PlaneDistance, 40}}));
+    const TPictureOverlay overlay = BuildPictureOverlay(geometry, OverlayLines);
+    ASSERT_EQ(overlay.strokes.size(), 42u);
+    for (size_t i = 0; i < overlay.strokes.size(); ++i) {
+      const TFamilyId family = i < 21 ? TFamilyId::YParallel : TFamilyId::XParallel;
+      const TPictureCurve traced = geometry.LineImage(family, static_cast<int64_t>(i % 21) - 10, TLineStretch::Whole);
+      for (const TPolyline& piece : overlay.strokes[i].curve)
+        for (const TPicturePoint& p : piece)
+          ASSERT_LE(DistanceToCurve(traced, p), kCurveTolerance) << elevation << " stroke " << i;
+    }
+  }
 }
 
 TEST(PictureOverlay, DrawsIntoTheCanvasInItsColoursAndLeavesPenAndBrush) {

@@ -1,11 +1,17 @@
-// Takes the README's picture of both windows: run it on an X server of the
+// Takes the README's pictures of the window: run it on an X server of the
 // size wanted (scripts/window-screenshot.sh uses Xvfb at 1366 x 768). The
 // main window stands at the screen's left edge, as a user would drag it
-// there, so that the plan view opens beside it; the pointer rests on the
-// picture so that the readout shows. Writes the whole screen as a PNG.
+// there; the pointer rests on the picture so that the readout shows.
+//   OUTPUT.png             both windows, the plan view beside the main one:
+//                          the whole screen
+//   --geometry OUTPUT.png  elevation 30 with lines 100000 long, the horizon,
+//                          the vanishing points and their labels shown, the
+//                          pointer on the point where the lines parallel to
+//                          the y axis meet: the main window and its readout
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
@@ -13,7 +19,9 @@
 #include <cstdio>
 
 #include "app/main_window.h"
+#include "app/elevation_scroll_bar.h"
 #include "app/picture_view.h"
+#include "render/picture_overlay.h"
 
 namespace {
 
@@ -26,15 +34,39 @@ void Settle(int milliseconds) {
 
 }  // namespace
 
+// The main window at elevation 30 with its geometry shown and the readout
+// naming a vanishing point, cut from the screen.
+QPixmap GeometryShot(pexolar::TForm1& form) {
+  const std::pair<const char*, const char*> texts[] = {{"Edit5", "100000"}, {"Edit8", "100000"}};
+  for (const auto& [field, text] : texts) form.findChild<QLineEdit*>(field)->setText(text);
+  form.ScrollBar1->setValue(30);  // writes the elevation and draws, as a user's drag would
+  for (const unsigned part : {pexolar::OverlayHorizon, pexolar::OverlayVanishingPoints, pexolar::OverlayLabels})
+    form.ToggleOverlayPart(part);
+  Settle(1500);
+  QCursor::setPos(form.Image1->mapToGlobal(QPoint(250, 170)));
+  Settle(800);
+  QRect area = form.frameGeometry();
+  if (form.ReadoutLabel()->isVisible()) area |= form.ReadoutLabel()->frameGeometry();
+  return form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+}
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+  const bool geometry = argc == 3 && QString(argv[1]) == "--geometry";
+  if (argc != 2 && !geometry) {
+    std::fprintf(stderr, "usage: %s [--geometry] OUTPUT.png\n", argv[0]);
     return 2;
   }
   QApplication app(argc, argv);
   pexolar::TForm1 form;
   form.ShowCentred();
   form.move(form.screen()->availableGeometry().topLeft());
+  if (geometry) {
+    if (!GeometryShot(form).save(QString::fromLocal8Bit(argv[2]))) {
+      std::fprintf(stderr, "cannot write %s\n", argv[2]);
+      return 1;
+    }
+    return 0;
+  }
   // Elevation 30 with both slanted families.
   const std::pair<const char*, const char*> texts[] = {{"Edit1", "30"}, {"Edit10", "2"}, {"Edit15", "2"}};
   for (const auto& [field, text] : texts) form.findChild<QLineEdit*>(field)->setText(text);
