@@ -127,7 +127,8 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
   for (int i = 0; i < kFamilyCount; ++i)
     scene.families[static_cast<size_t>(i)].colour = options.ColourOf(static_cast<TFigurePart>(i));
   if (options.style == TFigureStyle::Dots) {
-    auto mask = std::make_shared<TFamilyDotMask>(FamilyDotMask(params, scene.grid, cancelled));
+    const bool axisFamiliesAlike = scene.families[0].colour == scene.families[1].colour;
+    auto mask = std::make_shared<TFamilyDotMask>(FamilyDotMask(params, scene.grid, axisFamiliesAlike, cancelled));
     if (raster) {
       scene.dotMask = std::move(mask);
       return scene;

@@ -99,22 +99,6 @@ TFamilyPlan PlanFamily(const TLineSet& lines, std::optional<int32_t> lineOfSight
   return plan;
 }
 
-// Whether the samples of `inner`, an axis-parallel family, all lie among
-// those of `outer`, the other axis-parallel family: the x-parallel lattice
-// {-mx..mx} x {k b} is part of the y-parallel one {i a} x {-my..my} when
-// every x of the one is an x of the other and likewise for y (and the other
-// way round with the axes swapped).
-bool LatticeHolds(int32_t outerInterval, int32_t outerNumber, int32_t outerHalf, int32_t innerInterval,
-                  int32_t innerNumber, int32_t innerHalf) {
-  if (outerNumber <= 0 || outerHalf < 0 || innerNumber <= 0 || innerHalf < 0) return false;
-  // The inner lines' samples -innerHalf..innerHalf must be outer lines.
-  const bool alongHeld = innerHalf == 0 || ((outerInterval == 1 || outerInterval == -1) && outerNumber >= innerHalf);
-  // The inner lines' coordinates k * innerInterval must lie within the outer
-  // lines' half-length, without wrapping.
-  const int64_t reach = std::abs(int64_t{innerInterval}) * innerNumber;
-  return alongHeld && reach <= outerHalf;
-}
-
 class TFastPass {
  public:
   TFastPass(const TProjectionState& state, std::vector<TFamilyPlan> plans, TPassControl* control)

@@ -5,6 +5,7 @@
 #include <exception>
 #include <thread>
 
+#include "render/fast_projection.h"
 #include "render/line_set.h"
 #include "render/pass_control.h"
 #include "render/slanted_lines.h"
@@ -18,16 +19,17 @@ int64_t Round(long double v) { return llrintl(v); }  // the pass's rounding: to 
 void MarkDot(TFamilyDotMask& mask, TDotCentre centre, int side, uint8_t value) {
   const int x0 = std::max(0, centre.px - side / 2), x1 = std::min(mask.grid, centre.px - side / 2 + side);
   const int y0 = std::max(0, centre.py - side / 2), y1 = std::min(mask.grid, centre.py - side / 2 + side);
-  if (x0 >= x1) return;  // wholly beside the grid (the far side of an elevation beyond 90 degrees)
-  for (int y = y0; y < y1; ++y)
-    std::fill(mask.cells.begin() + static_cast<ptrdiff_t>(y) * mask.grid + x0,
-              mask.cells.begin() + static_cast<ptrdiff_t>(y) * mask.grid + x1, value);
+  for (int y = y0; y < y1; ++y) {
+    uint8_t* row = mask.cells.data() + static_cast<ptrdiff_t>(y) * mask.grid;
+    for (int x = x0; x < x1; ++x) row[x] = value;  // a few bytes: a call to memset costs more
+  }
 }
 
 // One family in the walk, its mask value 1 + its index in drawing order.
 struct TFamilyRun {
   TLineSet lines;
   uint8_t value;
+  bool leftOut = false;  // walked only to find the azimuth pair it leaves
 };
 
 // A stretch of the walk: lines l0..l1 of one family.
@@ -69,7 +71,7 @@ TDotCentre GridDotCentre(int grid, double polarAngle, double azimuthCos, double 
   return {grid / 2 + static_cast<int>(Round(ox)), grid / 2 - static_cast<int>(Round(oy))};
 }
 
-TFamilyDotMask FamilyDotMask(const TDrawParams& p, int grid, const std::atomic<bool>* cancelled) {
+TFamilyDotMask FamilyDotMask(const TDrawParams& p, int grid, bool axisFamiliesAlike, const std::atomic<bool>* cancelled) {
   // The families in drawing order; a slope that cannot be formed fails here,
   // before anything is walked (no figure is written after a failed pass).
   std::vector<TFamilyRun> runs;
@@ -81,6 +83,17 @@ TFamilyDotMask FamilyDotMask(const TDrawParams& p, int grid, const std::atomic<b
     if (TLineSet::Slanted(f, 0).HasSamples()) runs.push_back({TLineSet::Slanted(f, SlopeOf(f.slopeNum, f.slopeDen)), value});
     ++value;
   }
+  const TProjectionState start = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
+  if (axisFamiliesAlike) {
+    // A family without a sample on the line of sight, whose samples the
+    // other holds, adds no pixel: its dots are the other's.
+    const std::optional<int32_t> sightY = TFastProjection(start).LineOfSightY();
+    const auto leaveOut = [&](TFamilyRun& run) {
+      if (run.lines.SightSampleIndex(sightY) < 0) run.leftOut = true;
+    };
+    if (LatticeHolds(p.XInterval, p.XNumber, p.MoveY, p.YInterval, p.YNumber, p.MoveX)) leaveOut(runs[1]);
+    else if (LatticeHolds(p.YInterval, p.YNumber, p.MoveX, p.XInterval, p.XNumber, p.MoveY)) leaveOut(runs[0]);
+  }
   std::erase_if(runs, [](const TFamilyRun& r) { return !r.lines.HasSamples(); });
 
   // The walk cut at line boundaries into one stretch per worker, of about
@@ -89,10 +102,12 @@ TFamilyDotMask FamilyDotMask(const TDrawParams& p, int grid, const std::atomic<b
   // wins a pixel, and its value is the larger, so the masks join by maximum.
   const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   long double total = 0;
-  for (const TFamilyRun& r : runs) total += static_cast<long double>(r.lines.LineCount()) * r.lines.SampleCount();
+  for (const TFamilyRun& r : runs)
+    if (!r.leftOut) total += static_cast<long double>(r.lines.LineCount()) * r.lines.SampleCount();
   std::vector<std::vector<TChunk>> work(workers);
   long double done = 0;
   for (size_t k = 0; k < runs.size(); ++k) {
+    if (runs[k].leftOut) continue;
     const TLineSet& lines = runs[k].lines;
     for (int64_t l = lines.FirstLine(); l <= lines.LastLine();) {
       const size_t w = std::min<size_t>(workers - 1, static_cast<size_t>(done / total * workers));
@@ -107,7 +122,6 @@ TFamilyDotMask FamilyDotMask(const TDrawParams& p, int grid, const std::atomic<b
     }
   }
 
-  const TProjectionState start = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
   const int side = GridDotSide(grid);
   std::vector<TFamilyDotMask> masks(workers);
   std::vector<std::exception_ptr> failures(workers);
@@ -121,12 +135,18 @@ TFamilyDotMask FamilyDotMask(const TDrawParams& p, int grid, const std::atomic<b
       PairBefore(runs, work[w].front().run, work[w].front().l0, state);
       for (const TChunk& chunk : work[w]) {
         const TLineSet& lines = runs[chunk.run].lines;
+        const uint8_t mark = runs[chunk.run].value;
+        TDotCentre last{-1 << 30, 0};  // neighbouring samples often share a dot: it is marked once
         for (int64_t line = chunk.l0; line <= chunk.l1; ++line) {
           if (cancelled && *cancelled) throw EPassCancelled();
           for (uint64_t t = 0; t < lines.SampleCount(); ++t) {
             const TPlanePoint point = lines.At(line, static_cast<int64_t>(t));
-            if (const std::optional<double> phi = ProjectToRetina(state, point.x, point.y))
-              MarkDot(mask, GridDotCentre(grid, *phi, state.AzimuthCos, state.AzimuthSin), side, runs[chunk.run].value);
+            const std::optional<double> phi = ProjectToRetina(state, point.x, point.y);
+            if (!phi) continue;
+            const TDotCentre centre = GridDotCentre(grid, *phi, state.AzimuthCos, state.AzimuthSin);
+            if (centre.px == last.px && centre.py == last.py) continue;
+            MarkDot(mask, centre, side, mark);
+            last = centre;
           }
         }
       }

@@ -37,6 +37,10 @@ struct TFamilyDotMask {
 // GridDotCentre (left and top at centre - side / 2). Throws what the pass
 // throws (a slope that cannot be formed, before anything is walked); stops
 // with EPassCancelled when cancelled becomes true.
-TFamilyDotMask FamilyDotMask(const TDrawParams& params, int grid, const std::atomic<bool>* cancelled = nullptr);
+// When the two axis-parallel families are drawn alike (axisFamiliesAlike),
+// one whose samples the other holds is left out, as the fast pass does:
+// off the line of sight a sample's dot depends on the sample alone.
+TFamilyDotMask FamilyDotMask(const TDrawParams& params, int grid, bool axisFamiliesAlike,
+                             const std::atomic<bool>* cancelled = nullptr);
 
 }  // namespace pexolar

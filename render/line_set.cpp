@@ -201,4 +201,15 @@ std::optional<int64_t> TLineSet::NextSightLine(int64_t from, std::optional<int32
   return line;
 }
 
+bool LatticeHolds(int32_t outerInterval, int32_t outerNumber, int32_t outerHalf, int32_t innerInterval,
+                  int32_t innerNumber, int32_t innerHalf) {
+  if (outerNumber <= 0 || outerHalf < 0 || innerNumber <= 0 || innerHalf < 0) return false;
+  // The inner lines' samples -innerHalf..innerHalf must be outer lines.
+  const bool alongHeld = innerHalf == 0 || ((outerInterval == 1 || outerInterval == -1) && outerNumber >= innerHalf);
+  // The inner lines' coordinates k * innerInterval must lie within the outer
+  // lines' half-length, without wrapping.
+  const int64_t reach = std::abs(int64_t{innerInterval}) * innerNumber;
+  return alongHeld && reach <= outerHalf;
+}
+
 }  // namespace pexolar

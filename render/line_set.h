@@ -86,4 +86,12 @@ class TLineSet {
   long double slope_ = 0;
 };
 
+// Whether the samples of `inner`, an axis-parallel family, all lie among
+// those of `outer`, the other axis-parallel family: the x-parallel lattice
+// {-mx..mx} x {k b} is part of the y-parallel one {i a} x {-my..my} when
+// every x of the one is an x of the other and likewise for y (and the other
+// way round with the axes swapped).
+bool LatticeHolds(int32_t outerInterval, int32_t outerNumber, int32_t outerHalf, int32_t innerInterval,
+                  int32_t innerNumber, int32_t innerHalf);
+
 }  // namespace pexolar

@@ -100,7 +100,8 @@ TEST(FigureDots, AtThePictureSizeTheyAreThePassDots) {
   for (const TDrawParams& p : {DefaultsWith({{&TDrawParams::ElevationDeg, 30}}), testing_support::DenseParams(),
                                DefaultsWith({{&TDrawParams::PlaneDistance, -50}, {&TDrawParams::ElevationDeg, 120}})}) {
     const TCanvas picture = PictureOf(p), shapes = ShapesOnly();
-    const TFamilyDotMask mask = FamilyDotMask(p, PictureSize);
+    for (const bool alike : {true, false}) {
+    const TFamilyDotMask mask = FamilyDotMask(p, PictureSize, alike);
     for (int y = 0; y < PictureSize; ++y) {
       for (int x = 0; x < PictureSize; ++x) {
         const bool dot = mask.cells[static_cast<size_t>(y * PictureSize + x)] != 0;
@@ -112,6 +113,7 @@ TEST(FigureDots, AtThePictureSizeTheyAreThePassDots) {
           ASSERT_EQ(dot, picture.Pixel(x, y) == clBlack) << x << "," << y;
         }
       }
+    }
     }
   }
 }
