@@ -137,5 +137,13 @@ TEST_F(FigureCommandTest, ASweepWithAutoCaptionsNamesTheSweptValueOnEveryFrame) 
   }
 }
 
+TEST_F(FigureCommandTest, RasterFilesDrawTheOverlayLabelsAsText) {
+  for (const char* name : {"l.png", "l.gif", "l.bmp"}) {
+    const std::string plain = Draw(std::string("plain-") + name, {"--elevation-deg", "30", "--overlay", "vanishing-points"});
+    const std::string labelled = Draw(name, {"--elevation-deg", "30", "--overlay", "vanishing-points,labels"});
+    EXPECT_NE(labelled, plain) << name;
+  }
+}
+
 }  // namespace
 }  // namespace pexolar

@@ -30,6 +30,25 @@ void AddCurve(cairo_t* cr, const TPictureCurve& curve) {
   }
 }
 
+// Labels at the size the SVG and the PDF give them.
+void DrawLabels(cairo_t* cr, const std::vector<TOverlayLabel>& labels) {
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 11);
+  for (const TOverlayLabel& label : labels) {
+    cairo_move_to(cr, label.at.x, label.at.y);
+    SetColour(cr, label.colour);
+    cairo_show_text(cr, label.text.c_str());
+  }
+}
+
+// Text drawn smoothly, or in its own colour only.
+void SetTextAntialias(cairo_t* cr, bool antialias) {
+  cairo_font_options_t* fontOptions = cairo_font_options_create();
+  cairo_font_options_set_antialias(fontOptions, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+  cairo_set_font_options(cr, fontOptions);
+  cairo_font_options_destroy(fontOptions);
+}
+
 // The overlay, given in the 500 picture's units, over the picture.
 void DrawOverlay(cairo_t* cr, const TFigureScene& scene, const TPictureOverlay& overlay) {
   cairo_save(cr);
@@ -48,13 +67,7 @@ void DrawOverlay(cairo_t* cr, const TFigureScene& scene, const TPictureOverlay& 
     SetColour(cr, mark.colour);
     cairo_stroke(cr);
   }
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 11);
-  for (const TOverlayLabel& label : overlay.labels) {
-    cairo_move_to(cr, label.at.x, label.at.y);
-    SetColour(cr, label.colour);
-    cairo_show_text(cr, label.text.c_str());
-  }
+  DrawLabels(cr, overlay.labels);
   cairo_restore(cr);
 }
 
@@ -96,6 +109,7 @@ void DrawScene(cairo_t* cr, const TFigureScene& scene) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_antialias(cr, smooth);
+  SetTextAntialias(cr, scene.antialias);
   if (scene.circles) {
     cairo_set_line_width(cr, width);
     SetColour(cr, scene.circleColour);
@@ -131,10 +145,6 @@ void DrawScene(cairo_t* cr, const TFigureScene& scene) {
   if (scene.overlay) DrawOverlay(cr, scene, *scene.overlay);
   cairo_restore(cr);
   if (!scene.caption.empty()) {
-    cairo_font_options_t* fontOptions = cairo_font_options_create();
-    cairo_font_options_set_antialias(fontOptions, smooth == CAIRO_ANTIALIAS_NONE ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr, fontOptions);
-    cairo_font_options_destroy(fontOptions);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, scene.captionSize);
     cairo_text_extents_t extents;
@@ -199,5 +209,37 @@ extern "C" bool pexolar_draw_figure_raster(const pexolar::TFigureScene& scene, s
       *to++ = static_cast<uint8_t>(a);
     }
   }
+  return true;
+}
+
+extern "C" bool pexolar_draw_labels(const std::vector<pexolar::TOverlayLabel>& labels, int width, int height,
+                                    bool antialias, std::vector<uint8_t>& rgb, std::string& error) {
+  using namespace pexolar;
+  std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), cairo_surface_destroy);
+  if (Failed(cairo_surface_status(surface.get()), error)) return false;
+  unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  const auto pixel = [&](int x, int y) {
+    return reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride) + x;
+  };
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * width + x) * 3;
+      *pixel(x, y) = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+    }
+  cairo_surface_mark_dirty(surface.get());
+  std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cairo_create(surface.get()), cairo_destroy);
+  SetTextAntialias(context.get(), antialias);
+  DrawLabels(context.get(), labels);
+  if (Failed(cairo_status(context.get()), error)) return false;
+  context.reset();
+  cairo_surface_flush(surface.get());
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = rgb.data() + (static_cast<size_t>(y) * width + x) * 3;
+      const uint32_t v = *pixel(x, y);
+      p[0] = static_cast<uint8_t>(v >> 16), p[1] = static_cast<uint8_t>(v >> 8), p[2] = static_cast<uint8_t>(v);
+    }
   return true;
 }
