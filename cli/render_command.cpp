@@ -16,6 +16,7 @@
 #include "core/errors.h"
 #include "export/figure_file.h"
 #include "export/figure_options.h"
+#include "export/figure_params.h"
 #include "export/image_format.h"
 #include "export/lessons.h"
 #include "export/param_file.h"
@@ -270,11 +271,34 @@ bool WriteParamsHitsOutput(const TRequest& request) {
   return false;
 }
 
+// The figure options a file recorded, under those given here. A recorded
+// option the output's format cannot take is passed over (a page size stays
+// with the PDF it came from).
+void ReadRecordedFigure(const CLI::App& app, const TScannedArgs& scanned, const std::string& fileName, TRequest& request) {
+  const std::vector<TFigureArg> recorded = LoadFigureArgs(fileName);
+  if (recorded.empty()) return;
+  TFigureOptions figure;
+  std::string why;
+  for (const TFigureArg& arg : recorded) {
+    const TFigureOptions before = figure;
+    if (!ApplyFigureArg(figure, arg, why) || FigureFormatProblem(figure, request.format)) figure = before;
+  }
+  for (const TScannedOption& option : scanned.options) {
+    const std::string longName = LongName(app, option.name);
+    if (IsFigureOption(longName)) ApplyFigureArg(figure, {longName, option.value}, why);
+  }
+  if (const std::optional<std::string> problem = FigureFormatProblem(figure, request.format))
+    throw EParamsError(fileName + ": its figure options with those given: " + *problem);
+  request.figure = figure;
+}
+
 // The field texts: the defaults, then a parameter file or picture, then the
 // options on the command line in the order given.
 void ReadParamTexts(const CLI::App& app, const TScannedArgs& scanned, TRequest& request, const TRenderTerminal& terminal) {
-  if (const TScannedOption* params = LastGiven(app, scanned, "--params"))
+  if (const TScannedOption* params = LastGiven(app, scanned, "--params")) {
     request.texts = LoadParams(*params->value, terminal.interrupted);
+    ReadRecordedFigure(app, scanned, *params->value, request);
+  }
   if (const TScannedOption* preset = LastGiven(app, scanned, "--preset")) request.texts = *LessonTexts(*preset->value);
   if (const TScannedOption* ghost = LastGiven(app, scanned, "--ghost"))
     request.ghost = LoadParams(*ghost->value, terminal.interrupted);

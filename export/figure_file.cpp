@@ -85,8 +85,10 @@ std::string FigureCaption(const TFigureOptions& options, const TDrawParams& para
 }
 
 std::vector<uint8_t> EncodeFigure(TImageFormat format, const TDrawParams& params, const TFigureOptions& options,
-                                  const TPictureInfo& info, std::optional<size_t> sweptParam,
+                                  const TPictureInfo& plainInfo, std::optional<size_t> sweptParam,
                                   const std::atomic<bool>* cancelled) {
+  TPictureInfo info = plainInfo;
+  info.figure = FigureOptionsText(options);
   const bool raster = IsRaster(format);
   const TFigureScene scene = BuildFigureScene(params, options, raster, format != TImageFormat::Gif,
                                               FigureCaption(options, params, sweptParam), info.overlay, cancelled);
@@ -94,7 +96,7 @@ std::vector<uint8_t> EncodeFigure(TImageFormat format, const TDrawParams& params
   std::string why;
   if (format == TImageFormat::Pdf) {
     const auto write = Entry<TWriteFigurePdf>(kFigurePdfEntry, "PDF");
-    const std::string software = info.Software(), subject = WriteParamFile(info.texts);
+    const std::string software = info.Software(), subject = info.ParamText();
     std::vector<uint8_t> out;
     if (!write(scene, software.c_str(), subject.c_str(), out, why)) throw EEncodeError("PDF encoding failed: " + why);
     return out;

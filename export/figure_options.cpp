@@ -4,10 +4,15 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <stdexcept>
+
+#include "export/param_file.h"
 
 namespace pexolar {
 
 namespace {
+
+constexpr std::string_view kFigureLine = "# figure: ";
 
 constexpr std::array<const char*, kFigurePartCount> kPartNames = {"y-parallel", "x-parallel", "slant1", "slant2",
                                                                    "circles",    "mark"};
@@ -188,6 +193,35 @@ bool ApplyFigureArg(TFigureOptions& options, const TFigureArg& arg, std::string&
   }
   why = name + " is not a figure option";
   return false;
+}
+
+std::string FigureOptionsText(const TFigureOptions& options) {
+  std::string text;
+  for (const TFigureArg& arg : FigureArgsOf(options))
+    text.append(kFigureLine).append(arg.option.substr(2)).append(" = ").append(FormatParamValue(arg.value.value_or("yes"))).push_back('\n');
+  return text;
+}
+
+std::vector<TFigureArg> FigureArgsInText(const std::string& text) {
+  std::vector<TFigureArg> args;
+  for (size_t at = text.find(kFigureLine); at != std::string::npos; at = text.find(kFigureLine, at + 1)) {
+    if (at > 0 && text[at - 1] != '\n' && text[at - 1] != '\r') continue;
+    const size_t end = text.find_first_of("\r\n", at);
+    const std::string line = text.substr(at + kFigureLine.size(), end == std::string::npos ? std::string::npos : end - at - kFigureLine.size());
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::string name = line.substr(0, equals);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    TFigureArg arg{"--" + name, std::nullopt};
+    try {
+      const std::string value = ParseParamValue(line.substr(equals + 1));
+      if (std::find(kFigureFlags.begin(), kFigureFlags.end(), arg.option) == kFigureFlags.end()) arg.value = value;
+    } catch (const std::exception&) {
+      continue;  // a damaged line is passed over, as comments are
+    }
+    args.push_back(arg);
+  }
+  return args;
 }
 
 std::vector<TFigureArg> FigureArgsOf(const TFigureOptions& options) {

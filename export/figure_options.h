@@ -88,6 +88,14 @@ bool ApplyFigureArg(TFigureOptions& options, const TFigureArg& arg, std::string&
 // defaults, in a fixed order; applying them to defaults gives options back.
 std::vector<TFigureArg> FigureArgsOf(const TFigureOptions& options);
 
+// The options that differ from the defaults as comment lines of a parameter
+// file, "# figure: style = lines" (flags "= yes"), which readers of the
+// parameters pass over; "" for the defaults.
+std::string FigureOptionsText(const TFigureOptions& options);
+
+// The figure arguments in such lines of a parameter file's text, in order.
+std::vector<TFigureArg> FigureArgsInText(const std::string& text);
+
 // "#rrggbb" of a colour.
 std::string ColourText(TColor colour);
 

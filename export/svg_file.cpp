@@ -100,7 +100,7 @@ std::string SvgMetadata(const TPictureInfo& info) {
   out.append(kParamsOpen).append(" xmlns:pexolar=\"urn:pexolar:parameters\" software=\"");
   AppendEscaped(out, info.Software());
   out.append("\">\n");
-  AppendEscaped(out, WriteParamFile(info.texts));
+  AppendEscaped(out, info.ParamText());
   out.append(kParamsClose).append("\n</metadata>\n");
   return out;
 }

@@ -39,7 +39,8 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
       if (oneFilePerFrame) WriteTarget(FrameFileName(job.output, frame), drawn.bytes, job.cancelled);
       else if (!figure) animation->AddFrame(drawn.canvas, TPictureInfo{SweepFrameTexts(job, frame)});
       else {
-        const TPictureInfo info{SweepFrameTexts(job, frame)};
+        TPictureInfo info{SweepFrameTexts(job, frame)};
+        info.figure = FigureOptionsText(job.figure);
         animation->AddFrame(FigureCanvas(ConvertParamTexts(info.texts), job.figure, info, false, job.sweep.param), info);
       }
     } catch (const EPexolarError& e) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/render_command.h"
+#include "export/figure_params.h"
 #include "export/png_file.h"
 #include "format_support.h"
 #include "param_changes.h"
@@ -143,6 +144,31 @@ TEST_F(FigureCommandTest, RasterFilesDrawTheOverlayLabelsAsText) {
     const std::string labelled = Draw(name, {"--elevation-deg", "30", "--overlay", "vanishing-points,labels"});
     EXPECT_NE(labelled, plain) << name;
   }
+}
+
+TEST_F(FigureCommandTest, EveryFigureFileRecordsItsOptionsAndParamsReadsThemBack) {
+  const std::vector<std::string> look = {"--style", "lines", "--caption", "a \"quoted\" caption", "--color",
+                                         "mark=#00ff00", "--no-circles", "--elevation-deg", "20"};
+  TFigureOptions expected;
+  std::string why;
+  for (const TFigureArg& arg : std::vector<TFigureArg>{{"--style", "lines"}, {"--caption", "a \"quoted\" caption"},
+                                                       {"--color", "mark=#00ff00"}, {"--no-circles", std::nullopt}})
+    ASSERT_TRUE(ApplyFigureArg(expected, arg, why));
+  for (const char* name : {"f.png", "f.svg", "f.pdf", "f.gif"}) {
+    const std::string figure = Draw(name, look);
+    TFigureOptions recorded;
+    for (const TFigureArg& arg : LoadFigureArgs((dir_ / name).string())) EXPECT_TRUE(ApplyFigureArg(recorded, arg, why)) << why;
+    EXPECT_EQ(recorded, expected) << name;
+    if (std::string(name) != "f.pdf") {  // a PDF carries its creation date
+      EXPECT_EQ(Draw(std::string("again-") + name, {"--params", (dir_ / name).string()}), figure) << name;
+    }
+    Draw(std::string("plain-") + name, {"--elevation-deg", "20"});
+    EXPECT_TRUE(LoadFigureArgs((dir_ / ("plain-" + std::string(name))).string()).empty()) << name;
+  }
+  // Options given on the command line win over the recorded ones.
+  const std::string dots = Draw("dots.svg", {"--params", (dir_ / "f.svg").string(), "--style", "dots"});
+  EXPECT_EQ(dots, Draw("dots-direct.svg", {"--caption", "a \"quoted\" caption", "--color", "mark=#00ff00",
+                                           "--no-circles", "--elevation-deg", "20"}));
 }
 
 }  // namespace
