@@ -54,7 +54,7 @@ using TDrawingPass = std::function<void(TCanvas&, const TReadDrawParams&, TPassC
 struct TFormServices {
   TErrorBox errorBox = ShowErrorBox;
   TSaveDialogExecutor saveDialog = ExecuteFileDialog;
-  TDrawingPass drawingPass = RunFastDrawingPass;
+  TDrawingPass drawingPass = [](TCanvas& c, const TReadDrawParams& r, TPassControl* p) { RunFastDrawingPass(c, r, p); };
   std::chrono::milliseconds progressDelay{300};
   TProgressDialog progressDialog = ExecuteProgressDialog;
   // The picture menu's dialogs: where to save and load parameters, what to

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/fast_projection.h"
+#include "render/line_families.h"
 #include "render/line_set.h"
 #include "render/slanted_lines.h"
 
@@ -407,9 +408,41 @@ class TFastPass {
   std::atomic<bool> cancelled_{false};
 };
 
+// The plain pass's walk, for a layout the skipping is not proven for, with
+// progress and cancelling every few thousand samples.
+void RunPointByPointPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control,
+                         const TPictureLayout& layout) {
+  DrawPassBackground(canvas, layout);
+  const TDrawParams p = readDrawParams();
+  TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
+  long double total = 0;
+  for (const TLineSet& f : {TLineSet::YParallel(p), TLineSet::XParallel(p)})
+    total += static_cast<long double>(f.LineCount()) * f.SampleCount();
+  for (const TSlantedFamily& f : SlantedFamilies(p)) {
+    const TLineSet lines = TLineSet::Slanted(f, 0);
+    total += static_cast<long double>(lines.LineCount()) * lines.SampleCount();
+  }
+  if (control && control->cancelRequested) throw EPassCancelled();
+  uint64_t done = 0;
+  const auto plot = [&](int32_t x, int32_t y) {
+    if (control && (++done & 0x3fff) == 0) {
+      if (control->cancelRequested) throw EPassCancelled();
+      control->fractionDone = std::min(1.0, static_cast<double>(done / total));
+    }
+    DrawPlanePoint(state, canvas, x, y, layout);
+  };
+  ForEachYParallelPoint(p, plot);
+  ForEachXParallelPoint(p, plot);
+  for (const TSlantedFamily& family : SlantedFamilies(p)) ForEachSlantedPoint(family, plot);
+  if (control) control->fractionDone = 1.0;
+  DrawFixationMark(canvas, layout);
+}
+
 }  // namespace
 
-void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control) {
+void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control,
+                        const TPictureLayout& layout) {
+  if (!layout.IsDefault()) return RunPointByPointPass(canvas, readDrawParams, control, layout);
   DrawPassBackground(canvas);
   const TDrawParams p = readDrawParams();
   const TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "render/int_wrap.h"
+#include "render/layout_place.h"
 #include "render/slanted_lines.h"
 
 namespace pexolar {
@@ -88,12 +89,52 @@ struct TCap {
   long double angle;
 };
 
-// The caps that hold the direction of every place within reach of the
-// pixel's centre, in the frame's picture.
-int CapsFor(const TFrame& f, int column, int row, TCap caps[2]) {
-  const long double ox = column + 0.5L - RetinaCentre, oy = RetinaCentre - (row + 0.5L);
+// The disc of the default picture, centre offset (ox right, oy up) and
+// radius reach, that holds the place of every direction whose dot can cover
+// pixel (column, row) of the layout's picture; false when no direction can.
+bool ReachOfPixel(const TPictureLayout& layout, int column, int row, long double& ox, long double& oy,
+                  long double& reach) {
+  if (layout.IsDefault()) {
+    ox = column + 0.5L - RetinaCentre, oy = RetinaCentre - (row + 0.5L);
+    reach = kCapPixels;
+    return true;
+  }
+  // A dot of side s covers the pixel when its unrounded place lies within
+  // ceil(s/2) of the pixel's centre in x and in y.
+  const long double centre = layout.Centre(), scale = layout.PixelsPerRadian();
+  const long double px = column + 0.5L - centre, py = centre - (row + 0.5L);
+  const long double r = (layout.DotSide() + 1) / 2 * (kCapPixels - 0.01L) + 0.01L;
+  const long double rho = hypotl(px, py);
+  if (layout.projection == EProjection::Equidistant) {  // the same picture at another scale
+    const long double k = kScale / scale;
+    ox = px * k, oy = py * k, reach = r * k;
+    return true;
+  }
+  // The places within r lie at radii rho -+ r and azimuths within asin(r /
+  // rho) of the pixel's; their directions lie at angles between those of the
+  // two radii (f grows with the angle), so their places in the default
+  // picture lie in an annular sector, held by a disc around its middle, or
+  // around the centre when that is smaller.
+  const std::optional<long double> near = AngleAtRadius(layout.projection, std::max(0.0L, rho - r) / scale);
+  if (!near) return false;  // wholly beyond the rim
+  const long double rim = layout.projection == EProjection::Orthographic ? kHalfPi : kPi;
+  const long double eLo = *near * kScale, eHi = AngleAtRadius(layout.projection, (rho + r) / scale).value_or(rim) * kScale;
+  ox = 0, oy = 0, reach = eHi;
+  if (rho > r) {
+    const long double sector = (eHi - eLo) / 2 + eHi * asinl(r / rho);
+    if (sector < reach) {
+      const long double mid = (eLo + eHi) / 2;
+      ox = px / rho * mid, oy = py / rho * mid, reach = sector;
+    }
+  }
+  reach += 0.01L;
+  return true;
+}
+
+// The caps that hold the direction of every place of the default picture
+// within reach of offset (ox, oy), in the frame's picture.
+int CapsFor(const TFrame& f, long double ox, long double oy, long double reach, TCap caps[2]) {
   const long double rho = hypotl(ox, oy);
-  const long double reach = kCapPixels;
   const long double angle = reach / kScale;
   int n = 0;
   if (!f.turned) {
@@ -205,14 +246,23 @@ int RangesOnLine(const TCap& cap, long double I, long double x0, long double y0,
 
 }  // namespace
 
-std::optional<TRetinaDirection> DirectionAt(TPicturePoint place) {
+std::optional<TRetinaDirection> DirectionAt(TPicturePoint place, const TPictureLayout& layout) {
+  if (!layout.IsDefault()) {
+    const std::optional<TPicturePoint> p = DefaultPlaceOf(layout, place);
+    return p ? DirectionAt(*p) : std::nullopt;
+  }
   const double ox = place.x - RetinaCentre, oy = RetinaCentre - place.y;
   const double phi = std::hypot(ox, oy) / RetinaScale;
   if (phi > static_cast<double>(kPi)) return std::nullopt;
   return TRetinaDirection{phi, std::atan2(oy, ox)};
 }
 
-std::optional<TPlanePointF> PlanePointAt(const TProjectionState& state, TPicturePoint place) {
+std::optional<TPlanePointF> PlanePointAt(const TProjectionState& state, TPicturePoint place,
+                                         const TPictureLayout& layout) {
+  if (!layout.IsDefault()) {
+    const std::optional<TPicturePoint> p = DefaultPlaceOf(layout, place);
+    return p ? PlanePointAt(state, *p) : std::nullopt;
+  }
   const TFrame f = FrameOf(state);
   long double ox = place.x - RetinaCentre, oy = RetinaCentre - static_cast<long double>(place.y);
   if (f.turned ? !UnturnOffset(ox, oy) : hypotl(ox, oy) > kPi * kScale) return std::nullopt;
@@ -223,7 +273,12 @@ std::optional<TPlanePointF> PlanePointAt(const TProjectionState& state, TPicture
   return TPlanePointF{static_cast<double>(t * d.x), static_cast<double>(t * d.y)};
 }
 
-std::optional<TPicturePoint> PicturePlaceOf(const TProjectionState& state, TPlanePointF point) {
+std::optional<TPicturePoint> PicturePlaceOf(const TProjectionState& state, TPlanePointF point,
+                                            const TPictureLayout& layout) {
+  if (!layout.IsDefault()) {
+    const std::optional<TPicturePoint> p = PicturePlaceOf(state, point);
+    return p ? LayoutPlaceOf(layout, *p) : std::nullopt;
+  }
   const TFrame f = FrameOf(state);
   const long double I = state.PlaneDistance, x = point.x, y = point.y;
   const long double depth = y * f.sinA + I * f.cosA;
@@ -261,7 +316,8 @@ TSampleId TFamilyWalk::Sample(int64_t line, int64_t along) const {
   }
 }
 
-TRetinaReadout::TRetinaReadout(const TDrawParams& p) : state_(MakeProjectionState(p.ElevationDeg, p.PlaneDistance)) {
+TRetinaReadout::TRetinaReadout(const TDrawParams& p, const TPictureLayout& layout)
+    : state_(MakeProjectionState(p.ElevationDeg, p.PlaneDistance)), layout_(layout) {
   families_[0] = {TFamilyId::YParallel, p.XNumber, p.XInterval, p.MoveY, 0};
   families_[1] = {TFamilyId::XParallel, p.YNumber, p.YInterval, p.MoveX, 0};
   const std::array<TSlantedFamily, 2> slanted = SlantedFamilies(p);
@@ -322,7 +378,7 @@ std::optional<TDotCentre> TRetinaReadout::DotAt(int fi, int64_t line, int64_t st
   const std::optional<double> phi = ProjectToRetina(probe, p.x, p.y);
   if (!phi) return std::nullopt;
   if (probe.AzimuthCos == kUnsetPair) PairBefore(fi, line, step, probe.AzimuthCos, probe.AzimuthSin);
-  return RetinaDotCentre(*phi, probe.AzimuthCos, probe.AzimuthSin);
+  return RetinaDotCentreIn(layout_, *phi, probe.AzimuthCos, probe.AzimuthSin);
 }
 
 std::optional<TDotCentre> TRetinaReadout::DotOf(const TSampleId& sample) const {
@@ -338,7 +394,9 @@ bool TRetinaReadout::SearchFamily(int fi, int column, int row, TDotFinding& foun
   const long double I = state_.PlaneDistance;
   const bool slanted = f.id == TFamilyId::Slanted1 || f.id == TFamilyId::Slanted2;
   TCap caps[2];
-  const int capCount = CapsFor(frame, column, row, caps);
+  long double ox = 0, oy = 0, reach = 0;
+  if (!ReachOfPixel(layout_, column, row, ox, oy, reach)) return true;
+  const int capCount = CapsFor(frame, ox, oy, reach, caps);
   if (slanted) {
     // A sample lies within 1/2 of its straight line, seen from at least |I|
     // away: its direction within asin(1/(2|I|)) of the line's.
@@ -419,7 +477,7 @@ bool TRetinaReadout::SearchFamily(int fi, int column, int row, TDotFinding& foun
 TDotFinding TRetinaReadout::FirstDotAt(int column, int row) const {
   TDotFinding found;
   uint64_t checks = 0;
-  if (column < 0 || row < 0 || column >= PictureSize || row >= PictureSize) return found;
+  if (column < 0 || row < 0 || column >= layout_.size || row >= layout_.size) return found;
   for (int fi = 0; fi < drawnFamilies_; ++fi) {
     if (!SearchFamily(fi, column, row, found, checks)) {
       found.kind = TDotFinding::TKind::Untraced;

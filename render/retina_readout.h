@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/draw_params.h"
+#include "render/picture_layout.h"
 #include "render/retinal_projection.h"
 
 namespace pexolar {
@@ -32,19 +33,23 @@ struct TPicturePoint {
 };
 
 // The direction shown at a place of the picture, or nothing beyond the
-// 180-degree circle, where the picture shows no direction.
-std::optional<TRetinaDirection> DirectionAt(TPicturePoint place);
+// 180-degree circle (the outer rim of the layout's projection), where the
+// picture shows no direction.
+std::optional<TRetinaDirection> DirectionAt(TPicturePoint place, const TPictureLayout& layout = {});
 
 // The plane point that the projection puts at a place of the picture, or
 // nothing when no plane point lands there: the direction runs parallel to the
 // plane or away from it, or the plane holds the eye (distance 0). At
 // elevations whose cosine is negative the picture is not a map of true
 // directions; the point found is still the one drawn there.
-std::optional<TPlanePointF> PlanePointAt(const TProjectionState& state, TPicturePoint place);
+std::optional<TPlanePointF> PlanePointAt(const TProjectionState& state, TPicturePoint place,
+                                         const TPictureLayout& layout = {});
 
 // Where a plane point appears in the picture, in real arithmetic (no dot
-// rounding); nothing for a point exactly 90 degrees from the gaze.
-std::optional<TPicturePoint> PicturePlaceOf(const TProjectionState& state, TPlanePointF point);
+// rounding); nothing for a point exactly 90 degrees from the gaze, or where
+// the layout's projection shows no direction.
+std::optional<TPicturePoint> PicturePlaceOf(const TProjectionState& state, TPlanePointF point,
+                                            const TPictureLayout& layout = {});
 
 // The line families in drawing order.
 enum class TFamilyId { YParallel = 0, XParallel = 1, Slanted1 = 2, Slanted2 = 3 };
@@ -105,10 +110,12 @@ struct TFamilyWalk {
 // questions about its picture.
 class TRetinaReadout {
  public:
-  explicit TRetinaReadout(const TDrawParams& params);
+  explicit TRetinaReadout(const TDrawParams& params, const TPictureLayout& layout = {});
 
   // The pass's projection state (its azimuth pair is the start value).
   const TProjectionState& State() const { return state_; }
+  // The layout the pass drew its picture in.
+  const TPictureLayout& Layout() const { return layout_; }
   // The families the pass drew (a slanted family whose slope cannot be formed,
   // and every family after it, drew nothing: the pass failed there).
   const std::array<TFamilyWalk, kFamilyCount>& Families() const { return families_; }
@@ -144,6 +151,7 @@ class TRetinaReadout {
   bool SearchFamily(int familyIndex, int column, int row, TDotFinding& found, uint64_t& checks) const;
 
   TProjectionState state_;
+  TPictureLayout layout_;
   std::array<TFamilyWalk, kFamilyCount> families_{};
   int drawnFamilies_ = 0;
 };
