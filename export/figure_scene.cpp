@@ -8,6 +8,7 @@
 #include "render/plane_geometry.h"
 #include "render/line_set.h"
 #include "render/pass_control.h"
+#include "render/picture_layout.h"
 #include "render/slanted_lines.h"
 
 namespace pexolar {
@@ -48,13 +49,6 @@ std::vector<TPixelRect> RectsOf(const TFamilyDotMask& mask, uint8_t value) {
     open.swap(next);
   }
   return rects;
-}
-
-TPictureCurve ToGrid(TPictureCurve curve, int grid) {
-  const double s = static_cast<double>(grid) / PictureSize;
-  for (TPolyline& piece : curve)
-    for (TPicturePoint& p : piece) p = {p.x * s, p.y * s};
-  return curve;
 }
 
 // Places the picture square and the caption band inside an area.
@@ -140,13 +134,16 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
   // A slope the pass cannot form fails the figure as it fails the pass.
   for (const TSlantedFamily& f : SlantedFamilies(params))
     if (TLineSet::Slanted(f, 0).HasSamples()) SlopeOf(f.slopeNum, f.slopeDen);
-  const TPlaneGeometry geometry(params);
+  // Traced on the grid itself, so that the curves keep their tolerance in its pixels.
+  TPictureLayout layout;
+  layout.size = scene.grid;
+  const TPlaneGeometry geometry(params, layout);
   for (const TFamilyGeometry& family : geometry.Families()) {
     TPictureCurve& lines = scene.families[static_cast<size_t>(family.id)].lines;
     const int64_t half = family.lineCount / 2;
     for (int64_t line = -half; line <= half && family.lineCount > 0; ++line) {
       if (cancelled && *cancelled) throw EPassCancelled();
-      TPictureCurve image = ToGrid(geometry.LineImage(family.id, line, TLineStretch::Sampled), scene.grid);
+      TPictureCurve image = geometry.LineImage(family.id, line, TLineStretch::Sampled);
       lines.insert(lines.end(), std::make_move_iterator(image.begin()), std::make_move_iterator(image.end()));
     }
   }

@@ -14,7 +14,9 @@
 #include "export/figure_scene.h"
 #include "format_support.h"
 #include "param_changes.h"
+#include "render/drawing_pass.h"
 #include "render/figure_dots.h"
+#include "render/picture_layout.h"
 #include "render/plane_geometry.h"
 #include "render/retina_readout.h"
 
@@ -118,6 +120,28 @@ TEST(FigureDots, AtThePictureSizeTheyAreThePassDots) {
   }
 }
 
+TEST(FigureDots, AtAnotherSizeTheyAreTheLayoutPassDots) {
+  TPictureLayout layout;
+  layout.size = 1000;
+  const TDrawParams p = DefaultsWith({{&TDrawParams::ElevationDeg, 30}, {&TDrawParams::Slant1Number, 3}});
+  TCanvas picture(1000, 1000), shapes(1000, 1000);
+  RunDrawingPass(picture, [&] { return p; }, layout);
+  DrawPassBackground(shapes, layout);
+  DrawFixationMark(shapes, layout);
+  const TFamilyDotMask mask = FamilyDotMask(p, 1000, true);
+  int dots = 0;
+  for (int y = 0; y < 1000; ++y) {
+    for (int x = 0; x < 1000; ++x) {
+      const bool dot = mask.cells[static_cast<size_t>(y * 1000 + x)] != 0;
+      dots += dot;
+      if (shapes.Pixel(x, y) == clWhite) {
+        ASSERT_EQ(dot, picture.Pixel(x, y) == clBlack) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(dots, 1000);
+}
+
 TEST(FigureDots, CentresFollowTheRoundingRuleAtTheScale) {
   std::mt19937 random(20261215);
   std::uniform_real_distribution<double> angle(0, 3), turn(-kPiD, kPiD);
@@ -191,7 +215,7 @@ TEST(FigureLines, EverySampleLiesOnTheDrawnPath) {
             const auto place = PicturePlaceOf(readout.State(), {static_cast<double>(sample.x), static_cast<double>(sample.y)});
             if (!place) continue;
             const TPicturePoint onGrid{place->x * toGrid, place->y * toGrid};
-            ASSERT_LT(DistanceToCurve(path, onGrid), (kCurveTolerance + 0.01) * toGrid) << "family " << fi << " sample " << sample.x << "," << sample.y;
+            ASSERT_LT(DistanceToCurve(path, onGrid), kCurveTolerance + 0.01) << "family " << fi << " sample " << sample.x << "," << sample.y;
           }
       }
     }
