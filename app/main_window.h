@@ -25,6 +25,7 @@
 #include "render/drawing_pass.h"
 #include "render/fast_pass.h"
 #include "render/pass_control.h"
+#include "render/picture_layout.h"
 
 #include "render/picture_overlay.h"
 #include "render/plane_geometry.h"
@@ -46,7 +47,7 @@ class TPlanView;
 // Runs one drawing pass on the canvas with the given parameter reader,
 // reporting to the control and stopping when it asks to. Runs on a thread of
 // its own, so it must not touch any widget.
-using TDrawingPass = std::function<void(TCanvas&, const TReadDrawParams&, TPassControl*)>;
+using TDrawingPass = std::function<void(TCanvas&, const TReadDrawParams&, TPassControl*, const TPictureLayout&)>;
 
 // What the window leaves to the outside: the error box, the save dialog, the
 // drawing pass itself, and how long a pass runs before its progress dialog
@@ -55,7 +56,7 @@ using TDrawingPass = std::function<void(TCanvas&, const TReadDrawParams&, TPassC
 struct TFormServices {
   TErrorBox errorBox = ShowErrorBox;
   TSaveDialogExecutor saveDialog = ExecuteFileDialog;
-  TDrawingPass drawingPass = [](TCanvas& c, const TReadDrawParams& r, TPassControl* p) { RunFastDrawingPass(c, r, p); };
+  TDrawingPass drawingPass = RunFastDrawingPass;
   std::chrono::milliseconds progressDelay{300};
   TProgressDialog progressDialog = ExecuteProgressDialog;
   // The picture menu's dialogs: where to save and load parameters, what to
@@ -132,6 +133,10 @@ class TForm1 : public QWidget {
   // or copied), until switched off.
   void ToggleGhost();
   bool HasGhost() const { return ghost_ != nullptr; }
+  // The projection the picture is drawn in (the "Projection" submenu);
+  // equidistant at start. Choosing one draws the picture again in it.
+  EProjection Projection() const { return layout_.projection; }
+  void SetProjection(EProjection projection);
 
   // Runs a handler unless a pass is running; an error escaping it goes to
   // the error box.
@@ -223,6 +228,7 @@ class TForm1 : public QWidget {
   std::shared_ptr<const TPlaneGeometry> geometry_;  // of the last pass's parameters, see Geometry()
   unsigned overlayParts_ = OverlayNone;
   std::unique_ptr<TCanvas> ghost_;  // the picture kept as a ghost, if any
+  TPictureLayout layout_;           // the picture's projection; its size is always the default
   // Both are windows of their own, outside the form's tree of widgets.
   std::unique_ptr<QLabel> readoutLabel_;
   std::unique_ptr<TPlanView> planView_;

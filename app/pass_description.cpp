@@ -38,6 +38,8 @@ QString PassDescription(const TRetinaReadout* readout, const TPassOutcome& outco
     sentences << QString("Elevation %1 degrees, distance %2.")
                      .arg(QString::number(state.ElevationRad * 180 / kPiD, 'g', 10))
                      .arg(state.PlaneDistance);
+    if (const EProjection projection = readout->Layout().projection; projection != EProjection::Equidistant)
+      sentences << QString("In the %1 projection.").arg(QString::fromUtf8(ProjectionName(projection).data()));
     QStringList drawn;
     long double samples = 0;
     for (int fi = 0; fi < readout->DrawnFamilies(); ++fi) {

@@ -40,7 +40,7 @@ void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(CanvasImage(
 
 void TForm1::CopyCommandLine() {
   QGuiApplication::clipboard()->setText(QString::fromStdString(
-      RenderCommandLine(FieldTexts(), "pexolar.png", QFile::encodeName(RenderProgramForThisRun()).toStdString())));
+      RenderCommandLine(FieldTexts(), "pexolar.png", QFile::encodeName(RenderProgramForThisRun()).toStdString(), layout_)));
 }
 
 void TForm1::SaveParams() {
@@ -80,6 +80,7 @@ void TForm1::ExportSweep() {
   lastSweep_ = *choice;
   TSweepJob job = SweepJobFor(choice->param.toStdString(), choice->from.toStdString(), choice->to.toStdString(),
                               choice->step.toStdString(), LocalName(choice->fileName), FieldTexts());
+  job.layout = layout_;
 
   // Like a pass: on a thread of its own, with the window taking no input.
   passRunning_ = true;
@@ -177,11 +178,13 @@ void TForm1::SaveFigure() {
     throw EEncodeError(*problem);
   // The same bytes as pexolar-render with the same options: the plain
   // picture when they are the defaults, else the figure.
+  if (!choice->options.IsPlain() && layout_.projection != EProjection::Equidistant)
+    throw EEncodeError("A figure draws the equidistant picture only: choose Projection, Equidistant");
   const TDrawParams params = ConvertParamTexts(texts);
   std::vector<uint8_t> bytes;
   if (choice->options.IsPlain()) {
     TCanvas canvas;
-    RunFastDrawingPass(canvas, [&] { return params; });
+    RunFastDrawingPass(canvas, [&] { return params; }, nullptr, layout_);
     bytes = EncodePicture(choice->format, canvas, TPictureInfo{texts});
   } else {
     bytes = EncodeFigure(choice->format, params, choice->options, TPictureInfo{texts});

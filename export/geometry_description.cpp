@@ -40,15 +40,18 @@ void WritePoint(std::ostream& out, const std::optional<TVanishingPoint>& p) {
 
 }  // namespace
 
-std::string DescribeGeometry(const TDrawParams& params) {
-  const TPlaneGeometry geometry(params);
+std::string DescribeGeometry(const TDrawParams& params, const TPictureLayout& layout) {
+  const TPlaneGeometry geometry(params, layout);
   std::ostringstream out;
   out << "{\n  \"parameters\": {";
   for (const TDrawParamField& field : kDrawParamFields) {
     out << (&field == &kDrawParamFields.front() ? "\n" : ",\n");
     out << "    \"" << field.optionName << "\": " << params.*field.member;
   }
-  out << "\n  },\n  \"families\": [";
+  out << "\n  },\n";
+  if (layout.projection != EProjection::Equidistant)
+    out << "  \"projection\": \"" << ProjectionName(layout.projection) << "\",\n";
+  out << "  \"families\": [";
   for (const TFamilyGeometry& g : geometry.Families()) {
     out << (&g == &geometry.Families().front() ? "\n" : ",\n");
     out << "    {\"name\": \"" << FamilyName(g.id) << "\", \"lines\": " << g.lineCount << ", \"direction\": ["

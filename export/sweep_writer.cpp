@@ -26,6 +26,7 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
   frames.frames = job.sweep.frames;
   frames.paramsOf = [&](int64_t frame) { return ConvertParamTexts(SweepFrameTexts(job, frame)); };
   const bool figure = !job.figure.IsPlain();
+  frames.layout = job.layout;
   if (oneFilePerFrame) {
     frames.encode = [&](int64_t frame, const TCanvas& canvas) {
       const TPictureInfo info{SweepFrameTexts(job, frame)};

@@ -13,6 +13,7 @@
 #include "export/image_format.h"
 #include "export/param_file.h"
 #include "export/sweep.h"
+#include "render/picture_layout.h"
 
 namespace pexolar {
 
@@ -24,6 +25,7 @@ struct TSweepJob {
   TImageFormat format = TImageFormat::Gif;   // of every frame file, or Gif for one animation
   int frameMs = 100;                         // an animation's delay per frame
   TFigureOptions figure;                     // how every frame is drawn (plain: the picture itself)
+  TPictureLayout layout;                     // every frame's size and projection
   std::function<void(int64_t framesDone)> progress;
   const std::atomic<bool>* cancelled = nullptr;
 };

@@ -30,9 +30,39 @@ uint64_t NoDotsBetween(const TProjectionConstants& k, int64_t lo, int64_t hi) {
   return n;
 }
 
+// Samples projected one by one at most where the projection shows only
+// some directions.
+constexpr uint64_t kMostProjected = uint64_t{1} << 22;
+
+// The count where the projection leaves out directions: every sample
+// projected, when there are few enough.
+TDotCount CountShownDots(const TRetinaReadout& readout) {
+  TDotCount count;
+  for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
+    const TFamilyWalk& f = readout.Families()[static_cast<size_t>(fi)];
+    if (f.HasSamples()) count.samples += static_cast<uint64_t>(2 * f.number + 1) * static_cast<uint64_t>(2 * f.half + 1);
+  }
+  if (count.samples > kMostProjected) return count;
+  uint64_t dots = 0;
+  TProjectionState state = readout.State();
+  for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
+    const TFamilyWalk& f = readout.Families()[static_cast<size_t>(fi)];
+    if (!f.HasSamples()) continue;
+    for (int64_t line = -f.number; line <= f.number; ++line)
+      for (int64_t along = -f.half; along <= f.half; ++along) {
+        const TSampleId s = f.Sample(line, along);
+        const std::optional<double> phi = ProjectToRetina(state, s.x, s.y);
+        dots += phi && ProjectedRadius(readout.Layout().projection, *phi);
+      }
+  }
+  count.dots = dots;
+  return count;
+}
+
 }  // namespace
 
 TDotCount CountDots(const TRetinaReadout& readout) {
+  if (readout.Layout().projection != EProjection::Equidistant) return CountShownDots(readout);
   const TProjectionConstants& k = readout.State().Constants;
   TDotCount count;
   uint64_t noDots = 0;

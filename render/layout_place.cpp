@@ -22,7 +22,13 @@ std::optional<TPicturePoint> LayoutPlaceOf(const TPictureLayout& layout, TPictur
   const long double rho = hypotl(ox, oy);
   const long double centre = layout.Centre();
   if (rho == 0) return TPicturePoint{static_cast<double>(centre), static_cast<double>(centre)};
-  const std::optional<long double> f = ProjectedRadius(layout.projection, rho / RetinaScale);
+  const long double angle = rho / RetinaScale;
+  std::optional<long double> f = ProjectedRadius(layout.projection, angle);
+  // A direction on the rim of the orthographic or equal-area picture may
+  // come back a rounding beyond it: it still lies on the rim.
+  const long double rim = layout.projection == EProjection::Orthographic ? kPi / 2 : kPi;
+  if (!f && layout.projection != EProjection::Gnomonic && angle <= rim * (1 + 1e-12L))
+    f = ProjectedRadius(layout.projection, rim);
   if (!f) return std::nullopt;
   const long double k = *f * layout.PixelsPerRadian() / rho;
   return TPicturePoint{static_cast<double>(centre + ox * k), static_cast<double>(centre - oy * k)};

@@ -430,9 +430,14 @@ bool TRetinaReadout::SearchFamily(int fi, int column, int row, TDotFinding& foun
   if (static_cast<uint64_t>(last - first) >= kMaxLines) return false;
 
   const int64_t lastStep = 2 * f.half;
+  // A dot's square starts side/2 left of and above its centre: a 2 x 2 dot
+  // covers the pixel when its centre is (column or column+1, row or row+1).
+  const int side = layout_.DotSide();
   auto covers = [&](int64_t line, int64_t step) {
     const std::optional<TDotCentre> dot = DotAt(fi, line, step);
-    if (!dot || (dot->px != column && dot->px != column + 1) || (dot->py != row && dot->py != row + 1)) return false;
+    if (!dot) return false;
+    const int left = dot->px - side / 2, top = dot->py - side / 2;
+    if (column < left || column >= left + side || row < top || row >= top + side) return false;
     found = {TDotFinding::TKind::Dot, f.Sample(line, f.AlongAt(step)), *dot};
     return true;
   };
