@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/error_box.h"
+#include "app/figure_dialog.h"
 #include "app/open_dialog.h"
 #include "app/pass_description.h"
 #include "app/picture_menu.h"
@@ -64,6 +65,8 @@ struct TFormServices {
   TOpenDialogExecutor paramsOpenDialog = ExecuteOpenFileDialog;
   TSweepDialogExecutor sweepDialog = ExecuteSweepDialog;
   TProgressDialog sweepProgressDialog = ExecuteSweepProgressDialog;
+  // "Save figure…": how the figure looks and where it goes.
+  TFigureDialogExecutor figureDialog = ExecuteFigureDialog;
   // How the picture's menu is shown.
   TMenuExecutor pictureMenu = ExecuteMenu;
 };
@@ -158,6 +161,8 @@ class TForm1 : public QWidget {
   bool RunFileJob(const std::function<void(const std::atomic<bool>* stop)>& job);
   // "Export sweep…": one picture per value of a parameter, or an animation.
   void ExportSweep();
+  // Asks how a figure of the picture should look and writes it.
+  void SaveFigure();
   // A lesson from the "Lessons" submenu: its texts in the fields, the
   // overlays that make its point, its caption under the picture; then draws.
   void LoadLesson(const std::string& name);

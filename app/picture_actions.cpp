@@ -19,6 +19,9 @@
 #include "app/picture_view.h"
 #include "app/render_program.h"
 #include "export/command_line_text.h"
+#include "export/encode_error.h"
+#include "export/figure_file.h"
+#include "export/image_format.h"
 #include "export/picture_params.h"
 #include "export/sweep_request.h"
 #include "export/write_target.h"
@@ -160,6 +163,33 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   // The fields take text drops themselves; a file is the window's.
   if (TakeDrop(event)) return true;
   return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace pexolar
+
+namespace pexolar {
+
+void TForm1::SaveFigure() {
+  const TParamTexts texts = FieldTexts();
+  const std::optional<TFigureChoice> choice = services_.figureDialog(this, StoredFigureChoice(), texts);
+  if (!choice) return;
+  StoreFigureChoice(*choice);
+  if (const std::optional<std::string> problem = FigureFormatProblem(choice->options, choice->format))
+    throw EEncodeError(*problem);
+  // The same bytes as pexolar-render with the same options: the plain
+  // picture when they are the defaults, else the figure.
+  if (!choice->options.IsPlain() && layout_.projection != EProjection::Equidistant)
+    throw EEncodeError("A figure draws the equidistant picture only: choose Projection, Equidistant");
+  const TDrawParams params = ConvertParamTexts(texts);
+  std::vector<uint8_t> bytes;
+  if (choice->options.IsPlain()) {
+    TCanvas canvas;
+    RunFastDrawingPass(canvas, [&] { return params; }, nullptr, layout_);
+    bytes = EncodePicture(choice->format, canvas, TPictureInfo{texts});
+  } else {
+    bytes = EncodeFigure(choice->format, params, choice->options, TPictureInfo{texts});
+  }
+  RunFileJob([&](const std::atomic<bool>* stop) { WriteTarget(LocalName(choice->fileName), bytes, stop); });
 }
 
 }  // namespace pexolar

@@ -20,6 +20,7 @@ const std::vector<TPictureMenuItem>& PictureMenuItems() {
        true},
       {"LoadParameters", "Load parameters…", QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::LoadParams, false},
       {"ExportSweep", "Export sweep…", QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::ExportSweep, false},
+      {"SaveFigure", "Save figure…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &TForm1::SaveFigure, false},
   };
   return items;
 }

@@ -14,6 +14,9 @@
 #include "cli/terminal_text.h"
 #include "core/draw_params.h"
 #include "core/errors.h"
+#include "export/figure_file.h"
+#include "export/figure_options.h"
+#include "export/figure_params.h"
 #include "export/image_format.h"
 #include "export/lessons.h"
 #include "export/param_file.h"
@@ -69,6 +72,7 @@ struct TRequest {
   std::optional<std::array<int, 2>> at;  // print the readout of this pixel (column, row)
   unsigned overlay = OverlayNone;     // parts of the geometry drawn over the picture
   std::optional<TParamTexts> ghost;   // an earlier picture's parameters, drawn light underneath
+  TFigureOptions figure;              // how the picture is drawn (plain unless a figure option is given)
   TPictureLayout layout;              // the picture's projection
 };
 
@@ -153,6 +157,29 @@ void PrintError(const EPexolarError& e, std::ostream& err) {
   if (!e.SystemReason().empty()) err << EscapeControls(e.SystemReason()) << "\n";
 }
 
+bool IsFigureOption(const std::string& longName) {
+  return std::find(kFigureValueOptions.begin(), kFigureValueOptions.end(), longName) != kFigureValueOptions.end() ||
+         std::find(kFigureFlags.begin(), kFigureFlags.end(), longName) != kFigureFlags.end();
+}
+
+// The figure options in the order given (the last of each wins, colours
+// add up), and whether the format can take them.
+void ReadFigureOptions(const CLI::App& app, const TScannedArgs& scanned, TRequest& request,
+                       std::vector<std::string>& problems) {
+  for (const TScannedOption& option : scanned.options) {
+    const std::string longName = LongName(app, option.name);
+    if (!IsFigureOption(longName)) continue;
+    std::string why;
+    if (!ApplyFigureArg(request.figure, {longName, option.value}, why)) problems.push_back(why);
+  }
+  if (request.figure.IsPlain()) return;
+  if (const std::optional<std::string> problem = FigureFormatProblem(request.figure, request.format))
+    problems.push_back(*problem);
+  if (WasNamed(app, scanned, "--ghost")) problems.push_back("--ghost lies under the plain picture, not a figure");
+  if (request.layout.projection != EProjection::Equidistant)
+    problems.push_back("--projection: a figure draws the equidistant picture only; leave out the figure options");
+}
+
 // Understands the output, format, sweep and frame options; their problems
 // are added to problems.
 void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TRequest& request,
@@ -226,6 +253,7 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
       problems.push_back("--frame-ms: '" + text + "' is not a whole number of milliseconds from 1 to 655350");
     }
   }
+  ReadFigureOptions(app, scanned, request, problems);
   const auto sweeps = std::count_if(scanned.options.begin(), scanned.options.end(),
                                     [&](const TScannedOption& o) { return LongName(app, o.name) == "--sweep"; });
   if (sweeps > 1) problems.push_back("--sweep is given " + std::to_string(sweeps) + " times; a sweep varies one parameter");
@@ -257,11 +285,34 @@ bool WriteParamsHitsOutput(const TRequest& request) {
   return false;
 }
 
+// The figure options a file recorded, under those given here. A recorded
+// option the output's format cannot take is passed over (a page size stays
+// with the PDF it came from).
+void ReadRecordedFigure(const CLI::App& app, const TScannedArgs& scanned, const std::string& fileName, TRequest& request) {
+  const std::vector<TFigureArg> recorded = LoadFigureArgs(fileName);
+  if (recorded.empty()) return;
+  TFigureOptions figure;
+  std::string why;
+  for (const TFigureArg& arg : recorded) {
+    const TFigureOptions before = figure;
+    if (!ApplyFigureArg(figure, arg, why) || FigureFormatProblem(figure, request.format)) figure = before;
+  }
+  for (const TScannedOption& option : scanned.options) {
+    const std::string longName = LongName(app, option.name);
+    if (IsFigureOption(longName)) ApplyFigureArg(figure, {longName, option.value}, why);
+  }
+  if (const std::optional<std::string> problem = FigureFormatProblem(figure, request.format))
+    throw EParamsError(fileName + ": its figure options with those given: " + *problem);
+  request.figure = figure;
+}
+
 // The field texts: the defaults, then a parameter file or picture, then the
 // options on the command line in the order given.
 void ReadParamTexts(const CLI::App& app, const TScannedArgs& scanned, TRequest& request, const TRenderTerminal& terminal) {
-  if (const TScannedOption* params = LastGiven(app, scanned, "--params"))
+  if (const TScannedOption* params = LastGiven(app, scanned, "--params")) {
     request.texts = LoadParams(*params->value, terminal.interrupted);
+    ReadRecordedFigure(app, scanned, *params->value, request);
+  }
   if (const TScannedOption* preset = LastGiven(app, scanned, "--preset")) request.texts = *LessonTexts(*preset->value);
   if (const TScannedOption* ghost = LastGiven(app, scanned, "--ghost"))
     request.ghost = LoadParams(*ghost->value, terminal.interrupted);
@@ -297,6 +348,11 @@ void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, co
     overlay = BuildPictureOverlay(TPlaneGeometry(ConvertParamTexts(request.texts), request.layout), request.overlay);
     info.overlay = &*overlay;
   }
+  if (!request.figure.IsPlain()) {
+    const std::vector<uint8_t> bytes = EncodeFigure(request.format, ConvertParamTexts(request.texts), request.figure,
+                                                    info, std::nullopt, terminal.interrupted);
+    return WriteOutput(request.output, bytes, out, terminal);
+  }
   WriteOutput(request.output, EncodePicture(request.format, canvas, info), out, terminal);
 }
 
@@ -322,6 +378,7 @@ void RenderSweep(const TRequest& request, std::ostream& out, std::ostream& err, 
   job.output = request.output;
   job.format = request.format;
   job.frameMs = request.frameMs;
+  job.figure = request.figure;
   job.layout = request.layout;
   int64_t written = 0;  // frames taken so far: with a counter, each is a complete file
   job.progress = [&](int64_t done) {
@@ -392,6 +449,26 @@ void AddOptions(CLI::App& app) {
   app.add_option("--ghost")
       ->description("Lay the picture of a parameter file or a picture Pexolar wrote under this one, in a light colour")
       ->type_name("FILE");
+  app.add_option("--style")->description("dots (the picture) or lines: each line as its continuous image")->type_name("STYLE");
+  app.add_option("--size")->description("Side of a PNG, GIF or BMP in pixels, drawn at that scale (default 500)")->type_name("PIXELS");
+  app.add_option("--page")
+      ->description("Paper for the figure: A5, A4, A3, A2, letter or legal, optionally ,landscape; the picture is "
+                    "centred and scaled to fit")
+      ->type_name("PAPER");
+  app.add_option("--margin")->description("Space around the picture on a --page, in mm (default 10)")->type_name("MM");
+  app.add_option("--dpi")->description("Pixels per inch of a PNG, GIF or BMP --page (default 150)")->type_name("N");
+  app.add_option("--line-width")
+      ->description("Width of lines and circles: mm on a --page, px otherwise")->type_name("WIDTH");
+  app.add_option("--color")
+      ->description("Colour of y-parallel, x-parallel, slant1, slant2, circles or mark; repeatable")
+      ->type_name("PART=#RRGGBB");
+  app.add_flag("--no-circles")->description("Leave out the 90- and 180-degree circles");
+  app.add_flag("--no-mark")->description("Leave out the red fixation mark");
+  app.add_option("--background")
+      ->description("white (default) or transparent (PNG, SVG and PDF)")->type_name("BACKGROUND");
+  app.add_option("--caption")
+      ->description("A line of text under the picture; auto names the elevation and distance (and a sweep's value)")
+      ->type_name("TEXT");
   app.add_flag("--list-presets")->description("List the lessons, one a line: its name, then what it shows");
   app.add_flag("--describe")->description("Print the geometry (vanishing points, horizon, counts) as JSON; needs no -o");
   app.add_option("--at")

@@ -96,7 +96,7 @@ class TGifStream {
     } else if (canvas.Width() != width || canvas.Height() != height) {
       throw std::invalid_argument("every frame of a GIF animation has the size of the first");
     }
-    Check(EGifPutComment(gif, WriteParamFile(info.texts).c_str()), "the comment");
+    Check(EGifPutComment(gif, info.ParamText().c_str()), "the comment");
     if (animated) {
       GraphicsControlBlock control{};
       control.DisposalMode = DISPOSE_DO_NOT;

@@ -12,6 +12,7 @@
 #include "export/pdf_params_reader.h"
 #include "export/png_file.h"
 #include "export/png_params_reader.h"
+#include "export/raster_labels.h"
 #include "export/svg_file.h"
 #include "export/svg_params_reader.h"
 #include "render/picture_overlay.h"
@@ -101,11 +102,12 @@ std::optional<TImageFormat> FormatFromName(const std::string& name) {
 const char* FormatName(TImageFormat format) { return RowOf(format).name; }
 
 std::vector<uint8_t> EncodePicture(TImageFormat format, const TCanvas& canvas, const TPictureInfo& info) {
-  // Raster formats take the overlay into their pixels; SVG and PDF draw it
-  // as paths over the picture.
+  // Raster formats take the overlay into their pixels, labels as rendered
+  // text; SVG and PDF draw it as paths and text over the picture.
   if (info.overlay && format != TImageFormat::Svg && format != TImageFormat::Pdf) {
     TCanvas withOverlay = canvas;
     DrawPictureOverlay(withOverlay, *info.overlay);
+    DrawOverlayLabels(withOverlay, *info.overlay, format != TImageFormat::Gif);
     TPictureInfo plain = info;
     plain.overlay = nullptr;
     return EncodePicture(format, withOverlay, plain);

@@ -52,7 +52,8 @@ const char* FormatName(TImageFormat format);
 
 // The whole file of the picture in a format. The BMP is exactly EncodeBmp's,
 // with nothing of info in it; every other format also records info. An
-// overlay in info is drawn into the pixels, or as paths in SVG and PDF. Throws
+// overlay in info is drawn into the pixels (its labels as text, through the
+// cairo module), or as paths in SVG and PDF. Throws
 // EEncodeError when the format cannot hold the picture or its library fails.
 std::vector<uint8_t> EncodePicture(TImageFormat format, const TCanvas& canvas, const TPictureInfo& info);
 

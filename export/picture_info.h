@@ -17,6 +17,10 @@ struct TPictureInfo {
   std::string program = kProgramName;       // e.g. "Pexolar"
   std::string version = ProgramVersion();   // e.g. "1.0.0"
   const TPictureOverlay* overlay = nullptr;  // drawn over the picture when given
+  std::string figure = "";  // the figure options as comment lines (FigureOptionsText); empty for the plain picture
+
+  // The parameter file a picture holds: the texts, then the figure lines.
+  std::string ParamText() const { return WriteParamFile(texts) + figure; }
 
   // "Pexolar 1.0.0": the writing software as files name it.
   std::string Software() const { return program + " " + version; }

@@ -32,6 +32,7 @@ struct TPngWriteJob {
   uint32_t width = 0, height = 0;
   int bitDepth = 8;
   int colorType = PNG_COLOR_TYPE_RGB;
+  int level = 9;  // zlib's compression level
   std::vector<png_color> palette;
   std::vector<png_text> texts;
   std::vector<png_bytep> rows;
@@ -65,7 +66,7 @@ bool RunWrite(TPngWriteJob& job, TPngError& error) {
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);  // filters do not help indices
   }
   png_set_text(png, info, job.texts.data(), static_cast<int>(job.texts.size()));
-  png_set_compression_level(png, 9);
+  png_set_compression_level(png, job.level);
   png_write_info(png, info);
   if (job.bitDepth < 8) png_set_packing(png);  // rows hold one index a byte
   png_write_image(png, job.rows.data());
@@ -153,10 +154,39 @@ bool RunRead(TPngReadJob& job, TPngError& error) {
   return true;
 }
 
+// The Software chunk and one per parameter, in job.texts; values holds their texts.
+void AddTexts(TPngWriteJob& job, const TPictureInfo& info, std::string& software, std::vector<std::string>& values) {
+  software = info.Software();
+  for (const std::string& text : info.texts) values.push_back(FormatParamValue(text));
+  job.texts.push_back(TextChunk("Software", software));
+  for (size_t i = 0; i < values.size(); ++i) job.texts.push_back(TextChunk(kDrawParamFields[i].optionName, values[i]));
+  if (!info.figure.empty()) job.texts.push_back(TextChunk("figure", info.figure));
+}
+
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info) {
+std::vector<uint8_t> EncodePngRgba(int width, int height, const std::vector<uint8_t>& rgba, const TPictureInfo& info,
+                                   int level) {
   TPngWriteJob job;
+  job.width = static_cast<uint32_t>(width);
+  job.height = static_cast<uint32_t>(height);
+  job.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+  job.level = level;
+  for (uint32_t y = 0; y < job.height; ++y)
+    job.rows.push_back(const_cast<png_bytep>(rgba.data()) + static_cast<size_t>(y) * job.width * 4);  // only read
+  std::string software;
+  std::vector<std::string> values;
+  AddTexts(job, info, software, values);
+  TPngError error;
+  if (!RunWrite(job, error)) throw EEncodeError(std::string("PNG encoding failed: ") + error.message);
+  return std::move(job.out);
+}
+
+std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info) { return EncodePng(canvas, info, 9); }
+
+std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info, int level) {
+  TPngWriteJob job;
+  job.level = level;
   job.width = static_cast<uint32_t>(canvas.Width());
   job.height = static_cast<uint32_t>(canvas.Height());
 
@@ -174,11 +204,9 @@ std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info) 
   }
   for (uint32_t y = 0; y < job.height; ++y) job.rows.push_back(pixels.data() + y * rowSize);
 
-  const std::string software = info.Software();
+  std::string software;
   std::vector<std::string> values;
-  for (const std::string& text : info.texts) values.push_back(FormatParamValue(text));
-  job.texts.push_back(TextChunk("Software", software));
-  for (size_t i = 0; i < values.size(); ++i) job.texts.push_back(TextChunk(kDrawParamFields[i].optionName, values[i]));
+  AddTexts(job, info, software, values);
 
   TPngError error;
   if (!RunWrite(job, error)) throw EEncodeError(std::string("PNG encoding failed: ") + error.message);

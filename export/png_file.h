@@ -19,6 +19,14 @@ namespace pexolar {
 // Throws EEncodeError when libpng fails.
 std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info);
 
+// The same at another zlib compression level (0 to 9; EncodePng uses 9).
+std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info, int level);
+
+// An 8-bit RGBA PNG of pixels given row by row from the top (red, green,
+// blue, alpha, not premultiplied), with the same text chunks.
+std::vector<uint8_t> EncodePngRgba(int width, int height, const std::vector<uint8_t>& rgba, const TPictureInfo& info,
+                                   int level);
+
 // A PNG read back: its pixels as 8-bit RGB and its text chunks in file order.
 struct TDecodedPng {
   TCanvas canvas;

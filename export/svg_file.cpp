@@ -95,18 +95,41 @@ void AppendOverlay(std::string& out, const TPictureOverlay& overlay) {
 
 }  // namespace
 
+std::string SvgMetadata(const TPictureInfo& info) {
+  std::string out = "<metadata>\n";
+  out.append(kParamsOpen).append(" xmlns:pexolar=\"urn:pexolar:parameters\" software=\"");
+  AppendEscaped(out, info.Software());
+  out.append("\">\n");
+  AppendEscaped(out, info.ParamText());
+  out.append(kParamsClose).append("\n</metadata>\n");
+  return out;
+}
+
+std::string SvgEscaped(std::string_view text) {
+  std::string out;
+  AppendEscaped(out, text);
+  return out;
+}
+
+std::string SvgOverlay(const TPictureOverlay& overlay) {
+  std::string out;
+  AppendOverlay(out, overlay);
+  return out;
+}
+
+std::string SvgRects(TColor color, const std::vector<TPixelRect>& rects) {
+  std::string out;
+  AppendRects(out, color, rects);
+  return out;
+}
+
 std::vector<uint8_t> EncodeSvg(const TCanvas& canvas, const TPictureInfo& info) {
   const TVectorPicture picture = VectorPictureOf(canvas);
   const std::string w = std::to_string(picture.width), h = std::to_string(picture.height);
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out.append("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" + h +
              "\" viewBox=\"0 0 " + w + " " + h + "\">\n");
-  out.append("<metadata>\n");
-  out.append(kParamsOpen).append(" xmlns:pexolar=\"urn:pexolar:parameters\" software=\"");
-  AppendEscaped(out, info.Software());
-  out.append("\">\n");
-  AppendEscaped(out, WriteParamFile(info.texts));
-  out.append(kParamsClose).append("\n</metadata>\n");
+  out.append(SvgMetadata(info));
   out.append("<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n");
   for (const TEllipseShape& e : picture.ellipses) AppendEllipse(out, e);
   for (const TColorRects& group : picture.rects) AppendRects(out, group.color, group.rects);

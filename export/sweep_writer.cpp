@@ -1,6 +1,7 @@
 #include "export/sweep_writer.h"
 
 #include "core/draw_params.h"
+#include "export/figure_file.h"
 #include "export/frame_pipeline.h"
 #include "export/gif_file.h"
 #include "export/write_target.h"
@@ -24,17 +25,25 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
   TFrameJob frames;
   frames.frames = job.sweep.frames;
   frames.paramsOf = [&](int64_t frame) { return ConvertParamTexts(SweepFrameTexts(job, frame)); };
+  const bool figure = !job.figure.IsPlain();
   frames.layout = job.layout;
   if (oneFilePerFrame) {
     frames.encode = [&](int64_t frame, const TCanvas& canvas) {
-      return EncodePicture(job.format, canvas, TPictureInfo{SweepFrameTexts(job, frame)});
+      const TPictureInfo info{SweepFrameTexts(job, frame)};
+      if (figure) return EncodeFigure(job.format, ConvertParamTexts(info.texts), job.figure, info, job.sweep.param);
+      return EncodePicture(job.format, canvas, info);
     };
   }
   frames.take = [&](int64_t frame, TDrawnFrame& drawn) {
     try {
       if (drawn.error) std::rethrow_exception(drawn.error);
       if (oneFilePerFrame) WriteTarget(FrameFileName(job.output, frame), drawn.bytes, job.cancelled);
-      else animation->AddFrame(drawn.canvas, TPictureInfo{SweepFrameTexts(job, frame)});
+      else if (!figure) animation->AddFrame(drawn.canvas, TPictureInfo{SweepFrameTexts(job, frame)});
+      else {
+        TPictureInfo info{SweepFrameTexts(job, frame)};
+        info.figure = FigureOptionsText(job.figure);
+        animation->AddFrame(FigureCanvas(ConvertParamTexts(info.texts), job.figure, info, false, job.sweep.param), info);
+      }
     } catch (const EPexolarError& e) {
       throw EFrameError("frame " + std::to_string(frame) + " (" + kDrawParamFields[job.sweep.param].optionName + " = " +
                             std::to_string(job.sweep.ValueOf(frame)) + "): ",

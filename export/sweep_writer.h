@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "export/figure_options.h"
 #include "export/image_format.h"
 #include "export/param_file.h"
 #include "export/sweep.h"
@@ -23,6 +24,7 @@ struct TSweepJob {
   std::string output;                        // a name with a frame counter, or the animation's name
   TImageFormat format = TImageFormat::Gif;   // of every frame file, or Gif for one animation
   int frameMs = 100;                         // an animation's delay per frame
+  TFigureOptions figure;                     // how every frame is drawn (plain: the picture itself)
   TPictureLayout layout;                     // every frame's size and projection
   std::function<void(int64_t framesDone)> progress;
   const std::atomic<bool>* cancelled = nullptr;

@@ -101,23 +101,6 @@ TFamilyPlan PlanFamily(int family, const TLineFamily& lines, std::optional<int32
   return plan;
 }
 
-// Whether the samples of `inner`, an axis-parallel family, all lie among
-// those of `outer`, the other axis-parallel family: the x-parallel lattice
-// {-mx..mx} x {k b} is part of the y-parallel one {i a} x {-my..my} when
-// every x of the one is an x of the other and likewise for y (and the other
-// way round with the axes swapped).
-bool LatticeHolds(const TLineFamily& outer, const TLineFamily& inner) {
-  if (!outer.HasSamples() || !inner.HasSamples()) return false;
-  // The inner lines' samples -innerHalf..innerHalf must be outer lines.
-  const int64_t innerHalf = inner.HalfLength();
-  const bool alongHeld =
-      innerHalf == 0 || ((outer.Spacing() == 1 || outer.Spacing() == -1) && outer.LastLine() >= innerHalf);
-  // The inner lines' coordinates k * innerSpacing must lie within the outer
-  // lines' half-length, without wrapping.
-  const int64_t reach = std::abs(int64_t{inner.Spacing()}) * inner.LastLine();
-  return alongHeld && reach <= outer.HalfLength();
-}
-
 class TFastPass {
  public:
   TFastPass(const TProjectionState& state, const TPassFamilies& families, std::vector<TFamilyPlan> plans,

@@ -314,4 +314,17 @@ TPassFamilies PassFamiliesOf(const TDrawParams& p) {
   return pass;
 }
 
+bool LatticeHolds(const TLineFamily& outer, const TLineFamily& inner) {
+  if (!outer.HasSamples() || !inner.HasSamples()) return false;
+  // The inner lines' samples -innerHalf..innerHalf must be outer lines.
+  const int64_t innerHalf = inner.HalfLength();
+  const bool alongHeld =
+      innerHalf == 0 || ((outer.Spacing() == 1 || outer.Spacing() == -1) && outer.LastLine() >= innerHalf);
+  // The inner lines' coordinates k * innerSpacing must lie within the outer
+  // lines' half-length, without wrapping.
+  const int64_t reach = std::abs(int64_t{inner.Spacing()}) * inner.LastLine();
+  return alongHeld && reach <= outer.HalfLength();
+}
+
+
 }  // namespace pexolar

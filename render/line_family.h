@@ -201,6 +201,13 @@ struct TPassFamilies {
                                                  std::optional<int32_t> lineOfSightY) const;
 };
 
+// Whether the samples of `inner`, an axis-parallel family, all lie among
+// those of `outer`, the other axis-parallel family: the x-parallel lattice
+// {-mx..mx} x {k b} is part of the y-parallel one {i a} x {-my..my} when
+// every x of the one is an x of the other and likewise for y (and the other
+// way round with the axes swapped).
+bool LatticeHolds(const TLineFamily& outer, const TLineFamily& inner);
+
 // The families of a pass's parameters.
 TPassFamilies PassFamiliesOf(const TDrawParams& p);
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "export/bmp_file.h"
+#include "export/figure_options.h"
 #include "export/gif_file.h"
 #include "export/lessons.h"
 #include "export/param_file.h"
@@ -221,6 +222,32 @@ const UsageCase kUsageCases[] = {
      {"--projection: 'Gnomonic' is not one of equidistant, gnomonic, stereographic, equal-area, orthographic"}},
     {"DescribeAndPictureBothOnStandardOutput", {"--describe", "-o", "-"},
      {"-o - and --describe would both write to standard output; name a file with -o"}},
+    {"UnknownStyle", {"--style", "curves", "-o", "x.png"}, {"--style: 'curves' is not a style (dots, lines)"}},
+    {"SizeNotANumber", {"--size=big", "-o", "x.png"}, {"--size: 'big' is not a whole number of pixels from 1 to 16000"}},
+    {"UnknownPage", {"--page", "B5", "-o", "x.pdf"},
+     {"--page: 'B5' is not a page (A5, A4, A3, A2, letter, legal, optionally followed by ,landscape)"}},
+    {"NegativeMargin", {"--page=A4", "--margin=-3", "-o", "x.pdf"},
+     {"--margin: '-3' is not a margin in millimetres from 0 to 100"}},
+    {"DpiTooLow", {"--page=A4", "--dpi=1", "-o", "x.png"},
+     {"--dpi: '1' is not a whole number of dots per inch from 10 to 2400"}},
+    {"LineWidthZero", {"--line-width", "0", "-o", "x.png"},
+     {"--line-width: '0' is not a line width from 0.01 to 50 (mm on a page, px otherwise)"}},
+    {"ColourOfAnUnknownPart", {"--color", "sky=#0000ff", "-o", "x.png"},
+     {"--color: 'sky=#0000ff' is not PART=#RRGGBB with PART one of y-parallel, x-parallel, slant1, slant2, circles, mark"}},
+    {"ColourNotHex", {"--color", "mark=red", "-o", "x.png"},
+     {"--color: 'mark=red' is not PART=#RRGGBB: the colour must be # and six hexadecimal digits"}},
+    {"UnknownBackground", {"--background", "none", "-o", "x.png"},
+     {"--background: 'none' is not a background (white, transparent)"}},
+    {"EmptyCaption", {"--caption=", "-o", "x.png"}, {"--caption: '' is not a caption: one line of 1 to 200 characters"}},
+    {"TransparentBmp", {"--background", "transparent", "-o", "x.bmp"},
+     {"--background transparent: a bmp has no transparency; write PNG, SVG or PDF"}},
+    {"TransparentGif", {"--background", "transparent", "-o", "x.gif"},
+     {"--background transparent: a gif has no transparency; write PNG, SVG or PDF"}},
+    {"SizeOfAVector", {"--size", "900", "-o", "x.svg"}, {"--size is for PNG, GIF and BMP; an svg takes --page to set its size"}},
+    {"DpiWithoutPage", {"--dpi", "300", "-o", "x.png"}, {"--dpi needs --page: it gives the page's pixel size"}},
+    {"GhostUnderAFigure", {"--ghost=p.txt", "--style=lines", "-o", "x.png"}, {"--ghost lies under the plain picture, not a figure"}},
+    {"FigureInAnotherProjection", {"--projection=gnomonic", "--style=lines", "-o", "x.png"},
+     {"--projection: a figure draws the equidistant picture only; leave out the figure options"}},
 };
 
 class RenderUsageTest : public RenderCommandTest, public ::testing::WithParamInterface<UsageCase> {};
@@ -617,6 +644,20 @@ TEST(RenderManualPageTest, DescribesEveryParameterOption) {
     entry += " \" N\"";
     EXPECT_NE(text.find(entry), std::string::npos) << entry;
   }
+}
+
+// Every figure option has its entry too.
+TEST(RenderManualPageTest, DescribesEveryFigureOption) {
+  std::ifstream page(PEXOLAR_RENDER_MAN_PAGE);
+  ASSERT_TRUE(page) << PEXOLAR_RENDER_MAN_PAGE;
+  const std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  const auto escaped = [](const std::string& option) {
+    std::string out;
+    for (const char c : option) out += c == '-' ? std::string("\\-") : std::string(1, c);
+    return out;
+  };
+  for (const char* option : kFigureValueOptions) EXPECT_NE(text.find(".BI " + escaped(option) + " \""), std::string::npos) << option;
+  for (const char* option : kFigureFlags) EXPECT_NE(text.find(".B " + escaped(option) + "\n"), std::string::npos) << option;
 }
 
 // Every option the help lists, parameters or not, has its entry too: a

@@ -66,6 +66,10 @@ TForm1& TFormHarness::Create() {
     sweepRequests.push_back(initial);
     return NextAnswer(sweepAnswers);
   };
+  services.figureDialog = [this](QWidget* /*parent*/, const TFigureChoice& initial, const TParamTexts& /*texts*/) {
+    figureRequests.push_back(initial);
+    return NextAnswer(figureAnswers);
+  };
   services.sweepProgressDialog = [this](QWidget* parent, const QString& caption, TPassControl& control,
                                         const std::function<bool()>& /*sweepOver*/) {
     const TForm1* shown = FormBeingBuilt();
@@ -105,6 +109,7 @@ void TFormHarness::ResetCounts() {
   paramsSaveRequests.clear();
   paramsOpenFolders.clear();
   sweepRequests.clear();
+  figureRequests.clear();
   sweepProgressDialogs.clear();
   menus.clear();
 }

@@ -76,6 +76,8 @@ class TFormHarness {
   std::vector<TSaveDialogRequest> paramsSaveRequests;
   std::vector<QString> paramsOpenFolders;
   std::vector<TSweepChoice> sweepRequests;
+  std::vector<TFigureChoice> figureRequests;   // the choice each figure dialog was opened with
+  std::deque<std::optional<TFigureChoice>> figureAnswers;  // what each figure dialog gives back (nothing: cancelled)
   std::vector<TShownProgressDialog> sweepProgressDialogs;
   std::unique_ptr<TForm1> form;
 

@@ -31,6 +31,7 @@ bool ItemRan(const QString& item, const TFormHarness& harness) {
   if (item == "SaveParameters") return harness.paramsSaveRequests.size() == 1;
   if (item == "LoadParameters") return harness.paramsOpenFolders.size() == 1;
   if (item == "ExportSweep") return harness.sweepRequests.size() == 1;
+  if (item == "SaveFigure") return harness.figureRequests.size() == 1;
   return false;
 }
 

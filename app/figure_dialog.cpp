@@ -1,0 +1,216 @@
+#include "app/figure_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStringList>
+
+#include "export/figure_file.h"
+
+namespace pexolar {
+
+namespace {
+
+constexpr int kPreviewSide = 240;  // the preview's longer side, in pixels
+constexpr const char* kNoPage = "none";
+
+QString Text(const std::string& s) { return QString::fromUtf8(s.c_str()); }
+
+template <typename T>
+T* Child(const QDialog& dialog, const char* name) {
+  return dialog.findChild<T*>(name);
+}
+
+// The options as the dialog's widgets show them.
+TFigureChoice ChoiceOf(const QDialog& dialog) {
+  TFigureChoice choice;
+  choice.format = FormatFromName(Child<QComboBox>(dialog, "FigureFormat")->currentText().toStdString()).value_or(TImageFormat::Png);
+  std::vector<TFigureArg> args;
+  args.push_back({"--style", Child<QComboBox>(dialog, "FigureStyle")->currentText().toStdString()});
+  const QString page = Child<QComboBox>(dialog, "FigurePage")->currentText();
+  const bool raster = choice.format != TImageFormat::Svg && choice.format != TImageFormat::Pdf;
+  if (page != kNoPage) {
+    args.push_back({"--page", page.toStdString() + (Child<QCheckBox>(dialog, "FigureLandscape")->isChecked() ? ",landscape" : "")});
+    if (raster) args.push_back({"--dpi", std::to_string(Child<QSpinBox>(dialog, "FigureDpi")->value())});
+  } else if (raster) {
+    args.push_back({"--size", std::to_string(Child<QSpinBox>(dialog, "FigureSize")->value())});
+  }
+  for (int i = 0; i < kFigurePartCount; ++i) {
+    const QString name = QString("FigureColour_") + FigurePartName(static_cast<TFigurePart>(i));
+    const QString colour = Child<QLineEdit>(dialog, name.toUtf8().constData())->text().trimmed();
+    if (!colour.isEmpty()) args.push_back({"--color", std::string(FigurePartName(static_cast<TFigurePart>(i))) + "=" + colour.toStdString()});
+  }
+  if (!Child<QCheckBox>(dialog, "FigureCircles")->isChecked()) args.push_back({"--no-circles", std::nullopt});
+  if (!Child<QCheckBox>(dialog, "FigureMark")->isChecked()) args.push_back({"--no-mark", std::nullopt});
+  if (Child<QCheckBox>(dialog, "FigureTransparent")->isChecked()) args.push_back({"--background", "transparent"});
+  const QString caption = Child<QLineEdit>(dialog, "FigureCaption")->text();
+  if (!caption.isEmpty()) args.push_back({"--caption", caption.toStdString()});
+  std::string why;
+  for (const TFigureArg& arg : args) ApplyFigureArg(choice.options, arg, why);  // a bad value keeps the default
+  choice.fileName = Child<QLineEdit>(dialog, "FigureFile")->text();
+  return choice;
+}
+
+// The preview: the figure at a small size, or why it cannot be made.
+void UpdatePreview(const QDialog& dialog, const TParamTexts& texts) {
+  auto* preview = Child<QLabel>(dialog, "FigurePreview");
+  const TFigureChoice choice = ChoiceOf(dialog);
+  if (const std::optional<std::string> problem = FigureFormatProblem(choice.options, choice.format)) {
+    preview->setPixmap({});
+    preview->setText(Text(*problem));
+    return;
+  }
+  TFigureOptions small = choice.options;
+  if (small.page) {
+    const auto [w, h] = PageSizeMm(small);
+    small.dpi = std::max(10, static_cast<int>(kPreviewSide * 25.4 / std::max(w, h)));
+  } else {
+    small.page.reset();
+    small.size = kPreviewSide;
+    if (small.lineWidth) small.lineWidth = *small.lineWidth * kPreviewSide / std::max(1, choice.options.size.value_or(PictureSize));
+  }
+  small.transparent = false;
+  try {
+    const TCanvas canvas = FigureCanvas(ConvertParamTexts(texts), small, TPictureInfo{texts}, true);
+    QImage image(canvas.Rgb().data(), canvas.Width(), canvas.Height(), canvas.Width() * 3, QImage::Format_RGB888);
+    preview->setPixmap(QPixmap::fromImage(image.copy()));
+  } catch (const std::exception& error) {
+    preview->setPixmap({});
+    preview->setText(QString::fromUtf8(error.what()));
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& initial, const TParamTexts& texts) {
+  auto dialog = std::make_unique<QDialog>(parent);
+  dialog->setObjectName("FigureDialog");
+  dialog->setWindowTitle("Save figure");
+  auto* form = new QFormLayout;
+  const auto combo = [&](const char* name, const QStringList& items, const QString& current) {
+    auto* box = new QComboBox;
+    box->setObjectName(name);
+    box->addItems(items);
+    box->setCurrentText(current);
+    return box;
+  };
+  QStringList formats;
+  for (const TImageFormatRow& row : kImageFormats) formats << row.name;
+  QStringList pages{kNoPage};
+  for (const TPaper& paper : kPapers) pages << paper.name;
+  const TFigureOptions& o = initial.options;
+  form->addRow("Format", combo("FigureFormat", formats, FormatName(initial.format)));
+  form->addRow("Style", combo("FigureStyle", {"dots", "lines"}, o.style == TFigureStyle::Lines ? "lines" : "dots"));
+  auto* size = new QSpinBox;
+  size->setObjectName("FigureSize");
+  size->setRange(1, 16000);
+  size->setValue(o.size.value_or(PictureSize));
+  form->addRow("Size (pixels)", size);
+  form->addRow("Page", combo("FigurePage", pages, o.page ? o.page->name : kNoPage));
+  auto* landscape = new QCheckBox("Landscape");
+  landscape->setObjectName("FigureLandscape");
+  landscape->setChecked(o.landscape);
+  form->addRow("", landscape);
+  auto* dpi = new QSpinBox;
+  dpi->setObjectName("FigureDpi");
+  dpi->setRange(10, 2400);
+  dpi->setValue(DotsPerInch(o));
+  form->addRow("Dots per inch", dpi);
+  for (int i = 0; i < kFigurePartCount; ++i) {
+    const TFigurePart part = static_cast<TFigurePart>(i);
+    auto* colour = new QLineEdit(o.colours[static_cast<size_t>(i)] ? Text(ColourText(*o.colours[static_cast<size_t>(i)])) : "");
+    colour->setObjectName(QString("FigureColour_") + FigurePartName(part));
+    colour->setPlaceholderText(Text(ColourText(o.ColourOf(part))));
+    form->addRow(QString("Colour of ") + FigurePartName(part), colour);
+  }
+  const auto check = [&](const char* name, const char* text, bool on) {
+    auto* box = new QCheckBox(text);
+    box->setObjectName(name);
+    box->setChecked(on);
+    form->addRow("", box);
+  };
+  check("FigureCircles", "Circles", o.circles);
+  check("FigureMark", "Fixation mark", o.mark);
+  check("FigureTransparent", "Transparent background", o.transparent);
+  auto* caption = new QLineEdit(o.caption ? Text(*o.caption) : "");
+  caption->setObjectName("FigureCaption");
+  caption->setPlaceholderText("none; auto names the view");
+  form->addRow("Caption", caption);
+  auto* file = new QLineEdit(initial.fileName);
+  file->setObjectName("FigureFile");
+  auto* browse = new QPushButton("…");
+  QObject::connect(browse, &QPushButton::clicked, dialog.get(), [file, d = dialog.get()] {
+    const QString chosen = QFileDialog::getSaveFileName(d, "Save figure", file->text());
+    if (!chosen.isEmpty()) file->setText(chosen);
+  });
+  auto* fileRow = new QHBoxLayout;
+  fileRow->addWidget(file);
+  fileRow->addWidget(browse);
+  form->addRow("File", fileRow);
+
+  auto* preview = new QLabel;
+  preview->setObjectName("FigurePreview");
+  preview->setMinimumSize(kPreviewSide, kPreviewSide);
+  preview->setAlignment(Qt::AlignCenter);
+  preview->setWordWrap(true);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(form);
+  columns->addWidget(preview, 0, Qt::AlignTop);
+  auto* outer = new QVBoxLayout(dialog.get());
+  outer->addLayout(columns);
+  outer->addWidget(buttons);
+
+  // Every change redraws the preview.
+  const QDialog* d = dialog.get();
+  const auto refresh = [d, texts] { UpdatePreview(*d, texts); };
+  for (QComboBox* box : dialog->findChildren<QComboBox*>()) QObject::connect(box, &QComboBox::currentTextChanged, dialog.get(), refresh);
+  for (QSpinBox* box : dialog->findChildren<QSpinBox*>()) QObject::connect(box, &QSpinBox::valueChanged, dialog.get(), refresh);
+  for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) QObject::connect(box, &QCheckBox::toggled, dialog.get(), refresh);
+  for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+    if (edit != file) QObject::connect(edit, &QLineEdit::textChanged, dialog.get(), refresh);
+  UpdatePreview(*dialog, texts);
+  return dialog;
+}
+
+TFigureChoice FigureDialogChoice(const QDialog& dialog) { return ChoiceOf(dialog); }
+
+std::optional<TFigureChoice> ExecuteFigureDialog(QWidget* parent, const TFigureChoice& initial, const TParamTexts& texts) {
+  const std::unique_ptr<QDialog> dialog = MakeFigureDialog(parent, initial, texts);
+  if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+  return ChoiceOf(*dialog);
+}
+
+TFigureChoice StoredFigureChoice() {
+  QSettings settings("Pexolar", "Pexolar");
+  TFigureChoice choice;
+  choice.format = FormatFromName(settings.value("figure/format", "png").toString().toStdString()).value_or(TImageFormat::Png);
+  choice.fileName = settings.value("figure/file", QDir(QDir::homePath()).filePath("figure.png")).toString();
+  std::string why;
+  for (const TFigureArg& arg : FigureArgsInText(settings.value("figure/options").toString().toStdString()))
+    ApplyFigureArg(choice.options, arg, why);
+  return choice;
+}
+
+void StoreFigureChoice(const TFigureChoice& choice) {
+  QSettings settings("Pexolar", "Pexolar");
+  settings.setValue("figure/format", FormatName(choice.format));
+  settings.setValue("figure/file", choice.fileName);
+  settings.setValue("figure/options", Text(FigureOptionsText(choice.options)));
+}
+
+}  // namespace pexolar

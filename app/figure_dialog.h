@@ -1,0 +1,50 @@
+#pragma once
+// "Save figure…": the format, the size or page, the style, the colours, what
+// is shown and a caption, with a live preview of the result. The choices are
+// kept between runs. The dialog can be replaced, so that the rest runs
+// without a modal loop.
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "export/figure_options.h"
+#include "export/image_format.h"
+#include "export/param_file.h"
+
+class QDialog;
+class QWidget;
+
+namespace pexolar {
+
+// What the figure dialog shows and gives back.
+struct TFigureChoice {
+  TImageFormat format = TImageFormat::Png;
+  TFigureOptions options;
+  QString fileName;  // where the figure is written
+
+  friend bool operator==(const TFigureChoice&, const TFigureChoice&) = default;
+};
+
+// Shows the figure dialog filled with a choice, previewing the picture of
+// texts; returns the confirmed choice, or nothing when it was cancelled.
+using TFigureDialogExecutor =
+    std::function<std::optional<TFigureChoice>(QWidget* parent, const TFigureChoice& initial, const TParamTexts& texts)>;
+
+// The dialog, filled with initial, its preview drawn from texts.
+std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& initial, const TParamTexts& texts);
+
+// The choice that a dialog of MakeFigureDialog shows now.
+TFigureChoice FigureDialogChoice(const QDialog& dialog);
+
+// Runs the dialog of MakeFigureDialog.
+std::optional<TFigureChoice> ExecuteFigureDialog(QWidget* parent, const TFigureChoice& initial, const TParamTexts& texts);
+
+// The choice kept from the last run (a PNG of the default look in the home
+// folder the first time).
+TFigureChoice StoredFigureChoice();
+// Keeps a choice for the next run.
+void StoreFigureChoice(const TFigureChoice& choice);
+
+}  // namespace pexolar

@@ -1,0 +1,115 @@
+#include "export/figure_file.h"
+
+#include <cmath>
+
+#include "export/bmp_file.h"
+#include "export/cairo_module.h"
+#include "export/encode_error.h"
+#include "export/figure_scene.h"
+#include "export/figure_svg.h"
+#include "export/gif_file.h"
+#include "export/param_file.h"
+#include "export/pdf_module/figure_writer.h"
+#include "export/png_file.h"
+
+namespace pexolar {
+
+namespace {
+
+// Large pictures compress nearly as well at zlib's middle level, many times faster.
+constexpr int kFigurePngLevel = 6;
+
+bool IsRaster(TImageFormat format) { return format != TImageFormat::Svg && format != TImageFormat::Pdf; }
+
+template <typename TEntry>
+TEntry Entry(const char* name, const char* what) {
+  std::string why;
+  const auto entry = reinterpret_cast<TEntry>(CairoModuleEntry(name, why));
+  if (!entry) throw EEncodeError(std::string(what) + " encoding failed: " + why);
+  return entry;
+}
+
+// The pixels over white, for the formats without transparency.
+TCanvas CanvasOf(int width, int height, const std::vector<uint8_t>& rgba) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  for (size_t i = 0, j = 0; j < rgb.size(); i += 4, j += 3) {
+    const unsigned a = rgba[i + 3];
+    for (size_t k = 0; k < 3; ++k) rgb[j + k] = static_cast<uint8_t>((rgba[i + k] * a + 255 * (255 - a) + 127) / 255);
+  }
+  TCanvas canvas(width, height);
+  canvas.AdoptRgb(std::move(rgb));
+  return canvas;
+}
+
+std::vector<uint8_t> RasterOf(const TFigureScene& scene, const char* what) {
+  const auto draw = Entry<TDrawFigureRaster>(kFigureRasterEntry, what);
+  std::vector<uint8_t> rgba;
+  std::string why;
+  if (!draw(scene, rgba, why)) throw EEncodeError(std::string(what) + " encoding failed: " + why);
+  return rgba;
+}
+
+}  // namespace
+
+TCanvas FigureCanvas(const TDrawParams& params, const TFigureOptions& options, const TPictureInfo& info,
+                     bool antialias, std::optional<size_t> sweptParam) {
+  const TFigureScene scene = BuildFigureScene(params, options, true, antialias,
+                                              FigureCaption(options, params, sweptParam), info.overlay);
+  return CanvasOf(static_cast<int>(scene.width), static_cast<int>(scene.height), RasterOf(scene, "picture"));
+}
+
+std::optional<std::string> FigureFormatProblem(const TFigureOptions& options, TImageFormat format) {
+  const std::string name = FormatName(format);
+  if (options.transparent && (format == TImageFormat::Bmp || format == TImageFormat::Gif))
+    return "--background transparent: a " + name + " has no transparency; write PNG, SVG or PDF";
+  if (options.size && !IsRaster(format))
+    return "--size is for PNG, GIF and BMP; an " + name + " takes --page to set its size";
+  if (options.size && options.page) return "--size and --page both set the size; give one";
+  if (options.dpi && !options.page) return "--dpi needs --page: it gives the page's pixel size";
+  if (options.dpi && !IsRaster(format)) return "--dpi is for PNG, GIF and BMP pages; an " + name + " page is in points";
+  if (options.marginMm && !options.page) return "--margin needs --page";
+  if (options.page) {
+    const auto [w, h] = PageSizeMm(options);
+    const double room = std::min(w, h) - 2 * MarginMm(options);
+    const double pixels = IsRaster(format) ? room * DotsPerInch(options) / 25.4 : room;
+    if (room <= 0 || pixels < 8) return "--margin: " + std::to_string(MarginMm(options)) + " mm leaves no room for the picture";
+    const double longSide = std::max(w, h) * DotsPerInch(options) / 25.4;
+    if (IsRaster(format) && longSide > 16000) return "--dpi: the page would be more than 16000 pixels long";
+  }
+  return std::nullopt;
+}
+
+std::string FigureCaption(const TFigureOptions& options, const TDrawParams& params, std::optional<size_t> sweptParam) {
+  if (!options.caption) return "";
+  return *options.caption == "auto" ? AutoCaption(params, sweptParam) : *options.caption;
+}
+
+std::vector<uint8_t> EncodeFigure(TImageFormat format, const TDrawParams& params, const TFigureOptions& options,
+                                  const TPictureInfo& plainInfo, std::optional<size_t> sweptParam,
+                                  const std::atomic<bool>* cancelled) {
+  TPictureInfo info = plainInfo;
+  info.figure = FigureOptionsText(options);
+  const bool raster = IsRaster(format);
+  const TFigureScene scene = BuildFigureScene(params, options, raster, format != TImageFormat::Gif,
+                                              FigureCaption(options, params, sweptParam), info.overlay, cancelled);
+  if (format == TImageFormat::Svg) return EncodeFigureSvg(scene, options, info);
+  std::string why;
+  if (format == TImageFormat::Pdf) {
+    const auto write = Entry<TWriteFigurePdf>(kFigurePdfEntry, "PDF");
+    const std::string software = info.Software(), subject = info.ParamText();
+    std::vector<uint8_t> out;
+    if (!write(scene, software.c_str(), subject.c_str(), out, why)) throw EEncodeError("PDF encoding failed: " + why);
+    return out;
+  }
+  const std::vector<uint8_t> rgba = RasterOf(scene, FormatName(format));
+  const int width = static_cast<int>(scene.width), height = static_cast<int>(scene.height);
+  if (format == TImageFormat::Png && options.transparent) return EncodePngRgba(width, height, rgba, info, kFigurePngLevel);
+  const TCanvas canvas = CanvasOf(width, height, rgba);
+  switch (format) {
+    case TImageFormat::Png: return EncodePng(canvas, info, kFigurePngLevel);
+    case TImageFormat::Gif: return EncodeGif(canvas, info);
+    default: return EncodeBmp(canvas);
+  }
+}
+
+}  // namespace pexolar

@@ -1,0 +1,18 @@
+#pragma once
+// The figure options a picture or parameter file holds beside its
+// parameters, for --params.
+
+#include <string>
+#include <vector>
+
+#include "export/figure_options.h"
+
+namespace pexolar {
+
+// The figure arguments recorded in a file Pexolar wrote (a figure's PNG,
+// SVG, PDF or GIF, or a parameter file with "# figure:" lines), in order;
+// none for a plain picture, a file that holds none, or one that is not a
+// regular file (a FIFO is read once, for its parameters).
+std::vector<TFigureArg> LoadFigureArgs(const std::string& fileName);
+
+}  // namespace pexolar

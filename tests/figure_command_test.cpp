@@ -1,0 +1,173 @@
+// pexolar-render's figures: the options reach the file, the plain picture
+// stays byte for byte, dots land where the projection puts them at the
+// chosen scale, pages have their paper's size.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/render_command.h"
+#include "export/figure_params.h"
+#include "export/png_file.h"
+#include "format_support.h"
+#include "param_changes.h"
+#include "picture_support.h"
+#include "render/line_family.h"
+#include "render/retinal_projection.h"
+#include "render/slanted_lines.h"
+#include "temp_folder.h"
+
+namespace pexolar {
+namespace {
+
+using testing_support::Bytes;
+using testing_support::HaveTool;
+using testing_support::Rasterise;
+using testing_support::ReadFile;
+
+class FigureCommandTest : public testing_support::TempFolderTest {
+ protected:
+  // Runs the command and returns the file it wrote.
+  std::string Draw(const std::string& name, std::vector<std::string> args) {
+    const std::string file = (dir_ / name).string();
+    args.insert(args.begin(), "pexolar-render");
+    args.insert(args.end(), {"-o", file});
+    std::ostringstream out, err;
+    EXPECT_EQ(RunRenderCommand(args, out, err), kExitOk) << err.str();
+    return ReadFile(file);
+  }
+};
+
+TEST_F(FigureCommandTest, AtThePictureSizeEveryFormatIsThePlainPicture) {
+  for (const char* name : {"a.bmp", "a.png", "a.gif", "a.svg"}) {
+    const std::string plain = Draw(std::string("plain-") + name, {"--elevation-deg", "30"});
+    EXPECT_EQ(Draw(name, {"--elevation-deg", "30", "--size", "500", "--style", "dots", "--background", "white"}), plain)
+        << name;
+  }
+}
+
+TEST_F(FigureCommandTest, SizeThousandPutsEveryDotWhereTheProjectionSays) {
+  for (const TDrawParams& p :
+       {testing_support::DefaultsWith({{&TDrawParams::ElevationDeg, 30}}),
+        testing_support::DefaultsWith({{&TDrawParams::ElevationDeg, 70}, {&TDrawParams::PlaneDistance, 20},
+                                       {&TDrawParams::Slant1Number, 3}, {&TDrawParams::Slant1SlopeDen, 3}})}) {
+    std::vector<std::string> args = {"--size", "1000", "--no-circles", "--no-mark"};
+    for (size_t i = 0; i < kDrawParamFields.size(); ++i)
+      args.insert(args.end(), {std::string("--") + kDrawParamFields[i].optionName, std::to_string(p.*kDrawParamFields[i].member)});
+    const TCanvas drawn = DecodePng(Bytes(Draw("big.png", args))).canvas;
+    ASSERT_EQ(drawn.Width(), 1000);
+    // Every sample, projected and rounded at 152 pixels per radian, a 4 x 4 dot.
+    TCanvas expected(1000, 1000);
+    expected.SetBrushColor(clBlack);
+    TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
+    for (const TLineFamily& lines : PassFamiliesOf(p).families) {
+      if (!lines.HasSamples()) continue;
+      for (int64_t line = lines.FirstLine(); line <= lines.LastLine(); ++line)
+        for (uint64_t t = 0; t < lines.SampleCount(); ++t) {
+          const TPlanePoint point = lines.At(line, static_cast<int64_t>(t));
+          const std::optional<double> phi = ProjectToRetina(state, point.x, point.y);
+          if (!phi) continue;
+          const long double scale = 152;
+          const int px = 500 + static_cast<int>(llrintl((static_cast<long double>(*phi) * state.AzimuthCos) * scale));
+          const int py = 500 - static_cast<int>(llrintl((static_cast<long double>(*phi) * state.AzimuthSin) * scale));
+          expected.Rectangle(px - 2, py - 2, px + 2, py + 2);
+        }
+    }
+    EXPECT_EQ(testing_support::PictureHash(drawn), testing_support::PictureHash(expected));
+  }
+}
+
+TEST_F(FigureCommandTest, AnA4PageHasItsPaperSize) {
+  const std::string pdf = Draw("a4.pdf", {"--page", "A4", "--style", "lines"});
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 595.275591 841.889764 ]"), std::string::npos);
+  const std::string svg = Draw("a4.svg", {"--page", "A4", "--style", "lines"});
+  EXPECT_NE(svg.find("width=\"210mm\" height=\"297mm\" viewBox=\"0 0 595.28 841.89\""), std::string::npos);
+  const std::string turned = Draw("a4l.svg", {"--page", "a4,landscape"});
+  EXPECT_NE(turned.find("width=\"297mm\" height=\"210mm\""), std::string::npos);
+  if (HaveTool("pdftoppm")) {
+    const auto raster = Rasterise(Bytes(pdf), "a4.pdf", "pdftoppm -r 72 -png -singlefile {in} {out}");
+    ASSERT_TRUE(raster);
+    EXPECT_EQ(raster->Width(), 596) << "595.28 points, rounded up";
+    EXPECT_EQ(raster->Height(), 842);
+    EXPECT_NE(raster->Pixel(297, 421), clWhite) << "the fixation mark in the page's middle";
+  }
+  if (HaveTool("rsvg-convert")) {
+    const auto raster = Rasterise(Bytes(svg), "a4.svg", "rsvg-convert --dpi-x 72 --dpi-y 72 -o {out}.png {in}");
+    ASSERT_TRUE(raster);
+    EXPECT_EQ(raster->Width(), 596) << "595.28 points, rounded up";
+    EXPECT_EQ(raster->Height(), 842);
+  }
+  const TCanvas page = DecodePng(Bytes(Draw("a4.png", {"--page", "A4", "--dpi", "100"}))).canvas;
+  EXPECT_EQ(page.Width(), 827);
+  EXPECT_EQ(page.Height(), 1169);
+}
+
+TEST_F(FigureCommandTest, ColoursAndSwitchesReachThePixels) {
+  const TCanvas drawn = DecodePng(Bytes(Draw("c.png", {"--color", "y-parallel=#0000ff", "--color", "mark=#00ff00",
+                                                       "--no-circles", "--style", "lines", "--size", "600"}))).canvas;
+  bool blue = false;
+  for (int y = 0; y < drawn.Height(); ++y)
+    for (int x = 0; x < drawn.Width(); ++x) blue = blue || drawn.Pixel(x, y) == TColor{0, 0, 255};
+  EXPECT_TRUE(blue);
+  EXPECT_EQ(drawn.Pixel(300, 300), (TColor{0, 255, 0}));
+  EXPECT_EQ(drawn.Pixel(300, 300 - 143), clWhite) << "no 90-degree circle";
+}
+
+TEST_F(FigureCommandTest, TransparentPngKeepsItsAlpha) {
+  const std::string png = Draw("t.png", {"--background", "transparent"});
+  ASSERT_GT(png.size(), 26u);
+  EXPECT_EQ(static_cast<int>(png[25]), 6) << "colour type RGBA";
+  const std::string svg = Draw("t.svg", {"--background", "transparent"});
+  EXPECT_EQ(svg.find("fill=\"#ffffff\""), std::string::npos);
+}
+
+TEST_F(FigureCommandTest, ASweepWithAutoCaptionsNamesTheSweptValueOnEveryFrame) {
+  std::ostringstream out, err;
+  ASSERT_EQ(RunRenderCommand({"pexolar-render", "--sweep", "x-number=1:3:1", "--caption", "auto", "-o",
+                              (dir_ / "frame-%d.svg").string()},
+                             out, err),
+            kExitOk)
+      << err.str();
+  for (int frame = 0; frame < 3; ++frame) {
+    const std::string svg = ReadFile(dir_ / ("frame-" + std::to_string(frame) + ".svg"));
+    EXPECT_NE(svg.find("elevation 0\u00B0, distance 50, x-number " + std::to_string(frame + 1) + "</text>"),
+              std::string::npos) << frame;
+  }
+}
+
+TEST_F(FigureCommandTest, RasterFilesDrawTheOverlayLabelsAsText) {
+  for (const char* name : {"l.png", "l.gif", "l.bmp"}) {
+    const std::string plain = Draw(std::string("plain-") + name, {"--elevation-deg", "30", "--overlay", "vanishing-points"});
+    const std::string labelled = Draw(name, {"--elevation-deg", "30", "--overlay", "vanishing-points,labels"});
+    EXPECT_NE(labelled, plain) << name;
+  }
+}
+
+TEST_F(FigureCommandTest, EveryFigureFileRecordsItsOptionsAndParamsReadsThemBack) {
+  const std::vector<std::string> look = {"--style", "lines", "--caption", "a \"quoted\" caption", "--color",
+                                         "mark=#00ff00", "--no-circles", "--elevation-deg", "20"};
+  TFigureOptions expected;
+  std::string why;
+  for (const TFigureArg& arg : std::vector<TFigureArg>{{"--style", "lines"}, {"--caption", "a \"quoted\" caption"},
+                                                       {"--color", "mark=#00ff00"}, {"--no-circles", std::nullopt}})
+    ASSERT_TRUE(ApplyFigureArg(expected, arg, why));
+  for (const char* name : {"f.png", "f.svg", "f.pdf", "f.gif"}) {
+    const std::string figure = Draw(name, look);
+    TFigureOptions recorded;
+    for (const TFigureArg& arg : LoadFigureArgs((dir_ / name).string())) EXPECT_TRUE(ApplyFigureArg(recorded, arg, why)) << why;
+    EXPECT_EQ(recorded, expected) << name;
+    if (std::string(name) != "f.pdf") {  // a PDF carries its creation date
+      EXPECT_EQ(Draw(std::string("again-") + name, {"--params", (dir_ / name).string()}), figure) << name;
+    }
+    Draw(std::string("plain-") + name, {"--elevation-deg", "20"});
+    EXPECT_TRUE(LoadFigureArgs((dir_ / ("plain-" + std::string(name))).string()).empty()) << name;
+  }
+  // Options given on the command line win over the recorded ones.
+  const std::string dots = Draw("dots.svg", {"--params", (dir_ / "f.svg").string(), "--style", "dots"});
+  EXPECT_EQ(dots, Draw("dots-direct.svg", {"--caption", "a \"quoted\" caption", "--color", "mark=#00ff00",
+                                           "--no-circles", "--elevation-deg", "20"}));
+}
+
+}  // namespace
+}  // namespace pexolar

@@ -1,0 +1,265 @@
+// The figure description and the figure's shapes: options understood and
+// refused, dots placed at any scale by the picture's own rule, lines that
+// run through every sample as one stroke.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "export/figure_file.h"
+#include "export/figure_options.h"
+#include "export/figure_scene.h"
+#include "format_support.h"
+#include "param_changes.h"
+#include "render/drawing_pass.h"
+#include "render/figure_dots.h"
+#include "render/picture_layout.h"
+#include "render/plane_geometry.h"
+#include "render/retina_readout.h"
+
+namespace pexolar {
+namespace {
+
+using testing_support::DefaultsWith;
+using testing_support::PictureOf;
+using testing_support::ShapesOnly;
+
+// --- options ----------------------------------------------------------------
+
+TEST(FigureOptions, EveryBadValueIsRefusedNamingItsOption) {
+  const std::vector<TFigureArg> bad = {
+      {"--style", "dot"},          {"--style", ""},           {"--size", "0"},          {"--size", "-5"},
+      {"--size", "1e3"},           {"--size", "16001"},       {"--page", "A6"},         {"--page", "A4,sideways"},
+      {"--margin", "-1"},          {"--margin", "ten"},       {"--dpi", "5"},           {"--dpi", "300dpi"},
+      {"--line-width", "0"},       {"--line-width", "nan"},   {"--color", "red"},       {"--color", "slant3=#000000"},
+      {"--color", "mark=#12345"},  {"--color", "mark=#12345g"}, {"--background", "black"}, {"--caption", ""},
+      {"--caption", "two\nlines"},
+  };
+  for (const TFigureArg& arg : bad) {
+    TFigureOptions options;
+    std::string why;
+    EXPECT_FALSE(ApplyFigureArg(options, arg, why)) << arg.option << " " << *arg.value;
+    EXPECT_EQ(why.rfind(arg.option + ": '", 0), 0u) << why;
+  }
+}
+
+TEST(FigureOptions, ArgumentsGiveTheOptionsBack) {
+  TFigureOptions options;
+  std::string why;
+  for (const TFigureArg& arg : std::vector<TFigureArg>{{"--style", "lines"},
+                                                       {"--page", "letter,landscape"},
+                                                       {"--margin", "12.5"},
+                                                       {"--dpi", "300"},
+                                                       {"--line-width", "0.35"},
+                                                       {"--color", "slant2=#00A0ff"},
+                                                       {"--color", "circles=#808080"},
+                                                       {"--no-mark", std::nullopt},
+                                                       {"--background", "transparent"},
+                                                       {"--caption", "auto"}})
+    ASSERT_TRUE(ApplyFigureArg(options, arg, why)) << why;
+  EXPECT_EQ(options.ColourOf(TFigurePart::Slant2), (TColor{0, 0xa0, 0xff}));
+  EXPECT_EQ(PageSizeMm(options)[0], 279.4);
+  TFigureOptions again;
+  for (const TFigureArg& arg : FigureArgsOf(options)) ASSERT_TRUE(ApplyFigureArg(again, arg, why)) << why;
+  EXPECT_EQ(again, options);
+  EXPECT_TRUE(FigureArgsOf(TFigureOptions{}).empty());
+}
+
+TEST(FigureOptions, OnlyTheDefaultsArePlain) {
+  EXPECT_TRUE(TFigureOptions{}.IsPlain());
+  TFigureOptions options;
+  options.size = 500;
+  EXPECT_TRUE(options.IsPlain()) << "the picture's own size";
+  options.size = 1000;
+  EXPECT_FALSE(options.IsPlain());
+}
+
+TEST(FigureOptions, FormatsRefuseWhatTheyCannotHold) {
+  const auto problem = [](std::vector<TFigureArg> args, TImageFormat format) {
+    TFigureOptions options;
+    std::string why;
+    for (const TFigureArg& arg : args) EXPECT_TRUE(ApplyFigureArg(options, arg, why)) << why;
+    return FigureFormatProblem(options, format).value_or("");
+  };
+  EXPECT_EQ(problem({{"--background", "transparent"}}, TImageFormat::Png), "");
+  EXPECT_NE(problem({{"--background", "transparent"}}, TImageFormat::Bmp).find("--background"), std::string::npos);
+  EXPECT_NE(problem({{"--background", "transparent"}}, TImageFormat::Gif).find("--background"), std::string::npos);
+  EXPECT_NE(problem({{"--size", "800"}}, TImageFormat::Svg).find("--size"), std::string::npos);
+  EXPECT_NE(problem({{"--size", "800"}, {"--page", "A4"}}, TImageFormat::Png).find("--size"), std::string::npos);
+  EXPECT_NE(problem({{"--dpi", "300"}}, TImageFormat::Png).find("--dpi"), std::string::npos);
+  EXPECT_NE(problem({{"--dpi", "300"}, {"--page", "A4"}}, TImageFormat::Pdf).find("--dpi"), std::string::npos);
+  EXPECT_NE(problem({{"--margin", "5"}}, TImageFormat::Pdf).find("--margin"), std::string::npos);
+  EXPECT_NE(problem({{"--margin", "100"}, {"--page", "A5"}}, TImageFormat::Pdf).find("--margin"), std::string::npos);
+  EXPECT_EQ(problem({{"--page", "A4"}, {"--dpi", "300"}}, TImageFormat::Png), "");
+}
+
+// --- dots at any scale --------------------------------------------------------
+
+TEST(FigureDots, AtThePictureSizeTheyAreThePassDots) {
+  for (const TDrawParams& p : {DefaultsWith({{&TDrawParams::ElevationDeg, 30}}), testing_support::DenseParams(),
+                               DefaultsWith({{&TDrawParams::PlaneDistance, -50}, {&TDrawParams::ElevationDeg, 120}})}) {
+    const TCanvas picture = PictureOf(p), shapes = ShapesOnly();
+    for (const bool alike : {true, false}) {
+    const TFamilyDotMask mask = FamilyDotMask(p, PictureSize, alike);
+    for (int y = 0; y < PictureSize; ++y) {
+      for (int x = 0; x < PictureSize; ++x) {
+        const bool dot = mask.cells[static_cast<size_t>(y * PictureSize + x)] != 0;
+        const bool shape = shapes.Pixel(x, y) != clWhite;
+        if (dot) {
+          ASSERT_NE(picture.Pixel(x, y), clWhite) << x << "," << y;
+        }
+        if (!shape) {
+          ASSERT_EQ(dot, picture.Pixel(x, y) == clBlack) << x << "," << y;
+        }
+      }
+    }
+    }
+  }
+}
+
+TEST(FigureDots, AtAnotherSizeTheyAreTheLayoutPassDots) {
+  TPictureLayout layout;
+  layout.size = 1000;
+  const TDrawParams p = DefaultsWith({{&TDrawParams::ElevationDeg, 30}, {&TDrawParams::Slant1Number, 3}});
+  TCanvas picture(1000, 1000), shapes(1000, 1000);
+  RunDrawingPass(picture, [&] { return p; }, layout);
+  DrawPassBackground(shapes, layout);
+  DrawFixationMark(shapes, layout);
+  const TFamilyDotMask mask = FamilyDotMask(p, 1000, true);
+  int dots = 0;
+  for (int y = 0; y < 1000; ++y) {
+    for (int x = 0; x < 1000; ++x) {
+      const bool dot = mask.cells[static_cast<size_t>(y * 1000 + x)] != 0;
+      dots += dot;
+      if (shapes.Pixel(x, y) == clWhite) {
+        ASSERT_EQ(dot, picture.Pixel(x, y) == clBlack) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(dots, 1000);
+}
+
+TEST(FigureDots, CentresFollowTheRoundingRuleAtTheScale) {
+  std::mt19937 random(20261215);
+  std::uniform_real_distribution<double> angle(0, 3), turn(-kPiD, kPiD);
+  for (int i = 0; i < 2000; ++i) {
+    const double phi = angle(random), a = turn(random), c = std::cos(a), s = std::sin(a);
+    const TDotCentre at500 = GridDotCentre(500, phi, c, s), picture = RetinaDotCentre(phi, c, s);
+    ASSERT_EQ(at500.px, picture.px);
+    ASSERT_EQ(at500.py, picture.py);
+    const TDotCentre at1000 = GridDotCentre(1000, phi, c, s);
+    EXPECT_EQ(at1000.px, 500 + llrintl((static_cast<long double>(phi) * c) * 152));
+    EXPECT_EQ(at1000.py, 500 - llrintl((static_cast<long double>(phi) * s) * 152));
+  }
+  EXPECT_EQ(GridDotSide(500), 2);
+  EXPECT_EQ(GridDotSide(1000), 4);
+  EXPECT_EQ(GridDotSide(100), 1);
+}
+
+// --- lines --------------------------------------------------------------------
+
+std::vector<TDrawParams> RandomParameterSets(int count) {
+  std::mt19937 random(17);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  std::vector<TDrawParams> sets;
+  for (int i = 0; i < count; ++i) {
+    TDrawParams p = DefaultsWith({});
+    p.ElevationDeg = pick(-100, 100);
+    p.PlaneDistance = pick(0, 3) == 0 ? pick(-80, -1) : pick(1, 200);
+    p.XInterval = pick(-40, 40), p.XNumber = pick(0, 3), p.MoveY = pick(0, 120);
+    p.YInterval = pick(-40, 40), p.YNumber = pick(0, 3), p.MoveX = pick(0, 120);
+    p.Slant1Interval = pick(-40, 40), p.Slant1Number = pick(0, 2), p.Slant1MoveX = pick(0, 120);
+    p.Slant1SlopeNum = pick(-4, 4), p.Slant1SlopeDen = 1;
+    p.Slant2Interval = pick(-40, 40), p.Slant2Number = pick(0, 2), p.Slant2MoveX = pick(0, 120);
+    p.Slant2SlopeNum = pick(-6, 6), p.Slant2SlopeDen = pick(1, 3);
+    sets.push_back(p);
+  }
+  return sets;
+}
+
+TFigureOptions LinesStyle() {
+  TFigureOptions options;
+  options.style = TFigureStyle::Lines;
+  return options;
+}
+
+// Slanted samples whose y was rounded lie off their straight line, and so
+// off its image: only the others are held to the path.
+bool OnTheStraightLine(const TFamilyWalk& f, const TDrawParams& p, int64_t along) {
+  if (f.id == TFamilyId::YParallel || f.id == TFamilyId::XParallel) return true;
+  const bool first = f.id == TFamilyId::Slanted1;
+  const int64_t num = first ? p.Slant1SlopeNum : p.Slant2SlopeNum, den = first ? p.Slant1SlopeDen : p.Slant2SlopeDen;
+  return (num * along) % den == 0;
+}
+
+TEST(FigureLines, EverySampleLiesOnTheDrawnPath) {
+  for (const TDrawParams& p : RandomParameterSets(16)) {
+    SCOPED_TRACE("elevation " + std::to_string(p.ElevationDeg) + ", distance " + std::to_string(p.PlaneDistance));
+    for (const bool raster : {false, true}) {
+      TFigureOptions options = LinesStyle();
+      if (raster) options.size = 1300;
+      const TFigureScene scene = BuildFigureScene(p, options, raster, true, "", nullptr);
+      const double toGrid = static_cast<double>(scene.grid) / PictureSize;
+      const TRetinaReadout readout(p);
+      for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
+        const TFamilyWalk& f = readout.Families()[static_cast<size_t>(fi)];
+        if (!f.HasSamples()) continue;
+        const TPictureCurve& path = scene.families[static_cast<size_t>(fi)].lines;
+        for (int64_t line = -f.number; line <= f.number; ++line)
+          for (int64_t along = -f.half; along <= f.half; along += 1 + f.half / 40) {
+            if (!OnTheStraightLine(f, p, along)) continue;
+            const TSampleId sample = f.Sample(line, along);
+            const auto place = PicturePlaceOf(readout.State(), {static_cast<double>(sample.x), static_cast<double>(sample.y)});
+            if (!place) continue;
+            const TPicturePoint onGrid{place->x * toGrid, place->y * toGrid};
+            ASSERT_LT(DistanceToCurve(path, onGrid), kCurveTolerance + 0.01) << "family " << fi << " sample " << sample.x << "," << sample.y;
+          }
+      }
+    }
+  }
+}
+
+TEST(FigureLines, SamplesFarApartAreOneConnectedStroke) {
+  // Close to the eye, neighbouring samples land tens of pixels apart.
+  const TDrawParams p = DefaultsWith({{&TDrawParams::PlaneDistance, 3}, {&TDrawParams::XNumber, 1},
+                                      {&TDrawParams::XInterval, 2}, {&TDrawParams::MoveY, 30},
+                                      {&TDrawParams::YNumber, 0}, {&TDrawParams::Slant1Number, 0},
+                                      {&TDrawParams::Slant2Number, 0}});
+  const TFigureScene scene = BuildFigureScene(p, LinesStyle(), false, true, "", nullptr);
+  const TPictureCurve& lines = scene.families[0].lines;
+  ASSERT_EQ(lines.size(), 3u) << "one piece per line";
+  TProjectionState state = MakeProjectionState(0, 3);
+  const auto a = PicturePlaceOf(state, {0, 0}), b = PicturePlaceOf(state, {0, 1});
+  ASSERT_TRUE(a && b);
+  EXPECT_GT(std::hypot(a->x - b->x, a->y - b->y), 10) << "the samples are far apart";
+  for (const TPolyline& piece : lines)
+    for (size_t i = 1; i < piece.size(); ++i)
+      EXPECT_LE(std::hypot(piece[i].x - piece[i - 1].x, piece[i].y - piece[i - 1].y), 8.0) << "traced between the samples";
+}
+
+TEST(FigureLines, ALineStraightBehindTheEyeSplitsWhereItsImageJumps) {
+  // With the plane behind the eye, the middle y-parallel line runs through
+  // the point straight behind it, where its image jumps across the outer
+  // circle; the lines beside it stay whole.
+  const TDrawParams p = DefaultsWith({{&TDrawParams::PlaneDistance, -50}, {&TDrawParams::XNumber, 1},
+                                      {&TDrawParams::MoveY, 400}, {&TDrawParams::YNumber, 0},
+                                      {&TDrawParams::Slant1Number, 0}, {&TDrawParams::Slant2Number, 0}});
+  const TFigureScene scene = BuildFigureScene(p, LinesStyle(), false, true, "", nullptr);
+  EXPECT_EQ(scene.families[0].lines.size(), 4u);
+}
+
+TEST(FigureCaption, AutoNamesTheViewAndTheSweptValue) {
+  const TDrawParams p = DefaultsWith({{&TDrawParams::ElevationDeg, 30}});
+  EXPECT_EQ(AutoCaption(p), "elevation 30\u00B0, distance 50");
+  EXPECT_EQ(AutoCaption(p, 0), "elevation 30\u00B0, distance 50");
+  EXPECT_EQ(AutoCaption(p, 3), "elevation 30\u00B0, distance 50, x-number 10");
+  TFigureOptions options;
+  options.caption = "Grid";
+  EXPECT_EQ(FigureCaption(options, p), "Grid");
+}
+
+}  // namespace
+}  // namespace pexolar
