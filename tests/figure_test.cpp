@@ -188,9 +188,9 @@ TFigureOptions LinesStyle() {
 
 // Slanted samples whose y was rounded lie off their straight line, and so
 // off its image: only the others are held to the path.
-bool OnTheStraightLine(const TFamilyWalk& f, const TDrawParams& p, int64_t along) {
-  if (f.id == TFamilyId::YParallel || f.id == TFamilyId::XParallel) return true;
-  const bool first = f.id == TFamilyId::Slanted1;
+bool OnTheStraightLine(const TLineFamily& f, const TDrawParams& p, int64_t along) {
+  if (!f.IsSlanted()) return true;
+  const bool first = f.Id() == TFamilyId::Slanted1;
   const int64_t num = first ? p.Slant1SlopeNum : p.Slant2SlopeNum, den = first ? p.Slant1SlopeDen : p.Slant2SlopeDen;
   return (num * along) % den == 0;
 }
@@ -205,11 +205,11 @@ TEST(FigureLines, EverySampleLiesOnTheDrawnPath) {
       const double toGrid = static_cast<double>(scene.grid) / PictureSize;
       const TRetinaReadout readout(p);
       for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
-        const TFamilyWalk& f = readout.Families()[static_cast<size_t>(fi)];
+        const TLineFamily& f = readout.Families()[static_cast<size_t>(fi)];
         if (!f.HasSamples()) continue;
         const TPictureCurve& path = scene.families[static_cast<size_t>(fi)].lines;
-        for (int64_t line = -f.number; line <= f.number; ++line)
-          for (int64_t along = -f.half; along <= f.half; along += 1 + f.half / 40) {
+        for (int64_t line = f.FirstLine(); line <= f.LastLine(); ++line)
+          for (int64_t along = -f.HalfLength(); along <= f.HalfLength(); along += 1 + f.HalfLength() / 40) {
             if (!OnTheStraightLine(f, p, along)) continue;
             const TSampleId sample = f.Sample(line, along);
             const auto place = PicturePlaceOf(readout.State(), {static_cast<double>(sample.x), static_cast<double>(sample.y)});
