@@ -65,8 +65,17 @@ $(WEB_BUILD)/CMakeCache.txt: | deps
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
 	  -DPEXOLAR_NATIVE_PASS_HASHES=$(abspath $(BUILD))/pexolar_pass_hashes
 
-web: deps $(WEB_BUILD)/CMakeCache.txt
+# The threaded module, for pages served with the isolation headers, is a
+# build of its own (every object is compiled for shared memory); it adds its
+# files to the plain build's site.
+$(WEB_BUILD)-threads/CMakeCache.txt: | deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)-threads -DCMAKE_BUILD_TYPE=Release -DPEXOLAR_WERROR=ON \
+	  -DPEXOLAR_BUILD_GUI=OFF -DPEXOLAR_BUILD_BENCH=OFF -DPEXOLAR_BUILD_TESTS=OFF -DPEXOLAR_WEB_THREADS=ON \
+	  -DPEXOLAR_WEB_SITE=$(abspath $(WEB_BUILD))/site
+
+web: deps $(WEB_BUILD)/CMakeCache.txt $(WEB_BUILD)-threads/CMakeCache.txt
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	$(WEB_ENV) cmake --build $(WEB_BUILD)-threads -j $(JOBS)
 
 web-serve: web
 	web/serve.py $(WEB_BUILD)/site --port $(WEB_PORT)
@@ -107,4 +116,4 @@ fuzz-smoke: fuzz
 	done
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_BUILD)-threads

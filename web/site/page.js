@@ -29,7 +29,7 @@ function currentTexts() {
 
 function startWorker() {
   return new Promise((resolve) => {
-    worker = new Worker(new URL('picture_worker.js', import.meta.url), { type: 'module' });
+    worker = new Worker(new URL('picture_worker.js', import.meta.url));
     worker.onmessage = ({ data }) => {
       if (data.type === 'ready') resolve(data);
       else if (data.type === 'drawn') showPass(data);
@@ -211,6 +211,7 @@ function hideReadout() {
 async function main() {
   const ready = await startWorker();
   fields = ready.fields;
+  picture.dataset.threads = ready.threaded ? 'on' : 'off'; // on only where the page is served isolated
   lessons = ready.lessons;
   buildFields();
   for (const lesson of lessons) {

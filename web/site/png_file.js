@@ -2,7 +2,8 @@
 // type, palette and bit depth, the Software text and the 18 parameters as
 // text chunks (iTXt where a value is not ASCII), before the pixels. The
 // module gives the palette, pixels and texts; the browser's own zlib
-// (CompressionStream) compresses the rows.
+// (CompressionStream) compresses the rows. A classic script for the
+// page's worker: it defines encodePng.
 
 const CRC_TABLE = (() => {
   const table = new Uint32Array(256);
@@ -62,7 +63,7 @@ async function zlib(bytes) {
 
 // The PNG's bytes for {palette ([r,g,b,...] or null), pixels (indices, or
 // RGB triples), texts ([[key, value], ...])} of a width x height picture.
-export async function encodePng({ palette, pixels, texts }, width, height) {
+async function encodePng({ palette, pixels, texts }, width, height) {
   const ihdr = new Uint8Array(13);
   const header = new DataView(ihdr.buffer);
   header.setUint32(0, width);

@@ -48,6 +48,7 @@ describe('the picture is the desktop\'s', () => {
     { name: 'defaults', params: {} },
     { name: 'a link with elevation and a slanted family', params: { 'elevation-deg': 30, 'slant1-number': 2 } },
     { name: 'the plane behind the eye', params: { 'plane-distance': -50, 'elevation-deg': 120 } },
+    { name: 'a dense grid, drawn on every core', params: { 'x-interval': 1, 'x-number': 400, 'move-y': 400, 'y-interval': 1, 'y-number': 400, 'move-x': 400, 'elevation-deg': 30 } },
     { name: 'both slanted families, steep', params: { 'slant1-number': 3, 'slant1-slope-num': 7, 'slant2-number': 2 } },
   ];
   for (const { name, params } of cases) {
@@ -55,6 +56,7 @@ describe('the picture is the desktop\'s', () => {
       const query = new URLSearchParams(params).toString();
       await withPage(`${server.address}${query ? `?${query}` : ''}`, async (page) => {
         assert.equal(await passEnded(page), 'done');
+        assert.equal(await page.getAttribute('#picture', 'data-threads'), 'on');
         for (const [option, value] of Object.entries(params))
           assert.equal(await page.inputValue(`#field-${option}`), String(value));
         assert.equal(await canvasHash(page), nativePictureHash(params));
@@ -195,6 +197,7 @@ test('served without the isolation headers, as a plain static host would', async
     await withPage(plain.address, async (page) => {
       assert.equal(await passEnded(page), 'done');
       assert.equal(await page.evaluate(() => crossOriginIsolated), false);
+      assert.equal(await page.getAttribute('#picture', 'data-threads'), 'off');
       assert.equal(await canvasHash(page), nativePictureHash({}));
     });
   } finally {
