@@ -6,6 +6,7 @@
 // site's size compressed.
 import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { openPage, passEnded, site, sourceRoot, startBrowser, startServer } from '../web/tests/browser.js';
@@ -21,12 +22,13 @@ function median(values) {
 }
 
 function nativeMs() {
-  const json = execFileSync(join(build, 'pexolar_bench'),
-    ['--benchmark_filter=^Pass/(Default|Dense)_fast$', '--benchmark_format=json', '--benchmark_repetitions=5',
-      '--benchmark_report_aggregates_only=true'], { maxBuffer: 1 << 24 }).toString();
-  const rows = JSON.parse(json).benchmarks.filter((b) => b.aggregate_name === 'median');
-  const ms = (name) => rows.find((b) => b.run_name.includes(name)).real_time; // in ms: the benchmark's unit
-  return { default: ms('Default_fast'), dense: ms('Dense_fast') };
+  const out = join(tmpdir(), `pexolar-web-bench-${process.pid}.json`);
+  execFileSync(join(build, 'pexolar_bench'),
+    ['--benchmark_filter=^Pass/(Default|Dense)_fast', `--benchmark_out=${out}`, '--benchmark_out_format=json',
+      '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'], { stdio: 'ignore' });
+  const rows = JSON.parse(readFileSync(out, 'utf8')).benchmarks.filter((b) => b.aggregate_name === 'median');
+  const ms = (name) => rows.find((b) => b.run_name.startsWith(name)).real_time; // the benchmark's unit is ms
+  return { default: ms('Pass/Default_fast'), dense: ms('Pass/Dense_fast') };
 }
 
 // Median of the page's own pass times (the worker's clock) for one link.
@@ -52,7 +54,10 @@ async function sliderRedraws(page, address) {
     const picture = document.getElementById('picture');
     const slider = document.getElementById('elevation-slider');
     let done = 0;
-    new MutationObserver(() => picture.dataset.state === 'done' && done++).observe(picture, { attributes: true });
+    // A pass ends where the state leaves "running" (the next may start in the same task).
+    new MutationObserver((records) => {
+      for (const r of records) if (r.oldValue === 'running') done++;
+    }).observe(picture, { attributeFilter: ['data-state'], attributeOldValue: true });
     const start = performance.now();
     let step = 0;
     while (performance.now() - start < 2000) {
@@ -81,25 +86,34 @@ function siteKilobytesCompressed() {
   return bytes / 1000;
 }
 
-const server = await startServer();
-const browser = await startBrowser();
-const { page } = await openPage(browser, server.address);
-const web = {
-  default: await pagePassMs(page, server.address, {}, 30),
-  dense: await pagePassMs(page, server.address, dense, 5),
-};
+// Both ways the page can be served: with the isolation headers (the
+// threaded module) and without them (the plain one).
+const results = {};
+for (const plain of [false, true]) {
+  const server = await startServer({ plain });
+  const browser = await startBrowser();
+  const { page } = await openPage(browser, server.address);
+  console.error(`page passes (${plain ? 'plain' : 'isolated'})…`);
+  results[plain ? 'plain' : 'isolated'] = {
+    default: await pagePassMs(page, server.address, {}, 30),
+    dense: await pagePassMs(page, server.address, dense, 5),
+    redraws: await sliderRedraws(page, server.address),
+    first: await firstPictureMs(page, server.address),
+  };
+  await browser.close();
+  server.stop();
+}
+console.error('native passes…');
 const native = nativeMs();
-const redraws = await sliderRedraws(page, server.address);
-const first = await firstPictureMs(page, server.address);
-await browser.close();
-server.stop();
 
 const cpu = readFileSync('/proc/cpuinfo', 'utf8').match(/model name\s*:\s*(.*)/)[1];
 console.log(`machine: ${cpu}, ${readFileSync('/proc/cpuinfo', 'utf8').match(/^processor/gm).length} cores`);
-console.log('| measure | page | native | ratio | target |');
-console.log('|---|---|---|---|---|');
-console.log(`| default picture, one pass | ${web.default.toFixed(2)} ms | ${native.default.toFixed(2)} ms | ${(web.default / native.default).toFixed(2)}x | within 3x |`);
-console.log(`| dense grid (32 M samples), one pass | ${web.dense.toFixed(0)} ms | ${native.dense.toFixed(0)} ms | ${(web.dense / native.dense).toFixed(2)}x | < 500 ms |`);
-console.log(`| slider redraws per second | ${redraws.toFixed(0)} | | | >= 30 |`);
-console.log(`| page load to first picture | ${first.toFixed(0)} ms | | | < 1000 ms |`);
-console.log(`| site compressed (gzip -9) | ${siteKilobytesCompressed().toFixed(0)} kB | | | < 400 kB |`);
+console.log('| measure | page, isolated (threads) | page, plain host | native | ratio (isolated, plain) | target |');
+console.log('|---|---|---|---|---|---|');
+const { isolated: i, plain: p } = results;
+const ratio = (a, b) => `${(a / b).toFixed(2)}x`;
+console.log(`| default picture, one pass | ${i.default.toFixed(2)} ms | ${p.default.toFixed(2)} ms | ${native.default.toFixed(2)} ms | ${ratio(i.default, native.default)}, ${ratio(p.default, native.default)} | within 3x |`);
+console.log(`| dense grid (32 M samples), one pass | ${i.dense.toFixed(0)} ms | ${p.dense.toFixed(0)} ms | ${native.dense.toFixed(0)} ms | ${ratio(i.dense, native.dense)}, ${ratio(p.dense, native.dense)} | < 500 ms |`);
+console.log(`| slider redraws per second | ${i.redraws.toFixed(0)} | ${p.redraws.toFixed(0)} | | | >= 30 |`);
+console.log(`| page load to first picture | ${i.first.toFixed(0)} ms | ${p.first.toFixed(0)} ms | | | < 1000 ms |`);
+console.log(`| site compressed (gzip -9) | ${siteKilobytesCompressed().toFixed(0)} kB | | | | < 400 kB |`);

@@ -32,6 +32,15 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class SiteServer(http.server.ThreadingHTTPServer):
+    """Quiet about browsers that hang up mid-file (a page left while loading)."""
+
+    def handle_error(self, request, client_address):
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description="Serve the Pexolar page on 127.0.0.1")
     parser.add_argument("folder")
@@ -40,7 +49,7 @@ def main():
     args = parser.parse_args()
     handler = functools.partial(SiteHandler, directory=args.folder)
     SiteHandler.isolated = not args.plain
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
+    server = SiteServer(("127.0.0.1", args.port), handler)
     print(f"http://127.0.0.1:{server.server_address[1]}/index.html", flush=True)
     try:
         server.serve_forever()

@@ -55,12 +55,20 @@ function ask(request) {
 // waits, and only the newest waits.
 function draw() {
   const request = { type: 'draw', texts: currentTexts(), overlay: overlayParts() };
-  history.replaceState(null, '', location.pathname + queryFromTexts(request.texts, fields));
+  followAddress(request.texts);
   if (running) {
     waiting = request;
     return;
   }
   send(request);
+}
+
+// The address follows the texts, a moment after the last change: browsers
+// refuse an address changed at every step of a dragged slider.
+let addressTimer = 0;
+function followAddress(texts) {
+  clearTimeout(addressTimer);
+  addressTimer = setTimeout(() => history.replaceState(null, '', location.pathname + queryFromTexts(texts, fields)), 200);
 }
 
 function send(request) {

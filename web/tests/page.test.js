@@ -83,9 +83,10 @@ test('dragging the slider redraws as it goes and ends on its picture', async () 
     await passEnded(page);
     await page.evaluate(() => {
       window.passes = 0;
-      new MutationObserver(() => {
-        if (document.getElementById('picture').dataset.state === 'done') window.passes++;
-      }).observe(document.getElementById('picture'), { attributes: true });
+      // A pass ends where the state leaves "running" (the next may start in the same task).
+      new MutationObserver((records) => {
+        for (const r of records) if (r.oldValue === 'running') window.passes++;
+      }).observe(document.getElementById('picture'), { attributeFilter: ['data-state'], attributeOldValue: true });
     });
     const box = await page.locator('#elevation-slider').boundingBox();
     await page.mouse.move(box.x + 2, box.y + box.height / 2);
