@@ -105,7 +105,8 @@ function showPass({ result, ms, rgba, overlay }) {
     message.hidden = true;
     message.replaceChildren();
   }
-  $('status').textContent = `Drawn in ${ms.toFixed(1)} ms.`;
+  $('status').textContent =
+    result.state === 'error' ? `The pass stopped after ${ms.toFixed(1)} ms.` : `Drawn in ${ms.toFixed(1)} ms.`;
   if (!firstPictureShown) {
     firstPictureShown = true;
     performance.mark('first-picture');
