@@ -40,9 +40,10 @@ async function pagePassMs(page, address, params, times) {
     await page.evaluate(() => (document.getElementById('picture').dataset.state = 'asked'));
     await page.click('#draw');
     await passEnded(page);
-    samples.push(Number((await page.textContent('#status')).match(/([\d.]+) ms/)[1]));
+    samples.push([Number((await page.textContent('#status')).match(/([\d.]+) ms/)[1]),
+      Number(await page.getAttribute('#picture', 'data-pass-ms'))]);
   }
-  return median(samples);
+  return { whole: median(samples.map((s) => s[0])), pass: median(samples.map((s) => s[1])) };
 }
 
 // Passes the page finishes per second while the slider moves a degree at a
@@ -112,8 +113,10 @@ console.log('| measure | page, isolated (threads) | page, plain host | native | 
 console.log('|---|---|---|---|---|---|');
 const { isolated: i, plain: p } = results;
 const ratio = (a, b) => `${(a / b).toFixed(2)}x`;
-console.log(`| default picture, one pass | ${i.default.toFixed(2)} ms | ${p.default.toFixed(2)} ms | ${native.default.toFixed(2)} ms | ${ratio(i.default, native.default)}, ${ratio(p.default, native.default)} | within 3x |`);
-console.log(`| dense grid (32 M samples), one pass | ${i.dense.toFixed(0)} ms | ${p.dense.toFixed(0)} ms | ${native.dense.toFixed(0)} ms | ${ratio(i.dense, native.dense)}, ${ratio(p.dense, native.dense)} | < 500 ms |`);
+for (const [name, key, digits] of [['default picture', 'default', 2], ['dense grid (32 M samples)', 'dense', 0]]) {
+  console.log(`| ${name}, the pass | ${i[key].pass.toFixed(digits)} ms | ${p[key].pass.toFixed(digits)} ms | ${native[key].toFixed(digits)} ms | ${ratio(i[key].pass, native[key])}, ${ratio(p[key].pass, native[key])} | ${key === 'default' ? 'within 3x' : '< 500 ms'} |`);
+  console.log(`| ${name}, the worker's whole request | ${i[key].whole.toFixed(digits)} ms | ${p[key].whole.toFixed(digits)} ms | | | |`);
+}
 console.log(`| slider redraws per second | ${i.redraws.toFixed(0)} | ${p.redraws.toFixed(0)} | | | >= 30 |`);
 console.log(`| page load to first picture | ${i.first.toFixed(0)} ms | ${p.first.toFixed(0)} ms | | | < 1000 ms |`);
 console.log(`| site compressed (gzip -9) | ${siteKilobytesCompressed().toFixed(0)} kB | | | | < 400 kB |`);

@@ -5,6 +5,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -62,7 +63,7 @@ val Texts(const TParamTexts& texts) {
 class TPicturePage {
  public:
   // Runs a pass with the 18 texts (in the table's order) and returns
-  // {state: "done"|"error", message, explanation, description}.
+  // {state: "done"|"error", message, explanation, description, passMs}.
   val Draw(const val& textList) {
     for (size_t i = 0; i < kDrawParamCount; ++i) texts_[i] = textList[i].as<std::string>();
     canvas_ = TCanvas();
@@ -70,6 +71,7 @@ class TPicturePage {
     readout_.reset();
     val result = val::object();
     std::string error;
+    const auto start = std::chrono::steady_clock::now();
     try {
       RunFastDrawingPass(canvas_, [&] { return ConvertParamTexts(texts_); });
       result.set("state", "done");
@@ -79,6 +81,8 @@ class TPicturePage {
       result.set("message", error);
       result.set("explanation", ExplanationOf(e, texts_));
     }
+    // The pass alone, as the native benchmark times it.
+    result.set("passMs", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     try {
       params_ = ConvertParamTexts(texts_);
       readout_.emplace(*params_);

@@ -111,6 +111,7 @@ function showPass({ result, ms, rgba, overlay }) {
     firstPictureShown = true;
     performance.mark('first-picture');
   }
+  picture.dataset.passMs = result.passMs.toFixed(3); // the pass alone, for benchmarks
   picture.dataset.state = result.state;
   if (waiting) {
     const next = waiting;
