@@ -6,12 +6,15 @@ share memory between threads).
     web/serve.py build-web/site [--port 8080] [--plain]
 
 --plain leaves the headers out, as a plain static host would. --port 0 takes
-a free port; the first line printed is the page's address.
+a free port; the first line printed is the page's address. --stop-with-stdin
+ends the server when its standard input closes (the tests' server goes with
+the test run, however that ends).
 """
 import argparse
 import functools
 import http.server
 import sys
+import threading
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
@@ -46,11 +49,17 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--port", type=int, default=8080)
     parser.add_argument("--plain", action="store_true", help="without the isolation headers")
+    parser.add_argument("--stop-with-stdin", action="store_true", help="stop when standard input closes")
     args = parser.parse_args()
     handler = functools.partial(SiteHandler, directory=args.folder)
     SiteHandler.isolated = not args.plain
     server = SiteServer(("127.0.0.1", args.port), handler)
     print(f"http://127.0.0.1:{server.server_address[1]}/index.html", flush=True)
+    if args.stop_with_stdin:
+        def stop_at_end_of_input():
+            sys.stdin.read()
+            server.shutdown()
+        threading.Thread(target=stop_at_end_of_input, daemon=True).start()
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -14,9 +14,9 @@ export const renderProgram = process.env.PEXOLAR_RENDER ?? join(sourceRoot, 'bui
 // The server for the site, with or without the isolation headers; resolves
 // to {address, stop}.
 export async function startServer({ plain = false } = {}) {
-  const args = [join(sourceRoot, 'web', 'serve.py'), site, '--port', '0'];
+  const args = [join(sourceRoot, 'web', 'serve.py'), site, '--port', '0', '--stop-with-stdin'];
   if (plain) args.push('--plain');
-  const server = spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  const server = spawn('python3', args, { stdio: ['pipe', 'pipe', 'inherit'] }); // ends when this process does
   const [chunk] = await once(server.stdout, 'data');
   const address = chunk.toString().split('\n')[0].trim();
   return { address, stop: () => server.kill() };
