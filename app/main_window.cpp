@@ -212,6 +212,11 @@ void TForm1::ToggleGhost() {
   ShowPicture();
 }
 
+void TForm1::SetProjection(EProjection projection) {
+  layout_.projection = projection;
+  RunPass();
+}
+
 void TForm1::ToggleOverlayPart(unsigned part) {
   overlayParts_ ^= part;
   ShowOverlay();
@@ -220,7 +225,7 @@ void TForm1::ToggleOverlayPart(unsigned part) {
 const TPlaneGeometry* TForm1::Geometry() {
   if (!geometry_ && readout_) {
     try {
-      geometry_ = std::make_shared<const TPlaneGeometry>(ConvertParamTexts(passTexts_));
+      geometry_ = std::make_shared<const TPlaneGeometry>(ConvertParamTexts(passTexts_), layout_);
     } catch (const std::exception&) {
       // The texts no longer convert: nothing to name or draw.
     }
@@ -258,7 +263,7 @@ void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
                             : colour == qRgb(255, 0, 0) ? TPixelShade::Red
                                                         : TPixelShade::White;
   readoutLabel_->setText(
-      QString::fromStdString(ReadoutText(readout_.get(), pixel->x(), pixel->y(), shade, Geometry())));
+      QString::fromStdString(ReadoutText(readout_.get(), pixel->x(), pixel->y(), shade, Geometry(), layout_)));
   readoutLabel_->adjustSize();
   const QScreen* screen = QGuiApplication::screenAt(globalPos);
   if (!screen) screen = this->screen();
@@ -266,7 +271,7 @@ void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
                                    [this](const QRect& place) { return ReadoutCrowding(place); }));
   readoutLabel_->show();
   if (planView_ && readout_) {
-    planView_->SetMarker(PlanePointAt(readout_->State(), {pixel->x() + 0.5, pixel->y() + 0.5}));
+    planView_->SetMarker(PlanePointAt(readout_->State(), {pixel->x() + 0.5, pixel->y() + 0.5}, layout_));
   }
 }
 
@@ -293,10 +298,9 @@ void TForm1::PointerOnPlan(std::optional<TPlanePointF> point) {
     // The dot of the whole-numbered point nearest to the pointer.
     TProjectionState state = readout_->State();
     const auto x = static_cast<int32_t>(std::lround(point->x)), y = static_cast<int32_t>(std::lround(point->y));
-    if (const std::optional<double> phi = ProjectToRetina(state, x, y)) {
-      const TDotCentre dot = RetinaDotCentre(*phi, state.AzimuthCos, state.AzimuthSin);
-      marker = QPoint(dot.px, dot.py);
-    }
+    if (const std::optional<double> phi = ProjectToRetina(state, x, y))
+      if (const std::optional<TDotCentre> dot = RetinaDotCentreIn(layout_, *phi, state.AzimuthCos, state.AzimuthSin))
+        marker = QPoint(dot->px, dot->py);
   }
   Image1->SetMarker(marker);
 }
@@ -403,7 +407,8 @@ void TForm1::RunPass() {
   // A short pass is over before the progress delay ends; the window handles
   // no event meanwhile, so the screen changes once and no input is taken.
   std::future<void> pass = RunWatchedJob(
-      control, [this, &read, &control] { services_.drawingPass(canvas_, read, &control); }, services_.progressDelay,
+      control, [this, &read, &control] { services_.drawingPass(canvas_, read, &control, layout_); },
+      services_.progressDelay,
       [this, &control](const TJobOver& jobOver) {
         // The modal dialog takes the mouse: a drag of the thumb ends here.
         ScrollBar1->CancelMouseMode();
@@ -417,7 +422,7 @@ void TForm1::RunPass() {
   // The readout and the plan view follow the pass; the last pass's overlays go.
   try {
     const TDrawParams params = ConvertParamTexts(texts);
-    readout_ = std::make_shared<const TRetinaReadout>(params);
+    readout_ = std::make_shared<const TRetinaReadout>(params, layout_);
   } catch (const std::exception&) {
     readout_.reset();  // the pass stopped at a field; the error comes below
   }

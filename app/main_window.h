@@ -24,6 +24,7 @@
 #include "render/drawing_pass.h"
 #include "render/fast_pass.h"
 #include "render/pass_control.h"
+#include "render/picture_layout.h"
 
 #include "render/picture_overlay.h"
 #include "render/plane_geometry.h"
@@ -45,7 +46,7 @@ class TPlanView;
 // Runs one drawing pass on the canvas with the given parameter reader,
 // reporting to the control and stopping when it asks to. Runs on a thread of
 // its own, so it must not touch any widget.
-using TDrawingPass = std::function<void(TCanvas&, const TReadDrawParams&, TPassControl*)>;
+using TDrawingPass = std::function<void(TCanvas&, const TReadDrawParams&, TPassControl*, const TPictureLayout&)>;
 
 // What the window leaves to the outside: the error box, the save dialog, the
 // drawing pass itself, and how long a pass runs before its progress dialog
@@ -129,6 +130,10 @@ class TForm1 : public QWidget {
   // or copied), until switched off.
   void ToggleGhost();
   bool HasGhost() const { return ghost_ != nullptr; }
+  // The projection the picture is drawn in (the "Projection" submenu);
+  // equidistant at start. Choosing one draws the picture again in it.
+  EProjection Projection() const { return layout_.projection; }
+  void SetProjection(EProjection projection);
 
   // Runs a handler unless a pass is running; an error escaping it goes to
   // the error box.
@@ -218,6 +223,7 @@ class TForm1 : public QWidget {
   std::shared_ptr<const TPlaneGeometry> geometry_;  // of the last pass's parameters, see Geometry()
   unsigned overlayParts_ = OverlayNone;
   std::unique_ptr<TCanvas> ghost_;  // the picture kept as a ghost, if any
+  TPictureLayout layout_;           // the picture's projection; its size is always the default
   // Both are windows of their own, outside the form's tree of widgets.
   std::unique_ptr<QLabel> readoutLabel_;
   std::unique_ptr<TPlanView> planView_;

@@ -4,21 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "render/family_names.h"
 #include "render/retina_readout.h"
 
 namespace pexolar {
 
 namespace {
-
-const char* FamilyWords(TFamilyId family) {
-  switch (family) {
-    case TFamilyId::YParallel: return "parallel to the y axis";
-    case TFamilyId::XParallel: return "parallel to the x axis";
-    case TFamilyId::Slanted1: return "of the first family y = ax + b";
-    case TFamilyId::Slanted2: return "of the second family y = ax + b";
-  }
-  return "";
-}
 
 // A whole count, exactly as far as long double holds it (counts can pass 2^63).
 QString Count(long double n) {
@@ -38,14 +29,16 @@ QString PassDescription(const TRetinaReadout* readout, const TPassOutcome& outco
     sentences << QString("Elevation %1 degrees, distance %2.")
                      .arg(QString::number(state.ElevationRad * 180 / kPiD, 'g', 10))
                      .arg(state.PlaneDistance);
+    if (const EProjection projection = readout->Layout().projection; projection != EProjection::Equidistant)
+      sentences << QString("In the %1 projection.").arg(QString::fromUtf8(ProjectionName(projection).data()));
     QStringList drawn;
     long double samples = 0;
     for (int fi = 0; fi < readout->DrawnFamilies(); ++fi) {
-      const TFamilyWalk& f = readout->Families()[static_cast<size_t>(fi)];
+      const TLineFamily& f = readout->Families()[static_cast<size_t>(fi)];
       if (!f.HasSamples()) continue;
-      const long double lines = 2.0L * f.number + 1, perLine = 2.0L * f.half + 1;
+      const long double lines = static_cast<long double>(f.LineCount()), perLine = static_cast<long double>(f.SampleCount());
       samples += lines * perLine;
-      drawn << QString("%1 lines %2, %3 samples each").arg(Count(lines), FamilyWords(f.id), Count(perLine));
+      drawn << QString("%1 lines %2, %3 samples each").arg(Count(lines), NamesOf(f.Id()).passWords, Count(perLine));
     }
     if (drawn.isEmpty()) {
       sentences << "No line has a sample: only the circles and the gaze are drawn.";

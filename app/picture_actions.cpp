@@ -37,7 +37,7 @@ void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(CanvasImage(
 
 void TForm1::CopyCommandLine() {
   QGuiApplication::clipboard()->setText(QString::fromStdString(
-      RenderCommandLine(FieldTexts(), "pexolar.png", QFile::encodeName(RenderProgramForThisRun()).toStdString())));
+      RenderCommandLine(FieldTexts(), "pexolar.png", QFile::encodeName(RenderProgramForThisRun()).toStdString(), layout_)));
 }
 
 void TForm1::SaveParams() {
@@ -77,6 +77,7 @@ void TForm1::ExportSweep() {
   lastSweep_ = *choice;
   TSweepJob job = SweepJobFor(choice->param.toStdString(), choice->from.toStdString(), choice->to.toStdString(),
                               choice->step.toStdString(), LocalName(choice->fileName), FieldTexts());
+  job.layout = layout_;
 
   // Like a pass: on a thread of its own, with the window taking no input.
   passRunning_ = true;

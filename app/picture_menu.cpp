@@ -1,5 +1,6 @@
 #include "app/picture_menu.h"
 
+#include <QActionGroup>
 #include <string_view>
 
 #include "app/main_window.h"
@@ -25,6 +26,18 @@ const std::vector<TPictureMenuItem>& PictureMenuItems() {
 
 namespace {
 
+// What each projection shows, for its item's tooltip.
+const char* ProjectionHint(EProjection projection) {
+  switch (projection) {
+    case EProjection::Equidistant: return "The retina's own picture: angles from the gaze kept as distances";
+    case EProjection::Gnomonic: return "A pinhole camera's flat picture: straight lines stay straight, only the front is seen";
+    case EProjection::Stereographic: return "Angles kept: circles stay circles; everything but straight behind";
+    case EProjection::EqualArea: return "Areas kept: the whole sphere of directions in a disc";
+    case EProjection::Orthographic: return "The front half as a globe seen from afar";
+  }
+  return "";
+}
+
 // What the picture teaches, drawn over it on the screen only: the "Show"
 // submenu's switches with their keys (the form's own shortcuts), and the ghost.
 void AddShowItems(QMenu& menu, TForm1& form) {
@@ -46,6 +59,27 @@ void AddShowItems(QMenu& menu, TForm1& form) {
   ghost->setCheckable(true);
   ghost->setChecked(form.HasGhost());
   QObject::connect(ghost, &QAction::triggered, &form, [&form] { form.ToggleGhost(); });
+}
+
+// How the picture lays out the directions, one of the projections; the
+// picture is drawn again in the one chosen.
+void AddProjectionItems(QMenu& menu, TForm1& form) {
+  QMenu* projections = menu.addMenu("Projection");
+  projections->setObjectName("ProjectionMenu");
+  auto* group = new QActionGroup(projections);
+  group->setExclusive(true);
+  for (const EProjection p : kProjections) {
+    const std::string_view name = ProjectionName(p);
+    QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    text[0] = text[0].toUpper();
+    QAction* action = projections->addAction(text);
+    action->setObjectName("Projection-" + text.toLower());
+    action->setCheckable(true);
+    action->setChecked(form.Projection() == p);
+    action->setToolTip(QString::fromUtf8(ProjectionHint(p)));
+    group->addAction(action);
+    QObject::connect(action, &QAction::triggered, &form, [&form, p] { form.Handle([&form, p] { form.SetProjection(p); }); });
+  }
 }
 
 }  // namespace
@@ -73,7 +107,10 @@ std::unique_ptr<QMenu> BuildPictureMenu(TForm1& form) {
     action->setShortcutContext(Qt::WidgetShortcut);
     action->setShortcutVisibleInContextMenu(true);
     QObject::connect(action, &QAction::triggered, &form, [&form, handler = item.handler] { form.Handle(handler); });
-    if (std::string_view(item.name) == "ViewLarge") AddShowItems(*menu, form);
+    if (std::string_view(item.name) == "ViewLarge") {
+      AddShowItems(*menu, form);
+      AddProjectionItems(*menu, form);
+    }
   }
   menu->addSeparator();
   QMenu* lessons = menu->addMenu("Lessons");

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/family_names.h"
 #include "app/focus_frame.h"
+#include "render/family_names.h"
 
 namespace pexolar {
 
@@ -114,10 +114,10 @@ void TPlanView::FitToPass() {
       x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     };
     for (int fi = 0; fi < readout_->DrawnFamilies(); ++fi) {
-      const TFamilyWalk& f = readout_->Families()[fi];
+      const TLineFamily& f = readout_->Families()[fi];
       if (!f.HasSamples()) continue;
-      for (int64_t line : {-f.number, f.number})
-        for (int64_t along : {-f.half, f.half}) {
+      for (int64_t line : {f.FirstLine(), f.LastLine()})
+        for (int64_t along : {-f.HalfLength(), f.HalfLength()}) {
           const TPlanePointF p = f.Straight(line, static_cast<long double>(along));
           take(p.x, p.y);
         }
@@ -178,33 +178,15 @@ void TPlanView::DrawFamilies(QPainter& painter) const {
   const TPlanMapping& m = mapping_;
   const double vx0 = m.PlaneX(0), vx1 = m.PlaneX(m.width), vy0 = m.PlaneY(m.height), vy1 = m.PlaneY(0);
   for (int fi = 0; fi < readout_->DrawnFamilies(); ++fi) {
-    const TFamilyWalk& f = readout_->Families()[fi];
+    const TLineFamily& f = readout_->Families()[fi];
     if (!f.HasSamples()) continue;
-    const double half = static_cast<double>(f.half);
-    // The lines' coordinates that can show: x, y or the intercept b.
-    double c0, c1;
-    if (f.id == TFamilyId::YParallel) c0 = vx0, c1 = vx1;
-    else if (f.id == TFamilyId::XParallel) c0 = vy0, c1 = vy1;
-    else {
-      const double xa = std::max(-half, vx0), xb = std::min(half, vx1);
-      if (xa > xb) continue;
-      const double a = static_cast<double>(f.slope);
-      c0 = vy0 - std::max(a * xa, a * xb), c1 = vy1 - std::min(a * xa, a * xb);
-    }
-    int64_t first = -f.number, last = f.number;
-    const bool wraps = std::fabs(static_cast<double>(f.interval)) * static_cast<double>(f.number) > 2147483647.0;
-    if (f.interval == 0) {
-      last = first;
-    } else if (!wraps) {
-      double lo = c0 / f.interval, hi = c1 / f.interval;
-      if (lo > hi) std::swap(lo, hi);
-      first = static_cast<int64_t>(std::max<double>(static_cast<double>(first), std::ceil(lo)));
-      last = static_cast<int64_t>(std::min<double>(static_cast<double>(last), std::floor(hi)));
-    }
-    if (first > last) continue;
+    const double half = static_cast<double>(f.HalfLength());
+    const TLineRange lines = f.LinesCrossing(vx0, vx1, vy0, vy1);
+    if (lines.Empty()) continue;
+    const int64_t first = lines.first, last = lines.last;
     const double count = static_cast<double>(last - first) + 1;
     const int64_t stride = static_cast<int64_t>(std::max(1.0, std::ceil(count / (kMaxLinesPerPixel * m.width))));
-    painter.setPen(QPen(FamilyColor(f.id), 1));
+    painter.setPen(QPen(FamilyColor(f.Id()), 1));
     for (int64_t line = first; line <= last && line >= first; line += stride) {
       const TPlanePointF a = f.Straight(line, -half), b = f.Straight(line, half);
       double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
@@ -213,8 +195,8 @@ void TPlanView::DrawFamilies(QPainter& painter) const {
     }
   }
   if (picked_) {
-    const TFamilyWalk& f = readout_->Families()[static_cast<int>(picked_->family)];
-    const double half = static_cast<double>(f.half);
+    const TLineFamily& f = readout_->Families()[static_cast<int>(picked_->family)];
+    const double half = static_cast<double>(f.HalfLength());
     const TPlanePointF a = f.Straight(picked_->line, -half), b = f.Straight(picked_->line, half);
     double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
     if (ClipSegment(x0, y0, x1, y1, vx0, vx1, vy0, vy1)) {
@@ -292,10 +274,10 @@ void TPlanView::DrawLegend(QPainter& painter) const {
                         .arg(readout_->State().PlaneDistance)};
   std::vector<QColor> colours{Qt::transparent};
   for (int fi = 0; fi < readout_->DrawnFamilies(); ++fi) {
-    const TFamilyWalk& f = readout_->Families()[fi];
+    const TLineFamily& f = readout_->Families()[fi];
     if (!f.HasSamples()) continue;
-    texts << FamilyName(f.id);
-    colours.push_back(FamilyColor(f.id));
+    texts << NamesOf(f.Id()).legend;
+    colours.push_back(FamilyColor(f.Id()));
   }
   int wide = 0;
   for (const QString& t : texts) wide = std::max(wide, metrics.horizontalAdvance(t) + 20);

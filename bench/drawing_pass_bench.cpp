@@ -128,6 +128,30 @@ BENCHMARK_CAPTURE(Pass, HeavyFullOneSampleLinesLongest_fast, true, OneSampleLine
 BENCHMARK_CAPTURE(Pass, HeavyFullLevelSlanted_fast, true, LevelSlanted(100000000))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Pass, HeavyFullLevelSlantedLongest_fast, true, LevelSlanted(kLongest))->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Another projection: the program's pass in it (the "fast" column), which
+// walks every sample since the fast pass's proofs are for the equidistant
+// picture, against the plain pass of the same parameters in the equidistant
+// picture, in the same run.
+void ProjectionPass(benchmark::State& state, bool inProjection, EProjection projection, TDrawParams params) {
+  TCanvas canvas;
+  for (auto _ : state) {
+    if (inProjection) RunFastDrawingPass(canvas, [&] { return params; }, nullptr, {PictureSize, projection});
+    else RunDrawingPass(canvas, [&] { return params; });
+    benchmark::DoNotOptimize(canvas.Rgb().data());
+  }
+  state.counters["samples/s"] =
+      benchmark::Counter(SamplesOf(params) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK_CAPTURE(ProjectionPass, GnomonicTiltedCut_fast, true, EProjection::Gnomonic, DenseTilted(1000))
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(ProjectionPass, GnomonicTiltedCut_plain, false, EProjection::Gnomonic, DenseTilted(1000))
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(ProjectionPass, StereographicTiltedCut_fast, true, EProjection::Stereographic, DenseTilted(1000))
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(ProjectionPass, StereographicTiltedCut_plain, false, EProjection::Stereographic, DenseTilted(1000))
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The console table, then for each case measured both ways how many times
 // faster the fast pass was, in wall-clock time per pass.
 class TRatioReporter : public benchmark::ConsoleReporter {

@@ -27,6 +27,7 @@
 #include "render/canvas.h"
 #include "render/fast_pass.h"
 #include "render/ghost.h"
+#include "render/picture_layout.h"
 #include "render/picture_overlay.h"
 #include "render/plane_geometry.h"
 #include "render/readout_text.h"
@@ -68,6 +69,7 @@ struct TRequest {
   std::optional<std::array<int, 2>> at;  // print the readout of this pixel (column, row)
   unsigned overlay = OverlayNone;     // parts of the geometry drawn over the picture
   std::optional<TParamTexts> ghost;   // an earlier picture's parameters, drawn light underneath
+  TPictureLayout layout;              // the picture's projection
 };
 
 // Column and row from "X,Y", each 0 to 499.
@@ -87,12 +89,13 @@ std::optional<std::array<int, 2>> ParsePixel(const std::string& text) {
 
 // Runs the pass on a worker while this thread watches for an interrupt and
 // keeps the progress line up to date.
-void DrawWatched(TCanvas& canvas, const TReadDrawParams& read, std::ostream& err, const TRenderTerminal& terminal) {
+void DrawWatched(TCanvas& canvas, const TReadDrawParams& read, const TPictureLayout& layout, std::ostream& err,
+                 const TRenderTerminal& terminal) {
   constexpr std::chrono::milliseconds kLook{100};  // how often the line and the interrupt are looked at
   TPassControl control;
   int shown = -1;
   std::future<void> pass = RunWatchedJob(
-      control, [&] { RunFastDrawingPass(canvas, read, &control); }, kLook, [&](const TJobOver& passOver) {
+      control, [&] { RunFastDrawingPass(canvas, read, &control, layout); }, kLook, [&](const TJobOver& passOver) {
         do {
           if (terminal.interrupted && *terminal.interrupted) control.cancelRequested = true;
           const int percent = static_cast<int>(control.fractionDone * 100);
@@ -161,6 +164,15 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
   if (const TScannedOption* at = LastGiven(app, scanned, "--at")) {
     request.at = ParsePixel(*at->value);
     if (!request.at) problems.push_back("--at: '" + *at->value + "' is not a pixel X,Y with X and Y from 0 to 499");
+  }
+  if (const TScannedOption* projection = LastGiven(app, scanned, "--projection")) {
+    if (const std::optional<EProjection> chosen = ProjectionFromName(*projection->value)) {
+      request.layout.projection = *chosen;
+    } else {
+      std::string names;
+      for (const EProjection p : kProjections) names.append(names.empty() ? "" : ", ").append(ProjectionName(p));
+      problems.push_back("--projection: '" + *projection->value + "' is not one of " + names);
+    }
   }
   if (const TScannedOption* overlay = LastGiven(app, scanned, "--overlay")) {
     std::string why;
@@ -270,18 +282,19 @@ void WriteOutput(const std::string& outputFile, const std::vector<uint8_t>& byte
 }
 
 void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, const TRenderTerminal& terminal) {
-  TCanvas canvas;
-  DrawWatched(canvas, [&] { return ConvertParamTexts(request.texts); }, err, terminal);
+  const int size = request.layout.size;
+  TCanvas canvas(size, size);
+  DrawWatched(canvas, [&] { return ConvertParamTexts(request.texts); }, request.layout, err, terminal);
   if (terminal.interrupted && *terminal.interrupted) throw EPassCancelled();
   if (request.ghost) {
-    TCanvas ghost;
-    DrawWatched(ghost, [&] { return ConvertParamTexts(*request.ghost); }, err, terminal);
+    TCanvas ghost(size, size);
+    DrawWatched(ghost, [&] { return ConvertParamTexts(*request.ghost); }, request.layout, err, terminal);
     LayGhostUnder(canvas, ghost);
   }
   TPictureInfo info{request.texts};
   std::optional<TPictureOverlay> overlay;
   if (request.overlay != OverlayNone) {
-    overlay = BuildPictureOverlay(TPlaneGeometry(ConvertParamTexts(request.texts)), request.overlay);
+    overlay = BuildPictureOverlay(TPlaneGeometry(ConvertParamTexts(request.texts), request.layout), request.overlay);
     info.overlay = &*overlay;
   }
   WriteOutput(request.output, EncodePicture(request.format, canvas, info), out, terminal);
@@ -289,14 +302,14 @@ void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, co
 
 // What the readout says about one pixel of the picture the parameters draw.
 void PrintReadout(const TRequest& request, std::ostream& out, std::ostream& err, const TRenderTerminal& terminal) {
-  TCanvas canvas;
+  TCanvas canvas(request.layout.size, request.layout.size);
   const TDrawParams params = ConvertParamTexts(request.texts);
-  DrawWatched(canvas, [&] { return params; }, err, terminal);
+  DrawWatched(canvas, [&] { return params; }, request.layout, err, terminal);
   if (terminal.interrupted && *terminal.interrupted) throw EPassCancelled();
   const auto [column, row] = *request.at;
   const TColor colour = canvas.Pixel(column, row);
   const TPixelShade shade = colour == clBlack ? TPixelShade::Black : colour == clRed ? TPixelShade::Red : TPixelShade::White;
-  const TPlaneGeometry geometry(params);
+  const TPlaneGeometry geometry(params, request.layout);
   out << ReadoutText(&geometry.Readout(), column, row, shade, &geometry) << "\n" << std::flush;
   if (!out) throw EWriteError("standard output refused the readout");
 }
@@ -309,6 +322,7 @@ void RenderSweep(const TRequest& request, std::ostream& out, std::ostream& err, 
   job.output = request.output;
   job.format = request.format;
   job.frameMs = request.frameMs;
+  job.layout = request.layout;
   int64_t written = 0;  // frames taken so far: with a counter, each is a complete file
   job.progress = [&](int64_t done) {
     written = done;
@@ -368,6 +382,10 @@ void AddOptions(CLI::App& app) {
       ->description("Draw the geometry over the picture: horizon, vanishing-points, lines, labels or all, "
                     "comma-separated (paths in SVG and PDF)")
       ->type_name("LIST");
+  app.add_option("--projection")
+      ->description("How directions are laid out in the picture: equidistant (the default), gnomonic, "
+                    "stereographic, equal-area or orthographic")
+      ->type_name("NAME");
   app.add_option("--preset")
       ->description("Start from a lesson's parameters (--list-presets names them); options given here win")
       ->type_name("NAME");
@@ -444,7 +462,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
 
   try {
     if (request.describe) {
-      out << DescribeGeometry(ConvertParamTexts(request.texts)) << std::flush;
+      out << DescribeGeometry(ConvertParamTexts(request.texts), request.layout) << std::flush;
       if (!out) throw EWriteError("standard output refused the description");
     }
     if (request.at) PrintReadout(request, out, err, terminal);

@@ -58,13 +58,15 @@ std::string ShellQuote(const std::string& word) {
   return quoted + "'";
 }
 
-std::string RenderCommandLine(const TParamTexts& texts, const std::string& output, const std::string& program) {
+std::string RenderCommandLine(const TParamTexts& texts, const std::string& output, const std::string& program,
+                              const TPictureLayout& layout) {
   std::string line = ShellQuote(program);
   for (size_t i = 0; i < kDrawParamFields.size(); ++i) {
     const TDrawParamField& field = kDrawParamFields[i];
     if (texts[i] == field.defaultText) continue;
     line.append(" --").append(field.optionName).append("=").append(ShellQuote(texts[i]));
   }
+  if (layout.projection != EProjection::Equidistant) line.append(" --projection=").append(ProjectionName(layout.projection));
   return line.append(" -o ").append(ShellQuote(output));
 }
 

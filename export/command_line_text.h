@@ -5,6 +5,7 @@
 #include <string>
 
 #include "export/param_file.h"
+#include "render/picture_layout.h"
 
 namespace pexolar {
 
@@ -20,8 +21,9 @@ std::string ShellQuote(const std::string& word);
 // for each text that differs from its field's default, in table order (the
 // renderer takes the default for every option left out), then the output.
 // The "=" form keeps a value that starts with "-" a value. `program` is the
-// renderer as the shell should find it, a bare name or a path.
+// renderer as the shell should find it, a bare name or a path. A projection
+// other than the equidistant one follows the parameters as --projection=NAME.
 std::string RenderCommandLine(const TParamTexts& texts, const std::string& output = "pexolar.png",
-                              const std::string& program = "pexolar-render");
+                              const std::string& program = "pexolar-render", const TPictureLayout& layout = {});
 
 }  // namespace pexolar

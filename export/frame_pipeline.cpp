@@ -39,7 +39,8 @@ void Work(const TFrameJob& job, TShared& shared, int64_t lead) {
     }
     TDrawnFrame drawn;
     try {
-      RunFastDrawingPass(drawn.canvas, [&] { return job.paramsOf(frame); }, &control);
+      drawn.canvas = TCanvas(job.layout.size, job.layout.size);
+      RunFastDrawingPass(drawn.canvas, [&] { return job.paramsOf(frame); }, &control, job.layout);
       if (job.encode) drawn.bytes = job.encode(frame, drawn.canvas);
     } catch (...) {
       drawn.error = std::current_exception();

@@ -10,6 +10,7 @@
 
 #include "render/canvas.h"
 #include "render/drawing_pass.h"
+#include "render/picture_layout.h"
 
 namespace pexolar {
 
@@ -29,6 +30,7 @@ struct TFrameJob {
   std::function<void(int64_t frame, TDrawnFrame&)> take;                     // called in frame order on this thread
   std::function<void(int64_t framesTaken)> progress;                          // called now and then on this thread
   const std::atomic<bool>* interrupted = nullptr;
+  TPictureLayout layout;  // every frame's size and projection
 };
 
 // Draws every frame, a few ahead of the one being taken, and gives each to

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "render/dot_count.h"
+#include "render/family_names.h"
 #include "render/plane_geometry.h"
 
 namespace pexolar {
@@ -16,16 +17,6 @@ std::string Number(double v) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
   return std::string(buffer, result.ptr);
-}
-
-const char* FamilyName(TFamilyId id) {
-  switch (id) {
-    case TFamilyId::YParallel: return "y-parallel";
-    case TFamilyId::XParallel: return "x-parallel";
-    case TFamilyId::Slanted1: return "slant1";
-    case TFamilyId::Slanted2: return "slant2";
-  }
-  return "";
 }
 
 void WritePoint(std::ostream& out, const std::optional<TVanishingPoint>& p) {
@@ -40,18 +31,21 @@ void WritePoint(std::ostream& out, const std::optional<TVanishingPoint>& p) {
 
 }  // namespace
 
-std::string DescribeGeometry(const TDrawParams& params) {
-  const TPlaneGeometry geometry(params);
+std::string DescribeGeometry(const TDrawParams& params, const TPictureLayout& layout) {
+  const TPlaneGeometry geometry(params, layout);
   std::ostringstream out;
   out << "{\n  \"parameters\": {";
   for (const TDrawParamField& field : kDrawParamFields) {
     out << (&field == &kDrawParamFields.front() ? "\n" : ",\n");
     out << "    \"" << field.optionName << "\": " << params.*field.member;
   }
-  out << "\n  },\n  \"families\": [";
+  out << "\n  },\n";
+  if (layout.projection != EProjection::Equidistant)
+    out << "  \"projection\": \"" << ProjectionName(layout.projection) << "\",\n";
+  out << "  \"families\": [";
   for (const TFamilyGeometry& g : geometry.Families()) {
     out << (&g == &geometry.Families().front() ? "\n" : ",\n");
-    out << "    {\"name\": \"" << FamilyName(g.id) << "\", \"lines\": " << g.lineCount << ", \"direction\": ["
+    out << "    {\"name\": \"" << NamesOf(g.id).key << "\", \"lines\": " << g.lineCount << ", \"direction\": ["
         << Number(g.directionX) << ", " << Number(g.directionY) << "],\n"
         << "     \"vanishing_points\": {\"toward\": ";
     WritePoint(out, g.toward);

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "core/draw_params.h"
+#include "render/picture_layout.h"
 
 namespace pexolar {
 
 // The JSON document pexolar-render --describe prints (docs/file-formats.md
-// gives its fields), ending in a newline.
-std::string DescribeGeometry(const TDrawParams& params);
+// gives its fields), ending in a newline. Places are those of the layout's
+// picture; a projection other than the equidistant one is named.
+std::string DescribeGeometry(const TDrawParams& params, const TPictureLayout& layout = {});
 
 }  // namespace pexolar

@@ -24,6 +24,7 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
   TFrameJob frames;
   frames.frames = job.sweep.frames;
   frames.paramsOf = [&](int64_t frame) { return ConvertParamTexts(SweepFrameTexts(job, frame)); };
+  frames.layout = job.layout;
   if (oneFilePerFrame) {
     frames.encode = [&](int64_t frame, const TCanvas& canvas) {
       return EncodePicture(job.format, canvas, TPictureInfo{SweepFrameTexts(job, frame)});

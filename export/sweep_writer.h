@@ -12,6 +12,7 @@
 #include "export/image_format.h"
 #include "export/param_file.h"
 #include "export/sweep.h"
+#include "render/picture_layout.h"
 
 namespace pexolar {
 
@@ -22,6 +23,7 @@ struct TSweepJob {
   std::string output;                        // a name with a frame counter, or the animation's name
   TImageFormat format = TImageFormat::Gif;   // of every frame file, or Gif for one animation
   int frameMs = 100;                         // an animation's delay per frame
+  TPictureLayout layout;                     // every frame's size and projection
   std::function<void(int64_t framesDone)> progress;
   const std::atomic<bool>* cancelled = nullptr;
 };

@@ -30,32 +30,62 @@ uint64_t NoDotsBetween(const TProjectionConstants& k, int64_t lo, int64_t hi) {
   return n;
 }
 
+// Samples projected one by one at most where the projection shows only
+// some directions.
+constexpr uint64_t kMostProjected = uint64_t{1} << 22;
+
+// The count where the projection leaves out directions: every sample
+// projected, when there are few enough.
+TDotCount CountShownDots(const TRetinaReadout& readout) {
+  TDotCount count;
+  for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
+    const TLineFamily& f = readout.Families()[static_cast<size_t>(fi)];
+    if (f.HasSamples()) count.samples += f.LineCount() * f.SampleCount();
+  }
+  if (count.samples > kMostProjected) return count;
+  uint64_t dots = 0;
+  TProjectionState state = readout.State();
+  for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
+    const TLineFamily& f = readout.Families()[static_cast<size_t>(fi)];
+    if (!f.HasSamples()) continue;
+    for (int64_t line = f.FirstLine(); line <= f.LastLine(); ++line)
+      for (int64_t t = 0; t < static_cast<int64_t>(f.SampleCount()); ++t) {
+        const TPlanePoint s = f.At(line, t);
+        const std::optional<double> phi = ProjectToRetina(state, s.x, s.y);
+        dots += phi && ProjectedRadius(readout.Layout().projection, *phi);
+      }
+  }
+  count.dots = dots;
+  return count;
+}
+
 }  // namespace
 
 TDotCount CountDots(const TRetinaReadout& readout) {
+  if (readout.Layout().projection != EProjection::Equidistant) return CountShownDots(readout);
   const TProjectionConstants& k = readout.State().Constants;
   TDotCount count;
   uint64_t noDots = 0;
   bool counted = true;
   for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
-    const TFamilyWalk& f = readout.Families()[static_cast<size_t>(fi)];
+    const TLineFamily& f = readout.Families()[static_cast<size_t>(fi)];
     if (!f.HasSamples()) continue;
-    const uint64_t lines = static_cast<uint64_t>(2 * f.number + 1), perLine = static_cast<uint64_t>(2 * f.half + 1);
+    const uint64_t lines = f.LineCount(), perLine = f.SampleCount();
     count.samples += lines * perLine;
     if (k.SinA == 0) {  // the depth is the same everywhere
       if (NoDotAt(k, 0)) noDots += lines * perLine;
-    } else if (f.id == TFamilyId::YParallel) {
-      noDots += lines * NoDotsBetween(k, -f.half, f.half);
-    } else if (lines * (f.id == TFamilyId::XParallel ? 1 : perLine) > kMostChecked) {
+    } else if (f.Id() == TFamilyId::YParallel) {
+      noDots += lines * NoDotsBetween(k, -f.HalfLength(), f.HalfLength());
+    } else if (lines * (f.Id() == TFamilyId::XParallel ? 1 : perLine) > kMostChecked) {
       counted = false;
     } else {
-      for (int64_t line = -f.number; line <= f.number; ++line) {
-        if (f.id == TFamilyId::XParallel) {
+      for (int64_t line = f.FirstLine(); line <= f.LastLine(); ++line) {
+        if (f.Id() == TFamilyId::XParallel) {
           if (NoDotAt(k, f.LineCoordinate(line))) noDots += perLine;
           continue;
         }
-        for (int64_t x = -f.half; x <= f.half; ++x)
-          if (NoDotAt(k, SlantedSampleY(f.slope, static_cast<int32_t>(x), f.LineCoordinate(line)))) ++noDots;
+        for (int64_t x = -f.HalfLength(); x <= f.HalfLength(); ++x)
+          if (NoDotAt(k, SlantedSampleY(f.Slope(), static_cast<int32_t>(x), f.LineCoordinate(line)))) ++noDots;
       }
     }
   }

@@ -10,7 +10,8 @@
 namespace pexolar {
 
 // The samples of a pass and the dots it draws (a sample exactly 90 degrees
-// from the gaze gets none).
+// from the gaze gets none, nor one whose direction the projection does not
+// show).
 struct TDotCount {
   uint64_t samples = 0;
   std::optional<uint64_t> dots;  // nothing when there are too many samples to check one by one

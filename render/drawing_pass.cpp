@@ -6,31 +6,42 @@
 
 namespace pexolar {
 
-void DrawPassBackground(TCanvas& canvas) {
+namespace {
+
+// The ellipse inscribed in the square of the given radius around the centre.
+void CentredCircle(TCanvas& canvas, int centre, int radius) {
+  canvas.Ellipse(centre - radius, centre - radius, centre + radius, centre + radius);
+}
+
+}  // namespace
+
+void DrawPassBackground(TCanvas& canvas, const TPictureLayout& layout) {
   canvas.SetPenColor(clWhite);
   canvas.SetBrushColor(clWhite);  // solid from here, whatever the last pass left
-  canvas.Rectangle(0, 0, PictureSize + 1, PictureSize + 1);
+  canvas.Rectangle(0, 0, layout.size + 1, layout.size + 1);
   canvas.SetBrushStyle(TBrushStyle::bsClear);
   canvas.SetPenColor(clBlack);
-  canvas.Ellipse(131, 131, 369, 369);  // 90 degrees from the gaze
-  canvas.Ellipse(11, 11, 489, 489);    // 180 degrees: straight behind the eye
-  canvas.SetBrushColor(clBlack);       // solid again: every dot is all black
+  // By default (131, 131, 369, 369) and (11, 11, 489, 489).
+  if (const std::optional<int> r = layout.CircleRadius(90)) CentredCircle(canvas, layout.Centre(), *r);
+  // 180 degrees: straight behind the eye.
+  if (const std::optional<int> r = layout.CircleRadius(180)) CentredCircle(canvas, layout.Centre(), *r);
+  canvas.SetBrushColor(clBlack);  // solid again: every dot is all black
 }
 
-void DrawFixationMark(TCanvas& canvas) {
+void DrawFixationMark(TCanvas& canvas, const TPictureLayout& layout) {
   canvas.SetPenColor(clRed);
   canvas.SetBrushColor(clRed);
-  canvas.Ellipse(246, 246, 254, 254);
+  CentredCircle(canvas, layout.Centre(), layout.MarkRadius());  // by default (246, 246, 254, 254)
 }
 
-void RunDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams) {
-  DrawPassBackground(canvas);
+void RunDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, const TPictureLayout& layout) {
+  DrawPassBackground(canvas, layout);
   const TDrawParams p = readDrawParams();
   TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
-  DrawYParallelLines(p, state, canvas);
-  DrawXParallelLines(p, state, canvas);
-  for (const TSlantedFamily& family : SlantedFamilies(p)) DrawSlantedLines(state, canvas, family);
-  DrawFixationMark(canvas);
+  DrawYParallelLines(p, state, canvas, layout);
+  DrawXParallelLines(p, state, canvas, layout);
+  for (const TSlantedFamily& family : SlantedFamilies(p)) DrawSlantedLines(state, canvas, family, layout);
+  DrawFixationMark(canvas, layout);
 }
 
 }  // namespace pexolar

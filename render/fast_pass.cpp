@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "render/fast_projection.h"
-#include "render/line_set.h"
+#include "render/line_families.h"
+#include "render/line_family.h"
 #include "render/slanted_lines.h"
 
 namespace pexolar {
@@ -64,7 +65,8 @@ class TDotGrid {
 
 // A family with what the workers need to walk it.
 struct TFamilyPlan {
-  TLineSet lines;
+  int family = 0;           // index in the pass's families
+  TLineFamily lines;
   int64_t sightIndex = -1;  // sample index of line-of-sight points, or -1
   bool covered = false;     // an earlier-walked family holds every one of its samples
   bool sketched = false;    // large enough to be sketched before it is walked
@@ -99,8 +101,8 @@ struct TJoinedThreads : std::vector<std::thread> {
 
 constexpr long double kSingleThreadSamples = 20000;  // below this, threads cost more than they save
 
-TFamilyPlan PlanFamily(const TLineSet& lines, std::optional<int32_t> lineOfSightY) {
-  TFamilyPlan plan{lines};
+TFamilyPlan PlanFamily(int family, const TLineFamily& lines, std::optional<int32_t> lineOfSightY) {
+  TFamilyPlan plan{family, lines};
   plan.sightIndex = lines.SightSampleIndex(lineOfSightY);
   if (!lines.HasSamples()) return plan;
   // A small family is one task, walked without a sketch.
@@ -116,21 +118,23 @@ TFamilyPlan PlanFamily(const TLineSet& lines, std::optional<int32_t> lineOfSight
 // {-mx..mx} x {k b} is part of the y-parallel one {i a} x {-my..my} when
 // every x of the one is an x of the other and likewise for y (and the other
 // way round with the axes swapped).
-bool LatticeHolds(int32_t outerInterval, int32_t outerNumber, int32_t outerHalf, int32_t innerInterval,
-                  int32_t innerNumber, int32_t innerHalf) {
-  if (outerNumber <= 0 || outerHalf < 0 || innerNumber <= 0 || innerHalf < 0) return false;
+bool LatticeHolds(const TLineFamily& outer, const TLineFamily& inner) {
+  if (!outer.HasSamples() || !inner.HasSamples()) return false;
   // The inner lines' samples -innerHalf..innerHalf must be outer lines.
-  const bool alongHeld = innerHalf == 0 || ((outerInterval == 1 || outerInterval == -1) && outerNumber >= innerHalf);
-  // The inner lines' coordinates k * innerInterval must lie within the outer
+  const int64_t innerHalf = inner.HalfLength();
+  const bool alongHeld =
+      innerHalf == 0 || ((outer.Spacing() == 1 || outer.Spacing() == -1) && outer.LastLine() >= innerHalf);
+  // The inner lines' coordinates k * innerSpacing must lie within the outer
   // lines' half-length, without wrapping.
-  const int64_t reach = std::abs(int64_t{innerInterval}) * innerNumber;
-  return alongHeld && reach <= outerHalf;
+  const int64_t reach = std::abs(int64_t{inner.Spacing()}) * inner.LastLine();
+  return alongHeld && reach <= outer.HalfLength();
 }
 
 class TFastPass {
  public:
-  TFastPass(const TProjectionState& state, std::vector<TFamilyPlan> plans, TPassControl* control)
-      : state_(state), fast_(state), plans_(std::move(plans)), control_(control) {
+  TFastPass(const TProjectionState& state, const TPassFamilies& families, std::vector<TFamilyPlan> plans,
+            TPassControl* control)
+      : state_(state), fast_(state), families_(families), plans_(std::move(plans)), control_(control) {
     for (const TFamilyPlan& p : plans_) {
       if (p.covered) continue;  // progress counts the samples walked
       sampleTotal_ += static_cast<long double>(p.lines.LineCount()) * p.lines.SampleCount();
@@ -171,29 +175,25 @@ class TFastPass {
   // Draws the samples on the line of sight, in drawing order: each keeps the
   // azimuth pair of the sample visited before it.
   void FindSightDots(TDotGrid& grid) const {
-    const std::optional<int32_t> losY = fast_.LineOfSightY();
-    std::optional<TPlanePoint> source;  // last sample visited off the line of sight
+    const std::optional<int32_t> lineOfSightY = fast_.LineOfSightY();
     for (const TFamilyPlan& plan : plans_) {
-      const TLineSet& f = plan.lines;
-      if (!f.HasSamples()) continue;
-      const int64_t n = static_cast<int64_t>(f.SampleCount());
-      const int64_t ts = plan.sightIndex;
+      const TLineFamily& lines = plan.lines;
+      if (!lines.HasSamples()) continue;
       uint64_t period = 1;
-      std::optional<int64_t> line = f.NextSightLine(f.FirstLine(), losY, period);
+      std::optional<int64_t> line = lines.NextSightLine(lines.FirstLine(), lineOfSightY, period);
       // Lines repeat with the period, so from the second sight line on every
       // one has the same point and the same predecessor: two suffice.
       for (int i = 0; i < 2 && line; ++i) {
-        std::optional<TPlanePoint> from = f.SampleVisitedBefore(*line, ts, losY);
-        if (!from) from = source;
+        const std::optional<TPlanePoint> before =
+            families_.SampleVisitedBefore(plan.family, *line, plan.sightIndex, lineOfSightY);
         TProjectionState s = state_;
-        if (from) ProjectToRetina(s, from->x, from->y);
-        const TPlanePoint p = f.At(*line, ts);
+        if (before) ProjectToRetina(s, before->x, before->y);
+        const TPlanePoint p = lines.At(*line, plan.sightIndex);
         if (const std::optional<double> phi = ProjectToRetina(s, p.x, p.y))
           grid.Mark(RetinaDotCentre(*phi, s.AzimuthCos, s.AzimuthSin));
-        if (static_cast<uint64_t>(f.LastLine() - *line) < period) break;
+        if (static_cast<uint64_t>(lines.LastLine() - *line) < period) break;
         line = *line + static_cast<int64_t>(period);
       }
-      if (const std::optional<TPlanePoint> last = f.SampleVisitedBefore(f.LastLine(), n, losY)) source = last;
     }
   }
 
@@ -227,7 +227,7 @@ class TFastPass {
         task -= count;
       }
       const TFamilyPlan& plan = plans_[f];
-      const TLineSet& lines = plan.lines;
+      const TLineFamily& lines = plan.lines;
       auto cut = [](uint64_t total, uint64_t parts, uint64_t k) { return total / parts * k + std::min(k, total % parts); };
       const uint64_t lp = task / plan.sampleParts, sp = task % plan.sampleParts;
       const TBlock block{lines.FirstLine() + static_cast<int64_t>(cut(lines.LineCount(), plan.lineParts, lp)),
@@ -248,148 +248,168 @@ class TFastPass {
   // all when every dot its box can reach is already marked, else in two
   // halves, cut across the way its dots spread most; small blocks point by
   // point. docs/fast-pass.md section 5 gives the argument.
-  void Visit(TWalker& w, const TBlock& b) {
-    if ((++w.visits & 255) == 0) {
-      Report(w);
+  void Visit(TWalker& walker, const TBlock& block) {
+    if ((++walker.visits & 255) == 0) {
+      Report(walker);
       StopRequested();
     }
     if (cancelled_.load(std::memory_order_relaxed)) return;
-    const TLineSet& lines = w.plan->lines;
-    if (b.Size() <= kPointSamples) {
-      EvaluatePoints(w, b);
+    if (block.Size() <= kPointSamples) {
+      EvaluatePoints(walker, block);
       return;
     }
-    bool cutLines;
-    const std::optional<TPlaneBox> box = lines.Box(b.l0, b.l1, b.t0, b.t1);
+    const TLineFamily& lines = walker.plan->lines;
+    const std::optional<TPlaneBox> box = lines.Box(block.l0, block.l1, block.t0, block.t1);
     const TBoxDots dots = box ? fast_.BoxDots(*box) : TBoxDots{};
-    if (dots.kind == TBoxDots::kNoDot) {
-      w.unreported += b.Size();
-      return;
+    bool cutLines = false;
+    switch (dots.kind) {
+      case TBoxDots::kNoDot:
+        walker.unreported += block.Size();
+        return;
+      case TBoxDots::kBounded:
+        if (DecidedByBounds(walker, block, dots.bounds)) return;
+        cutLines = CutAcrossSpread(block, lines, dots.bounds);
+        break;
+      case TBoxDots::kUnknown:
+        if (box && block.Size() > kLeafSamples && CutAtBranchEdge(walker, block, *box)) return;
+        // Lines whose coordinates wrap are cut until they no longer do.
+        cutLines = CutAcrossLongerSide(block, lines, !box && block.Lines() > 1 && lines.LinesWrap(block.l0, block.l1));
+        break;
     }
-    if (dots.kind == TBoxDots::kBounded) {
-      const TDotBounds& d = dots.bounds;
-      // A value in [lo, hi] rounds, half to even, to a whole number in
-      // [ceil(lo - 1/2), floor(hi + 1/2)].
-      const int64_t kxLo = static_cast<int64_t>(std::ceil(d.fxLo - 0.5));
-      const int64_t kxHi = static_cast<int64_t>(std::floor(d.fxHi + 0.5));
-      const int64_t kyLo = static_cast<int64_t>(std::ceil(d.fyLo - 0.5));
-      const int64_t kyHi = static_cast<int64_t>(std::floor(d.fyHi + 0.5));
-      if (kxLo == kxHi && kyLo == kyHi) {
-        w.grid.Mark({RetinaCentre + static_cast<int>(kxLo), RetinaCentre - static_cast<int>(kyLo)});
-        w.unreported += b.Size();
-        return;
-      }
-      const bool checkable = (kxHi - kxLo + 1) * (kyHi - kyLo + 1) <= kMaxCellsChecked;
-      if (checkable && w.grid.AllMarked(kxLo, kxHi, kyLo, kyHi)) {
-        w.unreported += b.Size();
-        return;
-      }
-      double alongLines = lines.SamplesAlongX() ? d.spreadFromX : d.spreadFromY;
-      double acrossLines = lines.SamplesAlongX() ? d.spreadFromY : d.spreadFromX;
-      // A slanted block's y extent is |a| dx along its lines and db across
-      // them; the spread that comes from y is shared out in that ratio, or a
-      // steep family would be cut into single lines.
-      const double yAlong = lines.RiseAlongLines() * static_cast<double>(b.Samples() - 1);
-      const double yAcross = lines.LineSpacing() * static_cast<double>(b.Lines() - 1);
-      if (yAlong > 0) {
-        const double moved = acrossLines * (yAlong / (yAlong + yAcross));
-        alongLines += moved;
-        acrossLines -= moved;
-      }
-      cutLines = b.Samples() == 1 || (b.Lines() > 1 && acrossLines > alongLines);
-    } else if (const std::optional<int64_t> edge = box ? fast_.BranchEdgeIn(box->y0, box->y1) : std::nullopt;
-               edge && !(b.Size() <= kLeafSamples)) {
-      // A branch edge is a row of the plane: cut there, so that both parts
-      // can be bounded, however long the row.
-      bool acrossLines = false;
-      int64_t at = 0;
-      if (lines.CutAtRow(b.l0, b.l1, b.t0, b.t1, *edge, acrossLines, at)) {
-        if (acrossLines) {
-          Visit(w, {b.l0, at - 1, b.t0, b.t1});
-          Visit(w, {at, b.l1, b.t0, b.t1});
-        } else {
-          Visit(w, {b.l0, b.l1, b.t0, at - 1});
-          Visit(w, {b.l0, b.l1, at, b.t1});
-        }
-        return;
-      }
-      cutLines = b.Samples() == 1 || (b.Lines() > 1 && static_cast<double>(b.Lines() - 1) * lines.LineSpacing() >=
-                                                             static_cast<double>(b.Samples() - 1));
-    } else {
-      // Cut the longer side in the plane; lines whose coordinates wrap are
-      // cut until they no longer do.
-      const bool wrap = !box && b.Lines() > 1 && lines.LinesWrap(b.l0, b.l1);
-      cutLines = b.Samples() == 1 ||
-                 (b.Lines() > 1 && (wrap || static_cast<double>(b.Lines() - 1) * lines.LineSpacing() >=
-                                                static_cast<double>(b.Samples() - 1)));
-    }
-    if (b.Size() <= kLeafSamples) {
-      EvaluatePoints(w, b);
+    if (block.Size() <= kLeafSamples) {
+      EvaluatePoints(walker, block);
       return;
     }
     if (cutLines) {
-      const int64_t mid = b.l0 + (b.l1 - b.l0) / 2;
-      Visit(w, {b.l0, mid, b.t0, b.t1});
-      Visit(w, {mid + 1, b.l1, b.t0, b.t1});
+      const int64_t mid = block.l0 + (block.l1 - block.l0) / 2;
+      Visit(walker, {block.l0, mid, block.t0, block.t1});
+      Visit(walker, {mid + 1, block.l1, block.t0, block.t1});
     } else {
-      const int64_t mid = b.t0 + (b.t1 - b.t0) / 2;
-      Visit(w, {b.l0, b.l1, b.t0, mid});
-      Visit(w, {b.l0, b.l1, mid + 1, b.t1});
+      const int64_t mid = block.t0 + (block.t1 - block.t0) / 2;
+      Visit(walker, {block.l0, block.l1, block.t0, mid});
+      Visit(walker, {block.l0, block.l1, mid + 1, block.t1});
     }
+  }
+
+  // Whether the bounds settle the whole block: all its samples land on one
+  // dot, which is marked, or only on dots already marked.
+  bool DecidedByBounds(TWalker& walker, const TBlock& block, const TDotBounds& bounds) const {
+    // A value in [lo, hi] rounds, half to even, to a whole number in
+    // [ceil(lo - 1/2), floor(hi + 1/2)].
+    const int64_t kxLo = static_cast<int64_t>(std::ceil(bounds.fxLo - 0.5));
+    const int64_t kxHi = static_cast<int64_t>(std::floor(bounds.fxHi + 0.5));
+    const int64_t kyLo = static_cast<int64_t>(std::ceil(bounds.fyLo - 0.5));
+    const int64_t kyHi = static_cast<int64_t>(std::floor(bounds.fyHi + 0.5));
+    if (kxLo == kxHi && kyLo == kyHi) {
+      walker.grid.Mark({RetinaCentre + static_cast<int>(kxLo), RetinaCentre - static_cast<int>(kyLo)});
+      walker.unreported += block.Size();
+      return true;
+    }
+    const bool checkable = (kxHi - kxLo + 1) * (kyHi - kyLo + 1) <= kMaxCellsChecked;
+    if (checkable && walker.grid.AllMarked(kxLo, kxHi, kyLo, kyHi)) {
+      walker.unreported += block.Size();
+      return true;
+    }
+    return false;
+  }
+
+  // Whether to cut a bounded block across its lines (else across its
+  // samples): across the plane direction that spreads its dots most.
+  static bool CutAcrossSpread(const TBlock& block, const TLineFamily& lines, const TDotBounds& bounds) {
+    double alongLines = lines.SamplesAlongX() ? bounds.spreadFromX : bounds.spreadFromY;
+    double acrossLines = lines.SamplesAlongX() ? bounds.spreadFromY : bounds.spreadFromX;
+    // A slanted block's y extent is |a| dx along its lines and db across
+    // them; the spread that comes from y is shared out in that ratio, or a
+    // steep family would be cut into single lines.
+    const double yAlong = lines.RiseAlongLines() * static_cast<double>(block.Samples() - 1);
+    const double yAcross = lines.LineSpacing() * static_cast<double>(block.Lines() - 1);
+    if (yAlong > 0) {
+      const double moved = acrossLines * (yAlong / (yAlong + yAcross));
+      alongLines += moved;
+      acrossLines -= moved;
+    }
+    return block.Samples() == 1 || (block.Lines() > 1 && acrossLines > alongLines);
+  }
+
+  // Whether to cut a block whose dots cannot be bounded across its lines:
+  // across the longer side in the plane, or across lines that wrap.
+  static bool CutAcrossLongerSide(const TBlock& block, const TLineFamily& lines, bool linesWrap) {
+    return block.Samples() == 1 ||
+           (block.Lines() > 1 && (linesWrap || static_cast<double>(block.Lines() - 1) * lines.LineSpacing() >=
+                                                   static_cast<double>(block.Samples() - 1)));
+  }
+
+  // A branch edge is a row of the plane: visits the block in two parts cut
+  // there, so that both can be bounded, however long the row. False when
+  // the box holds no edge or the family cannot be cut along a row.
+  bool CutAtBranchEdge(TWalker& walker, const TBlock& block, const TPlaneBox& box) {
+    const std::optional<int64_t> edge = fast_.BranchEdgeIn(box.y0, box.y1);
+    if (!edge) return false;
+    bool acrossLines = false;
+    int64_t at = 0;
+    if (!walker.plan->lines.CutAtRow(block.l0, block.l1, block.t0, block.t1, *edge, acrossLines, at)) return false;
+    if (acrossLines) {
+      Visit(walker, {block.l0, at - 1, block.t0, block.t1});
+      Visit(walker, {at, block.l1, block.t0, block.t1});
+    } else {
+      Visit(walker, {block.l0, block.l1, block.t0, at - 1});
+      Visit(walker, {block.l0, block.l1, at, block.t1});
+    }
+    return true;
   }
 
   // Every sample of a small block through the vector evaluation, skipping
   // the line-of-sight sample (drawn in order afterwards).
-  void EvaluatePoints(TWalker& w, const TBlock& b) {
-    const TFamilyPlan& plan = *w.plan;
-    for (int64_t line = b.l0; line <= b.l1; ++line) {
-      const int64_t skip = plan.sightIndex >= b.t0 && plan.sightIndex <= b.t1 &&
+  void EvaluatePoints(TWalker& walker, const TBlock& block) {
+    const TFamilyPlan& plan = *walker.plan;
+    for (int64_t line = block.l0; line <= block.l1; ++line) {
+      const int64_t skip = plan.sightIndex >= block.t0 && plan.sightIndex <= block.t1 &&
                                    plan.lines.IsSightLine(line, fast_.LineOfSightY())
                                ? plan.sightIndex
                                : -1;
-      for (int64_t t = b.t0; t <= b.t1;) {
+      for (int64_t t = block.t0; t <= block.t1;) {
         if (t == skip) {
           ++t;
           continue;
         }
-        const int64_t end = skip > t ? std::min(skip - 1, b.t1) : b.t1;
-        const int room = TPointBatch::kCapacity - w.batch.count;
+        const int64_t end = skip > t ? std::min(skip - 1, block.t1) : block.t1;
+        const int room = TPointBatch::kCapacity - walker.batch.count;
         const int n = static_cast<int>(std::min<int64_t>(room, end - t + 1));
-        plan.lines.Fill(line, t, n, w.batch.x + w.batch.count, w.batch.y + w.batch.count);
-        w.batch.count += n;
+        plan.lines.Fill(line, t, n, walker.batch.x + walker.batch.count, walker.batch.y + walker.batch.count);
+        walker.batch.count += n;
         t += n;
-        if (w.batch.count == TPointBatch::kCapacity) Flush(w);
+        if (walker.batch.count == TPointBatch::kCapacity) Flush(walker);
       }
     }
-    w.unreported += b.Size();
+    walker.unreported += block.Size();
   }
 
   // Evaluates every s-th sample of every s-th line, s = kSketchStride or
   // more, so that a sketch takes at most about kSketchPoints evaluations.
-  void SketchGrid(TWalker& w, const TBlock& b) {
-    const TFamilyPlan& plan = *w.plan;
+  void SketchGrid(TWalker& walker, const TBlock& block) {
+    const TFamilyPlan& plan = *walker.plan;
     int64_t stride = static_cast<int64_t>(kSketchStride);
     auto points = [&](int64_t s) {
-      return static_cast<long double>((static_cast<int64_t>(b.Lines()) + s - 1) / s) *
-             static_cast<long double>((static_cast<int64_t>(b.Samples()) + s - 1) / s);
+      return static_cast<long double>((static_cast<int64_t>(block.Lines()) + s - 1) / s) *
+             static_cast<long double>((static_cast<int64_t>(block.Samples()) + s - 1) / s);
     };
     while (points(stride) > kSketchPoints) stride *= 2;
-    for (int64_t line = b.l0 + std::min<int64_t>(stride / 2, b.l1 - b.l0); line <= b.l1; line += stride) {
+    for (int64_t line = block.l0 + std::min<int64_t>(stride / 2, block.l1 - block.l0); line <= block.l1; line += stride) {
       if (cancelled_.load(std::memory_order_relaxed)) return;
       const bool sightLine = plan.sightIndex >= 0 && plan.lines.IsSightLine(line, fast_.LineOfSightY());
-      for (int64_t t = b.t0 + std::min<int64_t>(stride / 2, b.t1 - b.t0); t <= b.t1; t += stride) {
+      for (int64_t t = block.t0 + std::min<int64_t>(stride / 2, block.t1 - block.t0); t <= block.t1; t += stride) {
         if (sightLine && t == plan.sightIndex) continue;
-        plan.lines.Fill(line, t, 1, w.batch.x + w.batch.count, w.batch.y + w.batch.count);
-        if (++w.batch.count == TPointBatch::kCapacity) Flush(w);
+        plan.lines.Fill(line, t, 1, walker.batch.x + walker.batch.count, walker.batch.y + walker.batch.count);
+        if (++walker.batch.count == TPointBatch::kCapacity) Flush(walker);
       }
     }
-    Flush(w);
+    Flush(walker);
   }
 
   // Marks the dots of the batched points; the exact evaluation decides any
   // point the vector evaluation cannot.
-  void Flush(TWalker& w) {
-    TPointBatch& batch = w.batch;
+  void Flush(TWalker& walker) {
+    TPointBatch& batch = walker.batch;
     if (batch.count == 0) return;
     fast_.PointDots(batch);
     for (int i = 0; i < batch.count; ++i) {
@@ -400,9 +420,9 @@ class TFastPass {
         if (!exact) continue;
         dot = *exact;
       }
-      if (dot.px != w.last.px || dot.py != w.last.py) {
-        w.grid.Mark(dot);
-        w.last = dot;
+      if (dot.px != walker.last.px || dot.py != walker.last.py) {
+        walker.grid.Mark(dot);
+        walker.last = dot;
       }
     }
     batch.count = 0;
@@ -414,10 +434,10 @@ class TFastPass {
     return cancelled_;
   }
 
-  void Report(TWalker& w) {
-    if (!control_ || w.unreported <= 0) return;
-    const double samples = static_cast<double>(w.unreported);
-    w.unreported = 0;
+  void Report(TWalker& walker) {
+    if (!control_ || walker.unreported <= 0) return;
+    const double samples = static_cast<double>(walker.unreported);
+    walker.unreported = 0;
     // A compare-and-swap loop rather than fetch_add, which not every
     // standard library has for floating-point atomics yet.
     double before = doneSamples_.load();
@@ -431,6 +451,7 @@ class TFastPass {
 
   const TProjectionState state_;
   const TFastProjection fast_;
+  const TPassFamilies& families_;
   const std::vector<TFamilyPlan> plans_;
   TPassControl* const control_;
   uint64_t taskTotal_ = 0;
@@ -440,9 +461,37 @@ class TFastPass {
   std::atomic<bool> cancelled_{false};
 };
 
+// The plain pass's walk, for a layout the skipping is not proven for, with
+// progress and cancelling every few thousand samples.
+void RunPointByPointPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control,
+                         const TPictureLayout& layout) {
+  DrawPassBackground(canvas, layout);
+  const TDrawParams p = readDrawParams();
+  TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
+  long double total = 0;
+  for (const TLineFamily& f : PassFamiliesOf(p).families)
+    total += static_cast<long double>(f.LineCount()) * f.SampleCount();
+  if (control && control->cancelRequested) throw EPassCancelled();
+  uint64_t done = 0;
+  const auto plot = [&](int32_t x, int32_t y) {
+    if (control && (++done & 0x3fff) == 0) {
+      if (control->cancelRequested) throw EPassCancelled();
+      control->fractionDone = std::min(1.0, static_cast<double>(done / total));
+    }
+    DrawPlanePoint(state, canvas, x, y, layout);
+  };
+  ForEachYParallelPoint(p, plot);
+  ForEachXParallelPoint(p, plot);
+  for (const TSlantedFamily& family : SlantedFamilies(p)) ForEachSlantedPoint(family, plot);
+  if (control) control->fractionDone = 1.0;
+  DrawFixationMark(canvas, layout);
+}
+
 }  // namespace
 
-void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control) {
+void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control,
+                        const TPictureLayout& layout) {
+  if (!layout.IsDefault()) return RunPointByPointPass(canvas, readDrawParams, control, layout);
   DrawPassBackground(canvas);
   const TDrawParams p = readDrawParams();
   const TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
@@ -450,30 +499,26 @@ void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, 
 
   // The families in drawing order, up to one whose slope cannot be formed:
   // that one fails at its first sample, after the others are drawn.
-  std::vector<TFamilyPlan> plans{PlanFamily(TLineSet::YParallel(p), losY), PlanFamily(TLineSet::XParallel(p), losY)};
+  const TPassFamilies families = PassFamiliesOf(p);
+  std::vector<TFamilyPlan> plans;
+  for (int i = 0; i < families.drawn; ++i) {
+    const TLineFamily& lines = families.families[static_cast<size_t>(i)];
+    if (lines.IsSlanted() && !lines.HasSamples()) continue;
+    plans.push_back(PlanFamily(i, lines, losY));
+  }
   // Off the line of sight a sample's dot depends on the sample alone, so a
   // family whose samples the other one holds draws nothing new.
-  if (LatticeHolds(p.XInterval, p.XNumber, p.MoveY, p.YInterval, p.YNumber, p.MoveX)) plans[1].covered = true;
-  else if (LatticeHolds(p.YInterval, p.YNumber, p.MoveX, p.XInterval, p.XNumber, p.MoveY)) plans[0].covered = true;
-  std::exception_ptr failure;
-  for (const TSlantedFamily& f : SlantedFamilies(p)) {
-    const TLineSet empty = TLineSet::Slanted(f, 0);
-    if (!empty.HasSamples()) continue;  // no sample, no division
-    try {
-      plans.push_back(PlanFamily(TLineSet::Slanted(f, SlopeOf(f.slopeNum, f.slopeDen)), losY));
-    } catch (...) {
-      failure = std::current_exception();
-      break;
-    }
-  }
+  // The two axis-parallel families always come first.
+  if (LatticeHolds(plans[0].lines, plans[1].lines)) plans[1].covered = true;
+  else if (LatticeHolds(plans[1].lines, plans[0].lines)) plans[0].covered = true;
 
-  TFastPass pass(state, std::move(plans), control);
+  TFastPass pass(state, families, std::move(plans), control);
   TDotGrid grid;
   const bool complete = pass.FindDots(grid);
   if (complete) pass.FindSightDots(grid);
   grid.Paint(canvas);
   if (!complete) throw EPassCancelled();
-  if (failure) std::rethrow_exception(failure);
+  if (families.failure) std::rethrow_exception(families.failure);
   if (control) control->fractionDone = 1.0;
   DrawFixationMark(canvas);
 }

@@ -12,7 +12,10 @@ namespace pexolar {
 // Runs one pass like RunDrawingPass and leaves the same pixels, pen and brush,
 // also when an error ends it. With a control, reports progress there and
 // stops with EPassCancelled when cancelRequested is set: the picture then
-// keeps the dots found so far and no fixation mark.
-void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control = nullptr);
+// keeps the dots found so far and no fixation mark. The skipping is proven
+// for the default layout; any other layout is drawn point by point, as the
+// plain pass draws it, on one core.
+void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control = nullptr,
+                        const TPictureLayout& layout = {});
 
 }  // namespace pexolar

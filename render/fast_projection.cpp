@@ -95,72 +95,94 @@ struct TFastProjection::TFrame {
   double eD, eV;                // how far extended v and D may be from exact
   double dMin, dMax, dLo;       // |D| over the box, and the lower end of D
   double vAbsMin, vAbsMax, xAbsMin, xAbsMax, rhoMin, rhoMax;
+  double ratioLo, ratioHi;      // rho / |D|, the arctangent's argument
   double pLo, pHi, pAbsMax;     // polar angle
   double cLo, cHi, sLo, sHi, cAbsMax, sAbsMax;  // azimuth pair
+  double sAbsLo, sAbsHi;        // |s|
   double mX, mY;                // margins for the extended evaluation of any point
 };
 
-std::optional<TFastProjection::TFrame> TFastProjection::FrameOf(const TPlaneBox& b) const {
-  TFrame f;
-  f.front = FrontAt(b.y0);
-  f.sinePositive = SineNonNegativeAt(b.y0);
-  if (f.front != FrontAt(b.y1) || f.sinePositive != SineNonNegativeAt(b.y1)) return std::nullopt;
+std::optional<TFastProjection::TFrame> TFastProjection::FrameOf(const TPlaneBox& box) const {
+  TFrame frame;
+  frame.front = FrontAt(box.y0);
+  frame.sinePositive = SineNonNegativeAt(box.y0);
+  if (frame.front != FrontAt(box.y1) || frame.sinePositive != SineNonNegativeAt(box.y1)) return std::nullopt;
+  frame.x0 = static_cast<double>(box.x0), frame.x1 = static_cast<double>(box.x1);
+  frame.y0 = static_cast<double>(box.y0), frame.y1 = static_cast<double>(box.y1);
+  if (!BoundGazeFrame(frame)) return std::nullopt;
+  BoundPolarAngle(frame);
+  BoundAzimuth(frame);
+  SetMargins(frame);
+  return frame;
+}
 
-  const double x0 = static_cast<double>(b.x0), x1 = static_cast<double>(b.x1);
-  const double y0 = static_cast<double>(b.y0), y1 = static_cast<double>(b.y1);
-  f.x0 = x0, f.x1 = x1, f.y0 = y0, f.y1 = y1;
+bool TFastProjection::BoundGazeFrame(TFrame& frame) const {
+  const double x0 = frame.x0, x1 = frame.x1, y0 = frame.y0, y1 = frame.y1;
   const double yAbs = std::max(std::fabs(y0), std::fabs(y1));
   const double absI = std::fabs(I_), absCos = std::fabs(cosA_), absSin = std::fabs(sinA_);
   // v (offset above the gaze) and D (depth) are affine in y; their rounding in
   // either precision stays far below eV and eD. The azimuth is computed from
   // tan A, whose angle differs from that of sin A and cos A by a few units of
   // 2^-64: that moves v by as much of |D|, hence the D terms in eV.
-  f.eD = kSlack * kEps * (absI * absCos + yAbs * absSin);
-  f.eV = kSlack * kEps * (yAbs * absCos + absI * absSin) + f.eD;
-  const double va = cosA_ * y0 - I_ * sinA_, vb = cosA_ * y1 - I_ * sinA_;
-  const double vLo = std::min(va, vb) - f.eV, vHi = std::max(va, vb) + f.eV;
-  const double da = I_ * cosA_ + sinA_ * y0, db = I_ * cosA_ + sinA_ * y1;
-  const double dLo = std::min(da, db) - f.eD, dHi = std::max(da, db) + f.eD;
-  if (!(dLo > 0 || dHi < 0)) return std::nullopt;  // may reach the 90-degree plane
-  f.dLo = dLo;
-  f.dMin = dLo > 0 ? dLo : -dHi, f.dMax = dLo > 0 ? dHi : -dLo;
+  frame.eD = kSlack * kEps * (absI * absCos + yAbs * absSin);
+  frame.eV = kSlack * kEps * (yAbs * absCos + absI * absSin) + frame.eD;
+  const double vAtY0 = cosA_ * y0 - I_ * sinA_, vAtY1 = cosA_ * y1 - I_ * sinA_;
+  const double vLo = std::min(vAtY0, vAtY1) - frame.eV, vHi = std::max(vAtY0, vAtY1) + frame.eV;
+  const double depthAtY0 = I_ * cosA_ + sinA_ * y0, depthAtY1 = I_ * cosA_ + sinA_ * y1;
+  const double depthLo = std::min(depthAtY0, depthAtY1) - frame.eD;
+  const double depthHi = std::max(depthAtY0, depthAtY1) + frame.eD;
+  if (!(depthLo > 0 || depthHi < 0)) return false;  // may reach the 90-degree plane
+  frame.dLo = depthLo;
+  frame.dMin = depthLo > 0 ? depthLo : -depthHi, frame.dMax = depthLo > 0 ? depthHi : -depthLo;
 
-  f.vAbsMin = vLo > 0 ? vLo : (vHi < 0 ? -vHi : 0.0);
-  f.vAbsMax = std::max(std::fabs(vLo), std::fabs(vHi));
-  f.xAbsMin = x0 > 0 ? x0 : (x1 < 0 ? -x1 : 0.0);
-  f.xAbsMax = std::max(std::fabs(x0), std::fabs(x1));
-  f.rhoMin = std::sqrt(f.xAbsMin * f.xAbsMin + f.vAbsMin * f.vAbsMin) * (1 - kFewRoundings);
-  f.rhoMax = std::sqrt(f.xAbsMax * f.xAbsMax + f.vAbsMax * f.vAbsMax) * (1 + kFewRoundings);
-  if (!(f.rhoMin > 0)) return std::nullopt;  // may reach the line of sight
+  frame.vAbsMin = vLo > 0 ? vLo : (vHi < 0 ? -vHi : 0.0);
+  frame.vAbsMax = std::max(std::fabs(vLo), std::fabs(vHi));
+  frame.xAbsMin = x0 > 0 ? x0 : (x1 < 0 ? -x1 : 0.0);
+  frame.xAbsMax = std::max(std::fabs(x0), std::fabs(x1));
+  frame.rhoMin = std::sqrt(frame.xAbsMin * frame.xAbsMin + frame.vAbsMin * frame.vAbsMin) * (1 - kFewRoundings);
+  frame.rhoMax = std::sqrt(frame.xAbsMax * frame.xAbsMax + frame.vAbsMax * frame.vAbsMax) * (1 + kFewRoundings);
+  return frame.rhoMin > 0;  // else it may reach the line of sight
+}
 
-  // Polar angle: atan(rho / D) is monotone in rho / |D|.
-  const double qLo = f.rhoMin / f.dMax * (1 - kFewRoundings), qHi = f.rhoMax / f.dMin * (1 + kFewRoundings);
-  const double aLo = std::atan(qLo) * (1 - kLibraryAtanError), aHi = std::atan(qHi) * (1 + kLibraryAtanError);
-  f.pLo = dLo > 0 ? aLo : -aHi, f.pHi = dLo > 0 ? aHi : -aLo;
-  if (!f.front) f.pLo += kPiD, f.pHi += kPiD;
+void TFastProjection::BoundPolarAngle(TFrame& frame) const {
+  // atan(rho / D) is monotone in rho / |D|.
+  frame.ratioLo = frame.rhoMin / frame.dMax * (1 - kFewRoundings);
+  frame.ratioHi = frame.rhoMax / frame.dMin * (1 + kFewRoundings);
+  const double atanLo = std::atan(frame.ratioLo) * (1 - kLibraryAtanError);
+  const double atanHi = std::atan(frame.ratioHi) * (1 + kLibraryAtanError);
+  const bool inFront = frame.dLo > 0;
+  frame.pLo = inFront ? atanLo : -atanHi, frame.pHi = inFront ? atanHi : -atanLo;
+  if (!frame.front) frame.pLo += kPiD, frame.pHi += kPiD;
+  frame.pAbsMax = std::max(std::fabs(frame.pLo), std::fabs(frame.pHi));
+}
 
-  // Azimuth: c = x / rho grows with x and, for x < 0, with |v|; |s| = |v| / rho
+void TFastProjection::BoundAzimuth(TFrame& frame) const {
+  // c = x / rho grows with x and, for x < 0, with |v|; |s| = |v| / rho
   // grows with |v| and falls with |x|.
   auto ratio = [](double num, double other) { return num == 0 ? 0.0 : num / std::sqrt(num * num + other * other); };
-  f.cLo = ratio(x0, x0 < 0 ? f.vAbsMin : f.vAbsMax) - kFewRoundings;
-  f.cHi = ratio(x1, x1 > 0 ? f.vAbsMin : f.vAbsMax) + kFewRoundings;
-  const double sAbsLo = std::max(0.0, ratio(f.vAbsMin, f.xAbsMax) - kFewRoundings);
-  const double sAbsHi = ratio(f.vAbsMax, f.xAbsMin) + kFewRoundings;
-  f.sLo = f.sinePositive ? sAbsLo : -sAbsHi, f.sHi = f.sinePositive ? sAbsHi : -sAbsLo;
+  const double x0 = frame.x0, x1 = frame.x1;
+  frame.cLo = ratio(x0, x0 < 0 ? frame.vAbsMin : frame.vAbsMax) - kFewRoundings;
+  frame.cHi = ratio(x1, x1 > 0 ? frame.vAbsMin : frame.vAbsMax) + kFewRoundings;
+  frame.sAbsLo = std::max(0.0, ratio(frame.vAbsMin, frame.xAbsMax) - kFewRoundings);
+  frame.sAbsHi = ratio(frame.vAbsMax, frame.xAbsMin) + kFewRoundings;
+  frame.sLo = frame.sinePositive ? frame.sAbsLo : -frame.sAbsHi;
+  frame.sHi = frame.sinePositive ? frame.sAbsHi : -frame.sAbsLo;
+  frame.cAbsMax = std::min(1.0, std::max(std::fabs(frame.cLo), std::fabs(frame.cHi)));
+  frame.sAbsMax = std::min(1.0, frame.sAbsHi);
+}
 
-  // How far the extended evaluation may stray from these exact ranges.
-  f.pAbsMax = std::max(std::fabs(f.pLo), std::fabs(f.pHi));
-  const double ePhi =
-      ((f.eV + kFewRoundings * f.rhoMax) / f.dMin + qHi * (f.eD / f.dMin + kFewRoundings)) / (1 + qLo * qLo) +
-      kAngleRoundings * (f.pAbsMax + kPiD);
-  const double eC = f.eV / f.rhoMin + kAngleRoundings;
+void TFastProjection::SetMargins(TFrame& frame) const {
+  // How far the extended evaluation may stray from the exact ranges.
+  const double ePhi = ((frame.eV + kFewRoundings * frame.rhoMax) / frame.dMin +
+                       frame.ratioHi * (frame.eD / frame.dMin + kFewRoundings)) /
+                          (1 + frame.ratioLo * frame.ratioLo) +
+                      kAngleRoundings * (frame.pAbsMax + kPiD);
+  const double eC = frame.eV / frame.rhoMin + kAngleRoundings;
   const double eSq = 2 * eC + eC * eC;  // bound on |c'^2 - c^2|, which moves s = sqrt(1 - c^2)
-  const double eS = (sAbsLo > 0 ? std::min(std::sqrt(eSq), eSq / sAbsLo) : std::sqrt(eSq)) + kAngleRoundings;
-  f.cAbsMax = std::min(1.0, std::max(std::fabs(f.cLo), std::fabs(f.cHi)));
-  f.sAbsMax = std::min(1.0, sAbsHi);
-  const TDotMargins margins = DotMargins(f.pAbsMax, f.cAbsMax, f.sAbsMax, ePhi, eC, eS);
-  f.mX = margins.x, f.mY = margins.y;
-  return f;
+  const double eS =
+      (frame.sAbsLo > 0 ? std::min(std::sqrt(eSq), eSq / frame.sAbsLo) : std::sqrt(eSq)) + kAngleRoundings;
+  const TDotMargins margins = DotMargins(frame.pAbsMax, frame.cAbsMax, frame.sAbsMax, ePhi, eC, eS);
+  frame.mX = margins.x, frame.mY = margins.y;
 }
 
 TDotBounds TFastProjection::CornerBoundsOf(const TFrame& f) const {

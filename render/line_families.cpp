@@ -2,12 +2,14 @@
 
 namespace pexolar {
 
-void DrawYParallelLines(const TDrawParams& params, TProjectionState& state, TCanvas& canvas) {
-  ForEachYParallelPoint(params, [&](int32_t x, int32_t y) { DrawPlanePoint(state, canvas, x, y); });
+void DrawYParallelLines(const TDrawParams& params, TProjectionState& state, TCanvas& canvas,
+                        const TPictureLayout& layout) {
+  ForEachYParallelPoint(params, [&](int32_t x, int32_t y) { DrawPlanePoint(state, canvas, x, y, layout); });
 }
 
-void DrawXParallelLines(const TDrawParams& params, TProjectionState& state, TCanvas& canvas) {
-  ForEachXParallelPoint(params, [&](int32_t x, int32_t y) { DrawPlanePoint(state, canvas, x, y); });
+void DrawXParallelLines(const TDrawParams& params, TProjectionState& state, TCanvas& canvas,
+                        const TPictureLayout& layout) {
+  ForEachXParallelPoint(params, [&](int32_t x, int32_t y) { DrawPlanePoint(state, canvas, x, y, layout); });
 }
 
 }  // namespace pexolar

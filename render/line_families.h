@@ -36,9 +36,11 @@ void ForEachXParallelPoint(const TDrawParams& params, Visit&& visit) {
 }
 
 // Draws the lines parallel to the y axis, point after point.
-void DrawYParallelLines(const TDrawParams& params, TProjectionState& state, TCanvas& canvas);
+void DrawYParallelLines(const TDrawParams& params, TProjectionState& state, TCanvas& canvas,
+                        const TPictureLayout& layout = {});
 
 // Draws the lines parallel to the x axis, point after point.
-void DrawXParallelLines(const TDrawParams& params, TProjectionState& state, TCanvas& canvas);
+void DrawXParallelLines(const TDrawParams& params, TProjectionState& state, TCanvas& canvas,
+                        const TPictureLayout& layout = {});
 
 }  // namespace pexolar

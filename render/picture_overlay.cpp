@@ -5,30 +5,22 @@
 #include <cstdio>
 #include <sstream>
 
+#include "render/family_names.h"
+
 namespace pexolar {
 
 namespace {
-
-const char* MeetText(TFamilyId family) {
-  switch (family) {
-    case TFamilyId::YParallel: return "lines parallel to the y axis meet here";
-    case TFamilyId::XParallel: return "lines parallel to the x axis meet here";
-    case TFamilyId::Slanted1: return "lines of the first slanted family meet here";
-    case TFamilyId::Slanted2: return "lines of the second slanted family meet here";
-  }
-  return "";
-}
 
 // Every k-th line, k chosen so that at most kMostLinesShown are drawn.
 int64_t LineStep(int64_t lineCount) { return (lineCount + kMostLinesShown - 1) / kMostLinesShown; }
 
 // The place of a curve farthest up and to the left inside the picture,
 // where its label goes, clear of the vanishing points on the centre lines.
-std::optional<TPicturePoint> UpperLeftOf(const TPictureCurve& curve) {
+std::optional<TPicturePoint> UpperLeftOf(const TPictureCurve& curve, int size) {
   std::optional<TPicturePoint> best;
   for (const TPolyline& piece : curve)
     for (const TPicturePoint& p : piece)
-      if (p.x >= 60 && p.x < 500 && p.y >= 12 && p.y < 500 && (!best || p.x + p.y < best->x + best->y)) best = p;
+      if (p.x >= 60 && p.x < size && p.y >= 12 && p.y < size && (!best || p.x + p.y < best->x + best->y)) best = p;
   return best;
 }
 
@@ -36,10 +28,10 @@ std::optional<TPicturePoint> UpperLeftOf(const TPictureCurve& curve) {
 double LabelWidth(const std::string& text) { return 6.0 * static_cast<double>(text.size()); }
 
 // A label beside a mark, on the side away from the centre and inside the picture.
-TOverlayLabel LabelBeside(TColor colour, TPicturePoint at, double dy, std::string text) {
+TOverlayLabel LabelBeside(const TPictureLayout& layout, TColor colour, TPicturePoint at, double dy, std::string text) {
   const double width = LabelWidth(text);
-  const double wanted = at.x >= RetinaCentre ? at.x + 7 : at.x - 7 - width;
-  const double x = std::clamp(wanted, 2.0, std::max(2.0, 498 - width));
+  const double wanted = at.x >= layout.Centre() ? at.x + 7 : at.x - 7 - width;
+  const double x = std::clamp(wanted, 2.0, std::max(2.0, layout.size - 2 - width));
   // Pushed back from the edge, it moves away from its mark's row as well.
   const double y = at.y + dy + (x == wanted ? 0 : dy < 0 ? -24 : 24);
   return {colour, {x, y}, std::move(text)};
@@ -104,7 +96,7 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
   if (parts & OverlayHorizon) {
     overlay.strokes.push_back({kHorizonColour, geometry.Horizon()});
     if (labels)
-      if (const std::optional<TPicturePoint> at = UpperLeftOf(overlay.strokes.back().curve))
+      if (const std::optional<TPicturePoint> at = UpperLeftOf(overlay.strokes.back().curve, geometry.Layout().size))
         overlay.labels.push_back({kHorizonColour, {at->x - 4 - LabelWidth("horizon"), at->y - 4}, "horizon"});
   }
   if (parts & OverlayVanishingPoints) {
@@ -113,17 +105,18 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
       const TColor colour = FamilyColour(g.id);
       if (g.toward && g.toward->inPicture) {
         overlay.marks.push_back({colour, g.toward->place});
-        std::string text = MeetText(g.id);
+        std::string text = std::string(NamesOf(g.id).overlayLines) + " meet here";
         if ((parts & OverlayLines) && LineStep(g.lineCount) > 1) {
           char note[48];
           std::snprintf(note, sizeof note, " (one line in %lld drawn)", static_cast<long long>(LineStep(g.lineCount)));
           text += note;
         }
-        if (labels) overlay.labels.push_back(LabelBeside(colour, g.toward->place, -6, text));
+        if (labels) overlay.labels.push_back(LabelBeside(geometry.Layout(), colour, g.toward->place, -6, text));
       }
       if (g.away && g.away->inPicture) {
         overlay.marks.push_back({colour, g.away->place});
-        if (labels) overlay.labels.push_back(LabelBeside(colour, g.away->place, 14, "where they come from"));
+        if (labels)
+          overlay.labels.push_back(LabelBeside(geometry.Layout(), colour, g.away->place, 14, "where they come from"));
       }
     }
   }

@@ -5,7 +5,6 @@
 #include <functional>
 #include <limits>
 
-#include "render/slanted_lines.h"
 
 namespace pexolar {
 
@@ -93,19 +92,20 @@ class TCurveTracer {
   TPictureCurve curve_;
 };
 
-// The direction the samples of a family advance along, unnormalised: +y for
-// the lines parallel to the y axis, +x (with the slope) for the others.
-void DirectionOf(const TFamilyWalk& f, long double& dx, long double& dy) {
-  switch (f.id) {
-    case TFamilyId::YParallel: dx = 0, dy = 1; return;
-    case TFamilyId::XParallel: dx = 1, dy = 0; return;
-    default: dx = 1, dy = f.slope; return;
-  }
+// A place as the curves are traced: a flat projection sends the directions
+// near its edge arbitrarily far off, where a curve would need endless
+// segments; beyond twice the picture's size it is cut there instead.
+std::optional<TPicturePoint> TracedPlace(const TPictureLayout& layout, const std::optional<TPicturePoint>& place) {
+  if (!place || layout.projection == EProjection::Equidistant) return place;
+  const double centre = layout.Centre(), farthest = 2.0 * layout.size;
+  if (!(std::hypot(place->x - centre, place->y - centre) <= farthest)) return std::nullopt;
+  return place;
 }
 
 }  // namespace
 
-std::optional<TPicturePoint> ExactPlaceOf(const TProjectionConstants& k, long double x, long double y, long double z) {
+std::optional<TPicturePoint> ExactPlaceOf(const TProjectionConstants& k, long double x, long double y, long double z,
+                                          const TPictureLayout& layout) {
   // The projection's own steps with the distance replaced by z, unrounded.
   const long double D = z * k.CosA + y * k.SinA;
   if (!(D < 0 || D > 0)) return std::nullopt;
@@ -114,31 +114,41 @@ std::optional<TPicturePoint> ExactPlaceOf(const TProjectionConstants& k, long do
   const bool front = k.T * y > -z;
   long double phi = atanl(L / D);
   if (!front) phi += kPi;
+  const long double centre = layout.Centre();
   if (L == 0) {
     if (!front) return std::nullopt;
-    return TPicturePoint{static_cast<double>(RetinaCentre), static_cast<double>(RetinaCentre)};
+    return TPicturePoint{static_cast<double>(centre), static_cast<double>(centre)};
   }
   // The sine's sign follows y against T*z, as the projection decides it.
   const long double c = x / L, s = (y >= k.T * z ? 1 : -1) * fabsl(v) / L;
-  return TPicturePoint{static_cast<double>(RetinaCentre + phi * c * RetinaScale),
-                       static_cast<double>(RetinaCentre - phi * s * RetinaScale)};
+  // Equidistant, f(phi) is phi; by default the scale is 76 and the centre 250.
+  const std::optional<long double> f = ProjectedRadius(layout.projection, phi);
+  if (!f) return std::nullopt;
+  const long double scale = layout.PixelsPerRadian();
+  return TPicturePoint{static_cast<double>(centre + *f * c * scale), static_cast<double>(centre - *f * s * scale)};
 }
 
-TVanishingPoint DescribePlace(TPicturePoint place) {
-  const long double ox = place.x - RetinaCentre, oy = RetinaCentre - static_cast<long double>(place.y);
+TVanishingPoint DescribePlace(TPicturePoint place, const TPictureLayout& layout) {
+  const int centre = layout.Centre();
+  const long double ox = place.x - centre, oy = centre - static_cast<long double>(place.y);
   TVanishingPoint p;
   p.place = place;
-  p.angleDeg = static_cast<double>(hypotl(ox, oy) / RetinaScale * 180 / kPi);
+  // The rim's angle for a place a rounding beyond it.
+  const long double rho = hypotl(ox, oy) / layout.PixelsPerRadian();
+  const long double rim = layout.projection == EProjection::Orthographic ? kPi / 2 : kPi;
+  p.angleDeg = static_cast<double>(AngleAtRadius(layout.projection, rho).value_or(rim) * 180 / kPi);
   p.azimuthDeg = static_cast<double>(atan2l(oy, ox) * 180 / kPi);
-  p.inPicture = place.x >= 0 && place.x <= 500 && place.y >= 0 && place.y <= 500;
+  const int size = layout.size;
+  p.inPicture = place.x >= 0 && place.x <= size && place.y >= 0 && place.y <= size;
   return p;
 }
 
 namespace {
-TPictureCurve TraceHorizon(const TProjectionConstants& k);
+TPictureCurve TraceHorizon(const TProjectionConstants& k, const TPictureLayout& layout);
 }  // namespace
 
-TPlaneGeometry::TPlaneGeometry(const TDrawParams& params) : readout_(params), k_(readout_.State().Constants) {
+TPlaneGeometry::TPlaneGeometry(const TDrawParams& params, const TPictureLayout& layout)
+    : readout_(params, layout), k_(readout_.State().Constants) {
   // At a multiple of 180 degrees the plane lies square to the gaze. The
   // elevation's double misses the multiple by a sine of about 1e-16, which
   // would send the far ends of the lines to the other branch only beyond
@@ -149,35 +159,30 @@ TPlaneGeometry::TPlaneGeometry(const TDrawParams& params) : readout_(params), k_
   // Far along a direction the plane's offset vanishes; which side of the
   // eye it leaves decides ties (the plane just in front when it holds the eye).
   const long double tie = k.I < 0 ? -1 : 1;
-  horizon_ = TraceHorizon(k);
+  horizon_ = TraceHorizon(k, layout);
   for (int fi = 0; fi < kFamilyCount; ++fi) {
-    const TFamilyWalk& f = readout_.Families()[static_cast<size_t>(fi)];
+    const TLineFamily& f = readout_.Families()[static_cast<size_t>(fi)];
     TFamilyGeometry& g = families_[static_cast<size_t>(fi)];
-    g.id = f.id;
+    g.id = f.Id();
     const bool drawn = fi < readout_.DrawnFamilies() && f.HasSamples();
-    g.lineCount = drawn ? 2 * f.number + 1 : 0;
-    TFamilyWalk walk = f;
-    if (fi >= 2) {
-      // A family that is off still has its slope, unless it cannot be formed.
-      const TSlantedFamily s = SlantedFamilies(params)[static_cast<size_t>(fi - 2)];
-      if (s.slopeDen == 0) continue;
-      walk.slope = SlopeOf(s.slopeNum, s.slopeDen);
-    }
+    g.lineCount = drawn ? static_cast<int64_t>(f.LineCount()) : 0;
+    // A family that is off still has its slope, unless it cannot be formed.
+    if (!f.HasSlope()) continue;
     long double dx = 0, dy = 0;
-    DirectionOf(walk, dx, dy);
+    f.Direction(dx, dy);
     const long double n = hypotl(dx, dy);
     g.directionX = static_cast<double>(dx / n), g.directionY = static_cast<double>(dy / n);
-    if (const auto p = ExactPlaceOf(k, dx / n, dy / n, tie * kFar)) g.toward = DescribePlace(*p);
-    if (const auto p = ExactPlaceOf(k, -dx / n, -dy / n, tie * kFar)) g.away = DescribePlace(*p);
+    if (const auto p = ExactPlaceOf(k, dx / n, dy / n, tie * kFar, layout)) g.toward = DescribePlace(*p, layout);
+    if (const auto p = ExactPlaceOf(k, -dx / n, -dy / n, tie * kFar, layout)) g.away = DescribePlace(*p, layout);
   }
 }
 
 namespace {
 
 // The image of the directions parallel to the plane.
-TPictureCurve TraceHorizon(const TProjectionConstants& k) {
+TPictureCurve TraceHorizon(const TProjectionConstants& k, const TPictureLayout& layout) {
   const long double tie = k.I < 0 ? -1 : 1;
-  TCurveTracer tracer([&](long double psi) { return ExactPlaceOf(k, cosl(psi), sinl(psi), tie * kFar); });
+  TCurveTracer tracer([&](long double psi) { return TracedPlace(layout, ExactPlaceOf(k, cosl(psi), sinl(psi), tie * kFar, layout)); });
   TPictureCurve curve = tracer.Trace(0, 2 * kPi);
   // The circle of directions closes on itself: join its ends where the
   // image does not jump there.
@@ -194,13 +199,14 @@ TPictureCurve TraceHorizon(const TProjectionConstants& k) {
 
 TPictureCurve TPlaneGeometry::LineImage(TFamilyId family, int64_t line, TLineStretch stretch) const {
   const int fi = static_cast<int>(family);
-  const TFamilyWalk& f = readout_.Families()[static_cast<size_t>(fi)];
-  if (fi >= readout_.DrawnFamilies() || !f.HasSamples() || line < -f.number || line > f.number) return {};
+  if (fi >= readout_.DrawnFamilies()) return {};
+  const TLineFamily& f = readout_.Families()[static_cast<size_t>(fi)];
+  if (!f.HasSamples() || line < f.FirstLine() || line > f.LastLine()) return {};
   const TProjectionConstants& k = k_;
-  long double dx = 0, dy = 0;
-  DirectionOf(f, dx, dy);
-  const long double c = f.LineCoordinate(line);
-  const long double x0 = f.id == TFamilyId::YParallel ? c : 0, y0 = f.id == TFamilyId::YParallel ? 0 : c;
+  const TPictureLayout& layout = Layout();
+  long double dx = 0, dy = 0, x0 = 0, y0 = 0;
+  f.Direction(dx, dy);
+  f.OriginOf(line, x0, y0);
   // The point at along = 2u / (1 - u^2), scaled by 1 - u^2 > 0, which keeps
   // its direction: u runs over a finite range even for the whole line, whose
   // ends u = -1 and 1 are its vanishing points, and no trigonometry is spent
@@ -208,15 +214,15 @@ TPictureCurve TPlaneGeometry::LineImage(TFamilyId family, int64_t line, TLineStr
   const auto place = [&](long double u) -> std::optional<TPicturePoint> {
     if (fabsl(u) >= 1) {
       const long double sign = u > 0 ? 1 : -1;
-      return ExactPlaceOf(k, sign * dx + kFar * x0, sign * dy + kFar * y0, kFar * k.I);
+      return TracedPlace(layout, ExactPlaceOf(k, sign * dx + kFar * x0, sign * dy + kFar * y0, kFar * k.I, layout));
     }
     const long double w = (1 - u) * (1 + u), a = 2 * u;
-    return ExactPlaceOf(k, w * x0 + a * dx, w * y0 + a * dy, w * k.I);
+    return TracedPlace(layout, ExactPlaceOf(k, w * x0 + a * dx, w * y0 + a * dy, w * k.I, layout));
   };
   TCurveTracer tracer(place);
   if (stretch == TLineStretch::Whole) return tracer.Trace(-1, 1);
   // along = half at u = half / (1 + sqrt(1 + half^2)).
-  const long double half = static_cast<long double>(f.half);
+  const long double half = static_cast<long double>(f.HalfLength());
   const long double end = half / (1 + sqrtl(1 + half * half));
   return tracer.Trace(-end, end);
 }

@@ -31,7 +31,7 @@ struct TVanishingPoint {
   TPicturePoint place{};  // exact picture position
   double angleDeg = 0;    // its distance from the centre as an angle from the gaze
   double azimuthDeg = 0;  // around the centre, 0 to the right, 90 upward
-  bool inPicture = false; // whether the place lies inside the 500 x 500 picture
+  bool inPicture = false; // whether the place lies inside the picture (500 x 500 by default)
 };
 
 // A family's direction on the plane and its two vanishing points.
@@ -53,18 +53,21 @@ enum class TLineStretch {
 // The exact place the projection gives the direction of the vector (x, y, z)
 // in the plane's frame (x right, y along the plane, z along the normal
 // toward the plane): a plane point (x, y) is the vector (x, y, distance).
-// Nothing for a direction exactly 90 degrees from the gaze, and for the
+// Nothing for a direction exactly 90 degrees from the gaze, for the
 // direction straight behind the eye, whose place depends on the point drawn
-// before it.
-std::optional<TPicturePoint> ExactPlaceOf(const TProjectionConstants& k, long double x, long double y, long double z);
+// before it, and for a direction the layout's projection does not show.
+std::optional<TPicturePoint> ExactPlaceOf(const TProjectionConstants& k, long double x, long double y, long double z,
+                                          const TPictureLayout& layout = {});
 
 // The geometry of one pass's parameters.
 class TPlaneGeometry {
  public:
-  explicit TPlaneGeometry(const TDrawParams& params);
+  explicit TPlaneGeometry(const TDrawParams& params, const TPictureLayout& layout = {});
 
   // The readout of the same parameters (the families as the pass walks them).
   const TRetinaReadout& Readout() const { return readout_; }
+  // The layout the geometry is placed in.
+  const TPictureLayout& Layout() const { return readout_.Layout(); }
   // The projection's constants the curves are placed with.
   const TProjectionConstants& Constants() const { return k_; }
   // The four families in drawing order, each with its vanishing points.
@@ -84,7 +87,7 @@ class TPlaneGeometry {
 
 // The angle from the gaze and the azimuth, in degrees, that a picture place
 // shows, and whether it lies in the picture.
-TVanishingPoint DescribePlace(TPicturePoint place);
+TVanishingPoint DescribePlace(TPicturePoint place, const TPictureLayout& layout = {});
 
 // The shortest distance from a point to a curve, in pixels (infinity for an
 // empty curve).

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "render/family_names.h"
+
 namespace pexolar {
 
 namespace {
@@ -17,53 +19,46 @@ std::string Degrees(double radians) { return Format("%.1f", radians * 180 / M_PI
 
 std::string Coordinate(double v) { return std::fabs(v) < 1e6 ? Format("%.2f", v) : Format("%.4g", v); }
 
-const char* FamilyText(TFamilyId family) {
-  switch (family) {
-    case TFamilyId::YParallel: return "lines parallel to the y axis";
-    case TFamilyId::XParallel: return "lines parallel to the x axis";
-    case TFamilyId::Slanted1: return "first y = ax + b family";
-    case TFamilyId::Slanted2: return "second y = ax + b family";
-  }
-  return "";
-}
-
 std::string SampleText(const TRetinaReadout& readout, const TSampleId& s) {
-  const TFamilyWalk& f = readout.Families()[static_cast<size_t>(s.family)];
+  const TLineFamily& f = readout.Families()[static_cast<size_t>(s.family)];
   const std::string c = std::to_string(f.LineCoordinate(s.line));
   const std::string line = s.family == TFamilyId::YParallel   ? "x = " + c
                            : s.family == TFamilyId::XParallel ? "y = " + c
                                                               : "b = " + c;
   const char* along = s.family == TFamilyId::YParallel ? "y" : "x";
-  return std::string("dot drawn first by the ") + FamilyText(s.family) + ",\nline " + std::to_string(s.line) + " (" +
+  return std::string("dot drawn first by the ") + NamesOf(s.family).readout + ",\nline " + std::to_string(s.line) + " (" +
          line + "), sample " + along + " = " + std::to_string(s.along) + ": point (" + std::to_string(s.x) + ", " +
          std::to_string(s.y) + ")";
 }
 
-// The family's lines in a sentence: "the lines parallel to the y axis".
-std::string LinesText(TFamilyId family) {
-  switch (family) {
-    case TFamilyId::YParallel: return "the lines parallel to the y axis";
-    case TFamilyId::XParallel: return "the lines parallel to the x axis";
-    case TFamilyId::Slanted1: return "the lines of the first y = ax + b family";
-    case TFamilyId::Slanted2: return "the lines of the second y = ax + b family";
-  }
-  return "";
+// The radius in pixels of the circle of directions `angle` from the gaze,
+// unrounded; nothing when the layout's projection shows none.
+std::optional<double> CircleRadius(const TPictureLayout& layout, double angle) {
+  if (layout.IsDefault()) return RetinaScale * angle;
+  const std::optional<long double> f = ProjectedRadius(layout.projection, angle);
+  if (!f) return std::nullopt;
+  return static_cast<double>(*f * layout.PixelsPerRadian());
+}
+
+// Whether a place lies on the circle of directions `angle` from the gaze.
+bool OnCircle(const TPictureLayout& layout, TPicturePoint place, double angle) {
+  const std::optional<double> circle = CircleRadius(layout, angle);
+  const double radius = std::hypot(place.x - layout.Centre(), place.y - layout.Centre());
+  return circle && std::fabs(radius - *circle) <= kNearCurve;
 }
 
 // What the pixel lies on: circles, vanishing points, the horizon; one line each.
-std::string Names(TPicturePoint centre, const TPlaneGeometry* geometry) {
+std::string Names(const TPictureLayout& layout, TPicturePoint centre, const TPlaneGeometry* geometry) {
   std::string names;
-  const double radius = std::hypot(centre.x - RetinaCentre, centre.y - RetinaCentre);
-  if (std::fabs(radius - RetinaScale * M_PI / 2) <= kNearCurve)
-    names += "\non the 90° circle: directions at right angles to the gaze";
-  if (std::fabs(radius - RetinaScale * M_PI) <= kNearCurve) names += "\non the 180° circle: straight behind the eye";
+  if (OnCircle(layout, centre, M_PI / 2)) names += "\non the 90° circle: directions at right angles to the gaze";
+  if (OnCircle(layout, centre, M_PI)) names += "\non the 180° circle: straight behind the eye";
   if (!geometry) return names;
   for (const TFamilyGeometry& g : geometry->Families()) {
     if (g.lineCount == 0) continue;
     if (g.toward && std::hypot(g.toward->place.x - centre.x, g.toward->place.y - centre.y) <= kNearVanishingPoint)
-      names += "\nvanishing point: " + LinesText(g.id) + " meet here";
+      names += std::string("\nvanishing point: ") + NamesOf(g.id).lines + " meet here";
     if (g.away && std::hypot(g.away->place.x - centre.x, g.away->place.y - centre.y) <= kNearVanishingPoint)
-      names += "\nvanishing point: " + LinesText(g.id) + " come from here";
+      names += std::string("\nvanishing point: ") + NamesOf(g.id).lines + " come from here";
   }
   if (DistanceToCurve(geometry->Horizon(), centre) <= kNearCurve) names += "\non the horizon";
   return names;
@@ -75,9 +70,13 @@ std::string WhyADotIsHere(const TRetinaReadout& readout, const TSampleId& s, TPi
   TProjectionState state = readout.State();
   const std::optional<double> phi = ProjectToRetina(state, s.x, s.y);
   if (!phi) return "";
-  const long double p = *phi;
-  const double x = static_cast<double>(RetinaCentre + p * state.AzimuthCos * RetinaScale);
-  const double y = static_cast<double>(RetinaCentre - p * state.AzimuthSin * RetinaScale);
+  // f(phi) is phi itself in the equidistant picture.
+  const TPictureLayout& layout = readout.Layout();
+  const std::optional<long double> p = ProjectedRadius(layout.projection, *phi);
+  if (!p) return "";
+  const long double scale = layout.PixelsPerRadian(), mid = layout.Centre();
+  const double x = static_cast<double>(mid + *p * state.AzimuthCos * scale);
+  const double y = static_cast<double>(mid - *p * state.AzimuthSin * scale);
   return std::string("\nthe pixel's own direction misses the plane, but the dot of a point ") +
          (*phi > M_PI / 2 ? "behind" : "in front of") + " the eye, placed " +
          Format("%.2f", std::hypot(x - centre.x, y - centre.y)) + " px away, reaches over it";
@@ -86,16 +85,18 @@ std::string WhyADotIsHere(const TRetinaReadout& readout, const TSampleId& s, TPi
 }  // namespace
 
 std::string ReadoutText(const TRetinaReadout* readout, int column, int row, TPixelShade shade,
-                        const TPlaneGeometry* geometry) {
+                        const TPlaneGeometry* geometry, const TPictureLayout& pictureLayout) {
+  const TPictureLayout& layout = readout ? readout->Layout() : pictureLayout;
   const TPicturePoint centre{column + 0.5, row + 0.5};
   std::string text = "pixel (" + std::to_string(column) + ", " + std::to_string(row) + "): ";
-  const std::optional<TRetinaDirection> direction = DirectionAt(centre);
+  const std::optional<TRetinaDirection> direction = DirectionAt(centre, layout);
   if (direction) text += Degrees(direction->polarAngle) + " from the gaze, azimuth " + Degrees(direction->azimuth);
+  else if (layout.projection == EProjection::Orthographic) text += "beyond the 90° circle";
   else text += "beyond the 180° circle";
-  text += Names(centre, geometry);
+  text += Names(layout, centre, geometry);
   if (!readout) return text;
 
-  const std::optional<TPlanePointF> plane = PlanePointAt(readout->State(), centre);
+  const std::optional<TPlanePointF> plane = PlanePointAt(readout->State(), centre, layout);
   if (plane) {
     // The pass draws a point behind the eye (over 90 degrees from the gaze)
     // between the two circles.

@@ -19,9 +19,11 @@ enum class TPixelShade { White, Black, Red };
 // readout (the last pass read no parameters) only the direction is given.
 // Between the first two lines it names what the pixel lies on: a circle,
 // and with the geometry of the same parameters a vanishing point (within
-// kNearVanishingPoint pixels) or the horizon (within kNearCurve).
+// kNearVanishingPoint pixels) or the horizon (within kNearCurve). The
+// picture's layout is the readout's, or without one `layout`; the geometry
+// is of the same layout.
 std::string ReadoutText(const TRetinaReadout* readout, int column, int row, TPixelShade shade,
-                        const TPlaneGeometry* geometry = nullptr);
+                        const TPlaneGeometry* geometry = nullptr, const TPictureLayout& layout = {});
 
 // How close to a vanishing point, in pixels, the readout names it.
 inline constexpr double kNearVanishingPoint = 3;

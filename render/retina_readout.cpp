@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "render/int_wrap.h"
-#include "render/slanted_lines.h"
+#include "render/fast_projection.h"
+#include "render/layout_place.h"
 
 namespace pexolar {
 
@@ -88,12 +88,52 @@ struct TCap {
   long double angle;
 };
 
-// The caps that hold the direction of every place within reach of the
-// pixel's centre, in the frame's picture.
-int CapsFor(const TFrame& f, int column, int row, TCap caps[2]) {
-  const long double ox = column + 0.5L - RetinaCentre, oy = RetinaCentre - (row + 0.5L);
+// The disc of the default picture, centre offset (ox right, oy up) and
+// radius reach, that holds the place of every direction whose dot can cover
+// pixel (column, row) of the layout's picture; false when no direction can.
+bool ReachOfPixel(const TPictureLayout& layout, int column, int row, long double& ox, long double& oy,
+                  long double& reach) {
+  if (layout.IsDefault()) {
+    ox = column + 0.5L - RetinaCentre, oy = RetinaCentre - (row + 0.5L);
+    reach = kCapPixels;
+    return true;
+  }
+  // A dot of side s covers the pixel when its unrounded place lies within
+  // ceil(s/2) of the pixel's centre in x and in y.
+  const long double centre = layout.Centre(), scale = layout.PixelsPerRadian();
+  const long double px = column + 0.5L - centre, py = centre - (row + 0.5L);
+  const long double r = (layout.DotSide() + 1) / 2 * (kCapPixels - 0.01L) + 0.01L;
+  const long double rho = hypotl(px, py);
+  if (layout.projection == EProjection::Equidistant) {  // the same picture at another scale
+    const long double k = kScale / scale;
+    ox = px * k, oy = py * k, reach = r * k;
+    return true;
+  }
+  // The places within r lie at radii rho -+ r and azimuths within asin(r /
+  // rho) of the pixel's; their directions lie at angles between those of the
+  // two radii (f grows with the angle), so their places in the default
+  // picture lie in an annular sector, held by a disc around its middle, or
+  // around the centre when that is smaller.
+  const std::optional<long double> near = AngleAtRadius(layout.projection, std::max(0.0L, rho - r) / scale);
+  if (!near) return false;  // wholly beyond the rim
+  const long double rim = layout.projection == EProjection::Orthographic ? kHalfPi : kPi;
+  const long double eLo = *near * kScale, eHi = AngleAtRadius(layout.projection, (rho + r) / scale).value_or(rim) * kScale;
+  ox = 0, oy = 0, reach = eHi;
+  if (rho > r) {
+    const long double sector = (eHi - eLo) / 2 + eHi * asinl(r / rho);
+    if (sector < reach) {
+      const long double mid = (eLo + eHi) / 2;
+      ox = px / rho * mid, oy = py / rho * mid, reach = sector;
+    }
+  }
+  reach += 0.01L;
+  return true;
+}
+
+// The caps that hold the direction of every place of the default picture
+// within reach of offset (ox, oy), in the frame's picture.
+int CapsFor(const TFrame& f, long double ox, long double oy, long double reach, TCap caps[2]) {
   const long double rho = hypotl(ox, oy);
-  const long double reach = kCapPixels;
   const long double angle = reach / kScale;
   int n = 0;
   if (!f.turned) {
@@ -205,14 +245,23 @@ int RangesOnLine(const TCap& cap, long double I, long double x0, long double y0,
 
 }  // namespace
 
-std::optional<TRetinaDirection> DirectionAt(TPicturePoint place) {
+std::optional<TRetinaDirection> DirectionAt(TPicturePoint place, const TPictureLayout& layout) {
+  if (!layout.IsDefault()) {
+    const std::optional<TPicturePoint> p = DefaultPlaceOf(layout, place);
+    return p ? DirectionAt(*p) : std::nullopt;
+  }
   const double ox = place.x - RetinaCentre, oy = RetinaCentre - place.y;
   const double phi = std::hypot(ox, oy) / RetinaScale;
   if (phi > static_cast<double>(kPi)) return std::nullopt;
   return TRetinaDirection{phi, std::atan2(oy, ox)};
 }
 
-std::optional<TPlanePointF> PlanePointAt(const TProjectionState& state, TPicturePoint place) {
+std::optional<TPlanePointF> PlanePointAt(const TProjectionState& state, TPicturePoint place,
+                                         const TPictureLayout& layout) {
+  if (!layout.IsDefault()) {
+    const std::optional<TPicturePoint> p = DefaultPlaceOf(layout, place);
+    return p ? PlanePointAt(state, *p) : std::nullopt;
+  }
   const TFrame f = FrameOf(state);
   long double ox = place.x - RetinaCentre, oy = RetinaCentre - static_cast<long double>(place.y);
   if (f.turned ? !UnturnOffset(ox, oy) : hypotl(ox, oy) > kPi * kScale) return std::nullopt;
@@ -223,7 +272,12 @@ std::optional<TPlanePointF> PlanePointAt(const TProjectionState& state, TPicture
   return TPlanePointF{static_cast<double>(t * d.x), static_cast<double>(t * d.y)};
 }
 
-std::optional<TPicturePoint> PicturePlaceOf(const TProjectionState& state, TPlanePointF point) {
+std::optional<TPicturePoint> PicturePlaceOf(const TProjectionState& state, TPlanePointF point,
+                                            const TPictureLayout& layout) {
+  if (!layout.IsDefault()) {
+    const std::optional<TPicturePoint> p = PicturePlaceOf(state, point);
+    return p ? LayoutPlaceOf(layout, *p) : std::nullopt;
+  }
   const TFrame f = FrameOf(state);
   const long double I = state.PlaneDistance, x = point.x, y = point.y;
   const long double depth = y * f.sinA + I * f.cosA;
@@ -240,176 +294,137 @@ std::optional<TPicturePoint> PicturePlaceOf(const TProjectionState& state, TPlan
   return TPicturePoint{static_cast<double>(RetinaCentre + ox), static_cast<double>(RetinaCentre - oy)};
 }
 
-TPlanePointF TFamilyWalk::Straight(int64_t line, long double along) const {
-  const long double c = LineCoordinate(line);
-  switch (id) {
-    case TFamilyId::YParallel: return {static_cast<double>(c), static_cast<double>(along)};
-    case TFamilyId::XParallel: return {static_cast<double>(along), static_cast<double>(c)};
-    default: return {static_cast<double>(along), static_cast<double>(slope * along + c)};
-  }
-}
+TRetinaReadout::TRetinaReadout(const TDrawParams& p, const TPictureLayout& layout)
+    : state_(MakeProjectionState(p.ElevationDeg, p.PlaneDistance)),
+      layout_(layout),
+      pass_(PassFamiliesOf(p)),
+      lineOfSightY_(TFastProjection(state_).LineOfSightY()) {}
 
-int32_t TFamilyWalk::LineCoordinate(int64_t line) const { return WrapMul32(interval, line); }
-
-TSampleId TFamilyWalk::Sample(int64_t line, int64_t along) const {
-  const int32_t c = LineCoordinate(line);
-  const int32_t a = static_cast<int32_t>(along);
-  switch (id) {
-    case TFamilyId::YParallel: return {id, line, along, c, a};
-    case TFamilyId::XParallel: return {id, line, along, a, c};
-    default: return {id, line, along, a, SlantedSampleY(slope, a, c)};
-  }
-}
-
-TRetinaReadout::TRetinaReadout(const TDrawParams& p) : state_(MakeProjectionState(p.ElevationDeg, p.PlaneDistance)) {
-  families_[0] = {TFamilyId::YParallel, p.XNumber, p.XInterval, p.MoveY, 0};
-  families_[1] = {TFamilyId::XParallel, p.YNumber, p.YInterval, p.MoveX, 0};
-  const std::array<TSlantedFamily, 2> slanted = SlantedFamilies(p);
-  drawnFamilies_ = 2;
-  for (int i = 0; i < 2; ++i) {
-    const TSlantedFamily& f = slanted[static_cast<size_t>(i)];
-    TFamilyWalk& w = families_[static_cast<size_t>(2 + i)];
-    w = {i == 0 ? TFamilyId::Slanted1 : TFamilyId::Slanted2, f.number, f.interval, f.halfLength, 0};
-    if (w.HasSamples()) {
-      try {
-        w.slope = SlopeOf(f.slopeNum, f.slopeDen);
-      } catch (...) {
-        break;  // the pass fails at this family's first sample
-      }
-    }
-    drawnFamilies_ = 3 + i;
-  }
-}
-
-void TRetinaReadout::PairBefore(int fi, int64_t line, int64_t step, double& c, double& s) const {
+void TRetinaReadout::PairBefore(int familyIndex, int64_t line, int64_t step, double& c, double& s) const {
   c = 1, s = 0;  // the pass's start value
-  // One sample back in drawing order; false before the pass's first sample.
-  auto back = [&]() -> bool {
-    const TFamilyWalk& f = families_[fi];
-    if (step > 0) {
-      --step;
-      return true;
-    }
-    if (line > -f.number && !(f.interval == 0 && f.half == 0)) {  // else every line is this one point
-      --line, step = 2 * f.half;
-      return true;
-    }
-    do {
-      if (--fi < 0) return false;
-    } while (!families_[fi].HasSamples());
-    line = families_[fi].number, step = 2 * families_[fi].half;
-    return true;
-  };
-  // Only a point on the line of sight keeps the pair, and a line holds at
-  // most one such point: a few steps back always find one that sets it.
-  for (int walked = 0; walked < 64 && back(); ++walked) {
-    const TSampleId p = families_[fi].Sample(line, families_[fi].AlongAt(step));
+  // Only a sample on the line of sight keeps the pair, so the last one
+  // visited off it sets the pair.
+  if (const std::optional<TPlanePoint> before = pass_.SampleVisitedBefore(familyIndex, line, step, lineOfSightY_)) {
     TProjectionState probe = state_;
-    probe.AzimuthCos = kUnsetPair;
-    ProjectToRetina(probe, p.x, p.y);
-    if (probe.AzimuthCos != kUnsetPair) {
-      c = probe.AzimuthCos, s = probe.AzimuthSin;
-      return;
-    }
+    ProjectToRetina(probe, before->x, before->y);
+    c = probe.AzimuthCos, s = probe.AzimuthSin;
   }
 }
 
-std::optional<TDotCentre> TRetinaReadout::DotAt(int fi, int64_t line, int64_t step) const {
-  const TFamilyWalk& f = families_[fi];
-  const TSampleId p = f.Sample(line, f.AlongAt(step));
+std::optional<TDotCentre> TRetinaReadout::DotAt(int familyIndex, int64_t line, int64_t step) const {
+  const TPlanePoint sample = pass_.families[static_cast<size_t>(familyIndex)].At(line, step);
   TProjectionState probe = state_;
   probe.AzimuthCos = kUnsetPair;
-  const std::optional<double> phi = ProjectToRetina(probe, p.x, p.y);
+  const std::optional<double> phi = ProjectToRetina(probe, sample.x, sample.y);
   if (!phi) return std::nullopt;
-  if (probe.AzimuthCos == kUnsetPair) PairBefore(fi, line, step, probe.AzimuthCos, probe.AzimuthSin);
-  return RetinaDotCentre(*phi, probe.AzimuthCos, probe.AzimuthSin);
+  if (probe.AzimuthCos == kUnsetPair) PairBefore(familyIndex, line, step, probe.AzimuthCos, probe.AzimuthSin);
+  return RetinaDotCentreIn(layout_, *phi, probe.AzimuthCos, probe.AzimuthSin);
 }
 
 std::optional<TDotCentre> TRetinaReadout::DotOf(const TSampleId& sample) const {
-  const int fi = static_cast<int>(sample.family);
-  if (fi >= drawnFamilies_) return std::nullopt;
-  return DotAt(fi, sample.line, families_[fi].StepOf(sample.along));
+  const int familyIndex = static_cast<int>(sample.family);
+  if (familyIndex >= DrawnFamilies()) return std::nullopt;
+  return DotAt(familyIndex, sample.line, Families()[static_cast<size_t>(familyIndex)].IndexOf(sample.along));
 }
 
-bool TRetinaReadout::SearchFamily(int fi, int column, int row, TDotFinding& found, uint64_t& checks) const {
-  const TFamilyWalk& f = families_[fi];
-  if (!f.HasSamples()) return true;
-  const TFrame frame = FrameOf(state_);
-  const long double I = state_.PlaneDistance;
-  const bool slanted = f.id == TFamilyId::Slanted1 || f.id == TFamilyId::Slanted2;
-  TCap caps[2];
-  const int capCount = CapsFor(frame, column, row, caps);
-  if (slanted) {
-    // A sample lies within 1/2 of its straight line, seen from at least |I|
-    // away: its direction within asin(1/(2|I|)) of the line's.
+namespace {
+
+// The caps that hold the direction of every sample of the family whose dot
+// can cover the pixel; how many.
+int CapsForFamily(const TPictureLayout& layout, const TFrame& frame, long double distance, const TLineFamily& family, int column, int row,
+                  TCap caps[2]) {
+  long double ox = 0, oy = 0, reach = 0;
+  if (!ReachOfPixel(layout, column, row, ox, oy, reach)) return 0;
+  const int capCount = CapsFor(frame, ox, oy, reach, caps);
+  if (family.IsSlanted()) {
+    // A sample lies within 1/2 of its straight line, seen from at least
+    // |distance| away: its direction within asin(1/(2|distance|)) of the line's.
     for (int i = 0; i < capCount; ++i)
-      caps[i].angle += I == 0 ? kPi : asinl(std::min(1.0L, 0.5L / fabsl(I)));
+      caps[i].angle += distance == 0 ? kPi : asinl(std::min(1.0L, 0.5L / fabsl(distance)));
   }
+  return capCount;
+}
 
-  // Lines whose coordinate lies where the caps meet the plane.
-  const long double lx = f.id == TFamilyId::YParallel ? 1 : slanted ? -f.slope : 0;
-  const long double ly = f.id == TFamilyId::YParallel ? 0 : 1;
-  TRange coords{1, 0};
+// The range of line coordinates where the caps meet the plane (empty when
+// they miss it).
+TRange CoordinatesInCaps(const TCap caps[], int capCount, long double distance, const TLineFamily& family) {
+  const TAcrossForm across = family.Across();
+  TRange coordinates{1, 0};
   for (int i = 0; i < capCount; ++i) {
-    const TRange r = ExtentOnPlane(caps[i], I, lx, ly);
+    const TRange r = ExtentOnPlane(caps[i], distance, across.acrossX, across.acrossY);
     if (r.Empty()) continue;
-    coords = coords.Empty() ? r : TRange{std::min(coords.lo, r.lo), std::max(coords.hi, r.hi)};
+    coordinates = coordinates.Empty() ? r : TRange{std::min(coordinates.lo, r.lo), std::max(coordinates.hi, r.hi)};
   }
-  if (coords.Empty()) return true;
-  int64_t first = -f.number, last = f.number;
-  const bool wraps = static_cast<long double>(std::abs(int64_t{f.interval})) * f.number > 2147483647.0L;
-  if (f.interval == 0) {
-    if (coords.lo > 0 || coords.hi < 0) return true;
-    last = first;  // every line is the same line: the first one draws first
-  } else if (!wraps) {
-    const long double a = f.interval;
-    long double lo = coords.lo / a, hi = coords.hi / a;
-    if (lo > hi) std::swap(lo, hi);
-    if (lo > -static_cast<long double>(f.number)) first = static_cast<int64_t>(std::min<long double>(ceill(lo), f.number + 1));
-    if (hi < static_cast<long double>(f.number)) last = static_cast<int64_t>(std::max<long double>(floorl(hi), -f.number - 1));
-  }
-  if (first > last) return true;
-  if (static_cast<uint64_t>(last - first) >= kMaxLines) return false;
+  return coordinates;
+}
 
-  const int64_t lastStep = 2 * f.half;
-  auto covers = [&](int64_t line, int64_t step) {
-    const std::optional<TDotCentre> dot = DotAt(fi, line, step);
-    if (!dot || (dot->px != column && dot->px != column + 1) || (dot->py != row && dot->py != row + 1)) return false;
-    found = {TDotFinding::TKind::Dot, f.Sample(line, f.AlongAt(step)), *dot};
+// The runs of sample indices of `line` whose directions may lie in the
+// caps, in the order of their first index; how many (at most four).
+int CandidateRuns(const TCap caps[], int capCount, long double distance, const TLineFamily& family, int64_t line,
+                  TRange runs[4]) {
+  // The straight line as P(along) = origin + along * direction.
+  long double originX, originY, directionX, directionY;
+  family.OriginOf(line, originX, originY);
+  family.Direction(directionX, directionY);
+  const long double half = static_cast<long double>(family.HalfLength());
+  const int64_t lastIndex = 2 * family.HalfLength();
+  int runCount = 0;
+  for (int i = 0; i < capCount; ++i) {
+    TRange alongRanges[2];
+    const int rangeCount = RangesOnLine(caps[i], distance, originX, originY, directionX, directionY, alongRanges);
+    for (int j = 0; j < rangeCount; ++j) {
+      const TRange along{std::max(alongRanges[j].lo, -half), std::min(alongRanges[j].hi, half)};
+      if (along.Empty()) continue;
+      // The axis families are drawn down their coordinate, the slanted ones up.
+      const long double firstIndex = family.IndexOf(0) - (family.IsSlanted() ? -along.lo : along.hi);
+      const long double runEnd = firstIndex + (along.hi - along.lo);
+      runs[runCount++] = {std::max(0.0L, ceill(firstIndex)), std::min<long double>(lastIndex, floorl(runEnd))};
+    }
+  }
+  for (int i = 1; i < runCount; ++i)
+    for (int j = i; j > 0 && runs[j].lo < runs[j - 1].lo; --j) std::swap(runs[j], runs[j - 1]);
+  return runCount;
+}
+
+}  // namespace
+
+bool TRetinaReadout::SearchFamily(int familyIndex, int column, int row, TDotFinding& found, uint64_t& checks) const {
+  const TLineFamily& family = Families()[static_cast<size_t>(familyIndex)];
+  if (!family.HasSamples()) return true;
+  const long double distance = state_.PlaneDistance;
+  TCap caps[2];
+  const int capCount = CapsForFamily(layout_, FrameOf(state_), distance, family, column, row, caps);
+  const TRange coordinates = CoordinatesInCaps(caps, capCount, distance, family);
+  if (coordinates.Empty()) return true;
+  const TLineRange lines = family.LinesWithin(coordinates.lo, coordinates.hi);
+  if (lines.Empty()) return true;
+  if (static_cast<uint64_t>(lines.last - lines.first) >= kMaxLines) return false;
+
+  // A dot's square starts side/2 left of and above its centre: a 2 x 2 dot
+  // covers the pixel when its centre is (column or column+1, row or row+1).
+  const int side = layout_.DotSide();
+  // Whether the sample's dot covers the pixel; it is then the one found.
+  auto covers = [&](int64_t line, int64_t index) {
+    const std::optional<TDotCentre> dot = DotAt(familyIndex, line, index);
+    if (!dot) return false;
+    const int left = dot->px - side / 2, top = dot->py - side / 2;
+    if (column < left || column >= left + side || row < top || row >= top + side) return false;
+    found = {TDotFinding::TKind::Dot, family.Sample(line, family.AlongAt(index)), *dot};
     return true;
   };
-  for (int64_t line = first; line <= last; ++line) {
-    const long double c = f.LineCoordinate(line);
-    if (wraps && (c < coords.lo || c > coords.hi)) continue;
-    // The straight line as P(along) = (x0 + along sx, y0 + along sy).
-    long double x0 = 0, y0 = 0, sx = 0, sy = 0;
-    if (f.id == TFamilyId::YParallel) x0 = c, sy = 1;
-    else if (f.id == TFamilyId::XParallel) y0 = c, sx = 1;
-    else y0 = c, sx = 1, sy = f.slope;
-    // Step ranges of the candidates, in drawing order.
-    TRange steps[4];
-    int n = 0;
-    for (int i = 0; i < capCount; ++i) {
-      TRange along[2];
-      const int m = RangesOnLine(caps[i], I, x0, y0, sx, sy, along);
-      for (int j = 0; j < m; ++j) {
-        TRange a{std::max(along[j].lo, -static_cast<long double>(f.half)), std::min(along[j].hi, static_cast<long double>(f.half))};
-        if (a.Empty()) continue;
-        const long double s0 = f.StepOf(0) - (f.id == TFamilyId::YParallel || f.id == TFamilyId::XParallel ? a.hi : -a.lo);
-        const long double s1 = s0 + (a.hi - a.lo);
-        steps[n++] = {std::max(0.0L, ceill(s0)), std::min<long double>(lastStep, floorl(s1))};
-      }
-    }
-    for (int i = 1; i < n; ++i)  // at most four: in order of their first step
-      for (int j = i; j > 0 && steps[j].lo < steps[j - 1].lo; --j) std::swap(steps[j], steps[j - 1]);
-    long double done = -1;  // every step up to here has been checked
-    for (int i = 0; i < n; ++i) {
-      const int64_t from = static_cast<int64_t>(std::max(steps[i].lo, done + 1));
-      const int64_t to = static_cast<int64_t>(steps[i].hi);
-      done = std::max(done, steps[i].hi);
-      for (int64_t step = from; step <= to; ++step) {
+  for (int64_t line = lines.first; line <= lines.last; ++line) {
+    const long double coordinate = family.LineCoordinate(line);
+    if (lines.wraps && (coordinate < coordinates.lo || coordinate > coordinates.hi)) continue;
+    TRange runs[4];
+    const int runCount = CandidateRuns(caps, capCount, distance, family, line, runs);
+    long double checkedUpTo = -1;  // every index up to here has been checked
+    for (int i = 0; i < runCount; ++i) {
+      const int64_t from = static_cast<int64_t>(std::max(runs[i].lo, checkedUpTo + 1));
+      const int64_t to = static_cast<int64_t>(runs[i].hi);
+      checkedUpTo = std::max(checkedUpTo, runs[i].hi);
+      for (int64_t index = from; index <= to; ++index) {
         if (++checks > kMaxChecks) return false;
-        if (covers(line, step)) return true;
+        if (covers(line, index)) return true;
       }
     }
   }
@@ -419,9 +434,9 @@ bool TRetinaReadout::SearchFamily(int fi, int column, int row, TDotFinding& foun
 TDotFinding TRetinaReadout::FirstDotAt(int column, int row) const {
   TDotFinding found;
   uint64_t checks = 0;
-  if (column < 0 || row < 0 || column >= PictureSize || row >= PictureSize) return found;
-  for (int fi = 0; fi < drawnFamilies_; ++fi) {
-    if (!SearchFamily(fi, column, row, found, checks)) {
+  if (column < 0 || row < 0 || column >= layout_.size || row >= layout_.size) return found;
+  for (int familyIndex = 0; familyIndex < DrawnFamilies(); ++familyIndex) {
+    if (!SearchFamily(familyIndex, column, row, found, checks)) {
       found.kind = TDotFinding::TKind::Untraced;
       return found;
     }
@@ -433,10 +448,10 @@ TDotFinding TRetinaReadout::FirstDotAt(int column, int row) const {
 std::vector<TDotCentre> TRetinaReadout::LineDots(TFamilyId family, int64_t line) const {
   std::vector<TDotCentre> dots;
   const int fi = static_cast<int>(family);
-  if (fi >= drawnFamilies_ || !families_[fi].HasSamples() || line < -families_[fi].number ||
-      line > families_[fi].number)
-    return dots;
-  const int64_t lastStep = 2 * families_[fi].half;
+  if (fi >= DrawnFamilies()) return dots;
+  const TLineFamily& f = Families()[static_cast<size_t>(fi)];
+  if (!f.HasSamples() || line < f.FirstLine() || line > f.LastLine()) return dots;
+  const int64_t lastStep = static_cast<int64_t>(f.SampleCount()) - 1;
   auto add = [&](const std::optional<TDotCentre>& d) {
     if (d && (dots.empty() || dots.back().px != d->px || dots.back().py != d->py)) dots.push_back(*d);
   };
@@ -467,25 +482,23 @@ std::vector<TDotCentre> TRetinaReadout::LineDots(TFamilyId family, int64_t line)
 std::optional<TLineId> TRetinaReadout::NearestLine(TPlanePointF point, double maxDistance) const {
   std::optional<TLineId> best;
   double bestDistance = maxDistance;
-  for (int fi = 0; fi < drawnFamilies_; ++fi) {
-    const TFamilyWalk& f = families_[fi];
+  for (int fi = 0; fi < DrawnFamilies(); ++fi) {
+    const TLineFamily& f = Families()[static_cast<size_t>(fi)];
     if (!f.HasSamples()) continue;
-    const bool slanted = f.id == TFamilyId::Slanted1 || f.id == TFamilyId::Slanted2;
-    const double along = f.id == TFamilyId::YParallel ? point.y : point.x;
-    if (std::fabs(along) > static_cast<double>(f.half) + maxDistance) continue;
+    const double along = f.Id() == TFamilyId::YParallel ? point.y : point.x;
+    if (std::fabs(along) > static_cast<double>(f.HalfLength()) + maxDistance) continue;
     // The offset across the lines, and how far a unit of it is from a line.
-    const long double across = f.id == TFamilyId::YParallel   ? point.x
-                               : f.id == TFamilyId::XParallel ? point.y
-                                                               : point.y - f.slope * point.x;
-    const long double unit = slanted ? sqrtl(1 + f.slope * f.slope) : 1;
-    int64_t line = -f.number;
-    if (f.interval != 0) {
-      const long double i = roundl(across / f.interval);
-      line = static_cast<int64_t>(std::clamp<long double>(i, -f.number, f.number));
+    const TAcrossForm form = f.Across();
+    const long double across = form.acrossX * point.x + form.acrossY * point.y;
+    const long double unit = f.IsSlanted() ? sqrtl(form.acrossX * form.acrossX + 1) : 1;
+    int64_t line = f.FirstLine();
+    if (f.Spacing() != 0) {
+      const long double i = roundl(across / f.Spacing());
+      line = static_cast<int64_t>(std::clamp<long double>(i, f.FirstLine(), f.LastLine()));
     }
     const double distance = static_cast<double>(fabsl(across - f.LineCoordinate(line)) / unit);
     if (distance <= bestDistance && !(best && distance == bestDistance)) {
-      best = TLineId{f.id, line};
+      best = TLineId{f.Id(), line};
       bestDistance = distance;
     }
   }

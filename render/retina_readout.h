@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/draw_params.h"
+#include "render/line_family.h"
+#include "render/picture_layout.h"
 #include "render/retinal_projection.h"
 
 namespace pexolar {
@@ -20,11 +22,6 @@ struct TRetinaDirection {
   double azimuth;
 };
 
-// A point of the plane in real coordinates.
-struct TPlanePointF {
-  double x, y;
-};
-
 // A place in the picture in drawing coordinates (pixel corners; the centre
 // of pixel (c, r) is (c + 0.5, r + 0.5)).
 struct TPicturePoint {
@@ -32,41 +29,23 @@ struct TPicturePoint {
 };
 
 // The direction shown at a place of the picture, or nothing beyond the
-// 180-degree circle, where the picture shows no direction.
-std::optional<TRetinaDirection> DirectionAt(TPicturePoint place);
+// 180-degree circle (the outer rim of the layout's projection), where the
+// picture shows no direction.
+std::optional<TRetinaDirection> DirectionAt(TPicturePoint place, const TPictureLayout& layout = {});
 
 // The plane point that the projection puts at a place of the picture, or
 // nothing when no plane point lands there: the direction runs parallel to the
 // plane or away from it, or the plane holds the eye (distance 0). At
 // elevations whose cosine is negative the picture is not a map of true
 // directions; the point found is still the one drawn there.
-std::optional<TPlanePointF> PlanePointAt(const TProjectionState& state, TPicturePoint place);
+std::optional<TPlanePointF> PlanePointAt(const TProjectionState& state, TPicturePoint place,
+                                         const TPictureLayout& layout = {});
 
 // Where a plane point appears in the picture, in real arithmetic (no dot
-// rounding); nothing for a point exactly 90 degrees from the gaze.
-std::optional<TPicturePoint> PicturePlaceOf(const TProjectionState& state, TPlanePointF point);
-
-// The line families in drawing order.
-enum class TFamilyId { YParallel = 0, XParallel = 1, Slanted1 = 2, Slanted2 = 3 };
-inline constexpr int kFamilyCount = 4;
-
-// One sample of a family: the line index runs from -number to number, and
-// `along` is the sample's own coordinate along its line (y for lines parallel
-// to the y axis, x for the others).
-struct TSampleId {
-  TFamilyId family;
-  int64_t line;
-  int64_t along;
-  int32_t x, y;  // the plane point
-  friend bool operator==(const TSampleId&, const TSampleId&) = default;
-};
-
-// One line of a family.
-struct TLineId {
-  TFamilyId family;
-  int64_t line;  // -number..number
-  friend bool operator==(const TLineId&, const TLineId&) = default;
-};
+// rounding); nothing for a point exactly 90 degrees from the gaze, or where
+// the layout's projection shows no direction.
+std::optional<TPicturePoint> PicturePlaceOf(const TProjectionState& state, TPlanePointF point,
+                                            const TPictureLayout& layout = {});
 
 // What covers a pixel.
 struct TDotFinding {
@@ -79,41 +58,21 @@ struct TDotFinding {
   TDotCentre dot{};    // with Dot: centre of that sample's dot
 };
 
-// A family's lines and samples as the pass walks them.
-struct TFamilyWalk {
-  TFamilyId id = TFamilyId::YParallel;
-  int64_t number = 0;     // lines -number..number; 0 or less: none
-  int32_t interval = 0;   // line coordinate = interval * line, wrapping to 32 bits
-  int64_t half = -1;      // samples along = -half..half; less than 0: none
-  long double slope = 0;  // slanted families only
-
-  // Whether the family draws anything at all.
-  bool HasSamples() const { return number > 0 && half >= 0; }
-  // The point at `along` on line `line` drawn straight (slanted lines unrounded).
-  TPlanePointF Straight(int64_t line, long double along) const;
-  // The line's x (y-parallel), y (x-parallel) or intercept b (slanted).
-  int32_t LineCoordinate(int64_t line) const;
-  // The exact sample, as the pass forms it.
-  TSampleId Sample(int64_t line, int64_t along) const;
-  // Position of a sample in its line's drawing order (0 first).
-  int64_t StepOf(int64_t along) const { return id == TFamilyId::YParallel || id == TFamilyId::XParallel ? half - along : along + half; }
-  // The inverse of StepOf.
-  int64_t AlongAt(int64_t step) const { return id == TFamilyId::YParallel || id == TFamilyId::XParallel ? half - step : step - half; }
-};
-
 // The readout for one pass: built from its parameters, answers any number of
 // questions about its picture.
 class TRetinaReadout {
  public:
-  explicit TRetinaReadout(const TDrawParams& params);
+  explicit TRetinaReadout(const TDrawParams& params, const TPictureLayout& layout = {});
 
   // The pass's projection state (its azimuth pair is the start value).
   const TProjectionState& State() const { return state_; }
+  // The layout the pass drew its picture in.
+  const TPictureLayout& Layout() const { return layout_; }
   // The families the pass drew (a slanted family whose slope cannot be formed,
   // and every family after it, drew nothing: the pass failed there).
-  const std::array<TFamilyWalk, kFamilyCount>& Families() const { return families_; }
+  const std::array<TLineFamily, kFamilyCount>& Families() const { return pass_.families; }
   // How many families, in drawing order, the pass got to draw.
-  int DrawnFamilies() const { return drawnFamilies_; }
+  int DrawnFamilies() const { return pass_.drawn; }
 
   // The first sample in drawing order whose dot covers pixel (column, row).
   // Only lines whose image passes within reach of the pixel are searched, and
@@ -144,8 +103,9 @@ class TRetinaReadout {
   bool SearchFamily(int familyIndex, int column, int row, TDotFinding& found, uint64_t& checks) const;
 
   TProjectionState state_;
-  std::array<TFamilyWalk, kFamilyCount> families_{};
-  int drawnFamilies_ = 0;
+  TPictureLayout layout_;
+  TPassFamilies pass_;
+  std::optional<int32_t> lineOfSightY_;  // the y of the samples that keep the pair before them
 };
 
 }  // namespace pexolar

@@ -1,5 +1,6 @@
 #include "render/retinal_projection.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/errors.h"
@@ -7,6 +8,9 @@
 namespace pexolar {
 
 namespace {
+
+// Offsets held here are off every picture, and still fit an int beside its centre.
+constexpr long double kFarOffPixels = 1 << 30;
 
 // Compared as the x87 does: an unordered value counts as equal to zero.
 bool ComparesEqualToZero(long double v) { return !(v < 0 || v > 0); }
@@ -67,20 +71,40 @@ std::optional<double> ProjectToRetina(TProjectionState& state, int32_t x, int32_
 }
 
 TDotCentre RetinaDotCentre(double polarAngle, double azimuthCos, double azimuthSin) {
-  const long double phi = polarAngle;
-  const long double ox = (phi * azimuthCos) * RetinaScale;
-  const long double oy = (phi * azimuthSin) * RetinaScale;
-  return {RetinaCentre + static_cast<int>(RoundToInteger(ox)), RetinaCentre - static_cast<int>(RoundToInteger(oy))};
+  return *RetinaDotCentreIn(TPictureLayout{}, polarAngle, azimuthCos, azimuthSin);
 }
 
-void PlotRetinaPoint(TCanvas& canvas, double polarAngle, double azimuthCos, double azimuthSin) {
-  const TDotCentre dot = RetinaDotCentre(polarAngle, azimuthCos, azimuthSin);
-  canvas.Rectangle(dot.px - 1, dot.py - 1, dot.px + 1, dot.py + 1);
+std::optional<TDotCentre> RetinaDotCentreIn(const TPictureLayout& layout, double polarAngle, double azimuthCos,
+                                            double azimuthSin) {
+  // Equidistant: f(phi) is phi itself, and at 500 pixels the scale is 76
+  // exactly, so the default layout forms (phi*c)*76 as the rule says.
+  const std::optional<long double> f = ProjectedRadius(layout.projection, polarAngle);
+  if (!f) return std::nullopt;
+  const long double scale = layout.PixelsPerRadian();
+  long double ox = (*f * azimuthCos) * scale;
+  long double oy = (*f * azimuthSin) * scale;
+  if (!layout.IsDefault()) {
+    // Far off the picture, where a flat projection sends directions near its
+    // edge, the place no longer matters, only that it is off.
+    ox = std::clamp(ox, -kFarOffPixels, kFarOffPixels);
+    oy = std::clamp(oy, -kFarOffPixels, kFarOffPixels);
+  }
+  const int centre = layout.Centre();
+  return TDotCentre{centre + static_cast<int>(RoundToInteger(ox)), centre - static_cast<int>(RoundToInteger(oy))};
 }
 
-void DrawPlanePoint(TProjectionState& state, TCanvas& canvas, int32_t x, int32_t y) {
+void PlotRetinaPoint(TCanvas& canvas, double polarAngle, double azimuthCos, double azimuthSin,
+                     const TPictureLayout& layout) {
+  const std::optional<TDotCentre> dot = RetinaDotCentreIn(layout, polarAngle, azimuthCos, azimuthSin);
+  if (!dot) return;
+  const int side = layout.DotSide();
+  const int left = dot->px - side / 2, top = dot->py - side / 2;
+  canvas.Rectangle(left, top, left + side, top + side);
+}
+
+void DrawPlanePoint(TProjectionState& state, TCanvas& canvas, int32_t x, int32_t y, const TPictureLayout& layout) {
   if (const std::optional<double> phi = ProjectToRetina(state, x, y)) {
-    PlotRetinaPoint(canvas, *phi, state.AzimuthCos, state.AzimuthSin);
+    PlotRetinaPoint(canvas, *phi, state.AzimuthCos, state.AzimuthSin, layout);
   }
 }
 

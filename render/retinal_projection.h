@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "render/canvas.h"
+#include "render/picture_layout.h"
 
 namespace pexolar {
 
@@ -60,10 +61,21 @@ struct TDotCentre {
 };
 TDotCentre RetinaDotCentre(double polarAngle, double azimuthCos, double azimuthSin);
 
-// Draws the 2x2 dot of a direction as the rectangle (px-1, py-1, px+1, py+1).
-void PlotRetinaPoint(TCanvas& canvas, double polarAngle, double azimuthCos, double azimuthSin);
+// The same rule in any layout: centre + Round((f(phi)*c)*scale), centre -
+// Round((f(phi)*s)*scale), f(phi) formed in extended precision from the
+// double phi; in the default layout exactly RetinaDotCentre. Nothing where
+// the projection shows no direction. Offsets beyond 2^30 pixels, far off
+// any picture, are held there.
+std::optional<TDotCentre> RetinaDotCentreIn(const TPictureLayout& layout, double polarAngle, double azimuthCos,
+                                            double azimuthSin);
+
+// Draws the dot of a direction: in the default layout the 2x2 rectangle
+// (px-1, py-1, px+1, py+1); in any layout the square of DotSide() pixels
+// whose top left corner is (px - side/2, py - side/2).
+void PlotRetinaPoint(TCanvas& canvas, double polarAngle, double azimuthCos, double azimuthSin,
+                     const TPictureLayout& layout = {});
 
 // Projects one plane point and plots its dot, if it has one.
-void DrawPlanePoint(TProjectionState& state, TCanvas& canvas, int32_t x, int32_t y);
+void DrawPlanePoint(TProjectionState& state, TCanvas& canvas, int32_t x, int32_t y, const TPictureLayout& layout = {});
 
 }  // namespace pexolar

@@ -26,8 +26,9 @@ std::array<TSlantedFamily, 2> SlantedFamilies(const TDrawParams& p) {
           TSlantedFamily{p.Slant2Interval, p.Slant2Number, p.Slant2SlopeNum, p.Slant2SlopeDen, p.Slant2MoveX}};
 }
 
-void DrawSlantedLines(TProjectionState& state, TCanvas& canvas, const TSlantedFamily& family) {
-  ForEachSlantedPoint(family, [&](int32_t x, int32_t y) { DrawPlanePoint(state, canvas, x, y); });
+void DrawSlantedLines(TProjectionState& state, TCanvas& canvas, const TSlantedFamily& family,
+                      const TPictureLayout& layout) {
+  ForEachSlantedPoint(family, [&](int32_t x, int32_t y) { DrawPlanePoint(state, canvas, x, y, layout); });
 }
 
 }  // namespace pexolar

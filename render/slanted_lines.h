@@ -51,6 +51,7 @@ void ForEachSlantedPoint(const TSlantedFamily& f, Visit&& visit) {
 }
 
 // Draws one slanted family, sample after sample.
-void DrawSlantedLines(TProjectionState& state, TCanvas& canvas, const TSlantedFamily& family);
+void DrawSlantedLines(TProjectionState& state, TCanvas& canvas, const TSlantedFamily& family,
+                      const TPictureLayout& layout = {});
 
 }  // namespace pexolar

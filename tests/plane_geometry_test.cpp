@@ -91,9 +91,9 @@ std::vector<TDrawParams> RandomParameterSets(int count, int32_t halfLength) {
 
 // A sample lies exactly on its straight line unless it is a slanted sample
 // whose y was rounded.
-bool OnTheStraightLine(const TFamilyWalk& f, const TDrawParams& p, int64_t along) {
-  if (f.id == TFamilyId::YParallel || f.id == TFamilyId::XParallel) return true;
-  const bool first = f.id == TFamilyId::Slanted1;
+bool OnTheStraightLine(const TLineFamily& f, const TDrawParams& p, int64_t along) {
+  if (!f.IsSlanted()) return true;
+  const bool first = f.Id() == TFamilyId::Slanted1;
   const int64_t num = first ? p.Slant1SlopeNum : p.Slant2SlopeNum, den = first ? p.Slant1SlopeDen : p.Slant2SlopeDen;
   return (num * along) % den == 0;
 }
@@ -106,12 +106,12 @@ TEST(PlaneGeometryLines, EverySampleOfEveryLineLiesOnItsTracedCurve) {
     const TPlaneGeometry geometry(p);
     const TRetinaReadout& readout = geometry.Readout();
     for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
-      const TFamilyWalk& f = readout.Families()[static_cast<size_t>(fi)];
+      const TLineFamily& f = readout.Families()[static_cast<size_t>(fi)];
       if (!f.HasSamples()) continue;
-      for (int64_t line = -f.number; line <= f.number; ++line) {
-        const TPictureCurve sampled = geometry.LineImage(f.id, line, TLineStretch::Sampled);
-        const TPictureCurve whole = geometry.LineImage(f.id, line, TLineStretch::Whole);
-        for (int64_t along = -f.half; along <= f.half; ++along) {
+      for (int64_t line = f.FirstLine(); line <= f.LastLine(); ++line) {
+        const TPictureCurve sampled = geometry.LineImage(f.Id(), line, TLineStretch::Sampled);
+        const TPictureCurve whole = geometry.LineImage(f.Id(), line, TLineStretch::Whole);
+        for (int64_t along = -f.HalfLength(); along <= f.HalfLength(); ++along) {
           if (!OnTheStraightLine(f, p, along)) continue;
           const TSampleId s = f.Sample(line, along);
           const std::optional<TPicturePoint> dot = DotPlace(readout.State(), s.x, s.y);
@@ -159,12 +159,12 @@ TEST(PlaneGeometryLines, SamplesOfLinesAMillionLongRunIntoTheVanishingPoints) {
     const TRetinaReadout& readout = geometry.Readout();
     const bool negativeCosine = readout.State().Constants.CosA < 0;
     for (int fi = 0; fi < kFamilyCount; ++fi) {
-      const TFamilyWalk& f = readout.Families()[static_cast<size_t>(fi)];
+      const TLineFamily& f = readout.Families()[static_cast<size_t>(fi)];
       const TFamilyGeometry& g = geometry.Families()[static_cast<size_t>(fi)];
       for (int64_t line = -1; line <= 1; ++line) {
-        const TPictureCurve whole = geometry.LineImage(f.id, line, TLineStretch::Whole);
+        const TPictureCurve whole = geometry.LineImage(f.Id(), line, TLineStretch::Whole);
         for (const bool toward : {true, false}) {
-          const TSampleId s = f.Sample(line, toward ? f.half : -f.half);
+          const TSampleId s = f.Sample(line, toward ? f.HalfLength() : -f.HalfLength());
           const std::optional<TPicturePoint> dot = DotPlace(readout.State(), s.x, s.y);
           if (!dot) continue;
           ASSERT_FALSE(whole.empty());  // only a line without a single dot has no image

@@ -3,6 +3,8 @@
 // way the gaze turns as the elevation grows and right being +x. PROJ's `proj`
 // program (Debian package proj-bin) draws that map independently; its
 // coordinates must land on the program's dots, with no mirror or rotation.
+// The other projections a picture can be drawn in are checked against
+// PROJ's maps of the same names in the same way.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "render/canvas.h"
@@ -71,17 +74,19 @@ struct MapPoint {
   double east, north;
 };
 
-class ProjComparisonTest : public testing_support::TempFolderTest, public ::testing::WithParamInterface<int> {
+// PROJ's map of each sample's direction: a sphere of radius 76 mapped
+// around the gaze by `projection` (azimuthal equidistant: "aeqd"), in pixels
+// east and north.
+class ProjMapTest : public testing_support::TempFolderTest {
  protected:
-  // PROJ's map of each sample's direction: a sphere of radius 76 mapped
-  // azimuthal equidistant around the gaze, in pixels east and north.
-  std::vector<MapPoint> Project(const std::string& proj, int elevationDeg, const std::vector<Sample>& samples) {
+  std::vector<MapPoint> Project(const std::string& proj, int elevationDeg, const std::vector<Sample>& samples,
+                                const std::string& projection = "aeqd") {
     const std::filesystem::path input = dir_ / "directions.txt";
     {
       std::ofstream out(input);
       for (const Sample& s : samples) out << LonLatLine(s);
     }
-    const std::string command = "'" + proj + "' +proj=aeqd +R=76 +lat_0=" + std::to_string(elevationDeg) +
+    const std::string command = "'" + proj + "' +proj=" + projection + " +R=76 +lat_0=" + std::to_string(elevationDeg) +
                                 " +lon_0=0 -f %.9f < '" + input.string() + "'";
     std::vector<MapPoint> points;
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -92,6 +97,8 @@ class ProjComparisonTest : public testing_support::TempFolderTest, public ::test
     return points;
   }
 };
+
+class ProjComparisonTest : public ProjMapTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ProjComparisonTest, DotsLieWhereTheAzimuthalEquidistantMapPutsThem) {
   const std::optional<std::string> proj = FindOnPath("proj");
@@ -149,6 +156,78 @@ TEST_P(ProjComparisonTest, DotsLieWhereTheAzimuthalEquidistantMapPutsThem) {
 // The elevations whose cosine is positive, in the scroll bar's steps; 90 is
 // taken as the program takes it, a hair below a right angle.
 INSTANTIATE_TEST_SUITE_P(ScrollBarElevations, ProjComparisonTest, ::testing::Values(0, 15, 30, 45, 60, 75, 90));
+
+// The other projections a picture can be drawn in, each against PROJ's map
+// of the same name: the same samples, drawn in that layout, wherever the
+// map puts them inside the picture.
+struct OtherProjection {
+  EProjection projection;
+  const char* proj;          // PROJ's name of the same map
+  double leastCosine;        // samples farther from the gaze are left out (PROJ cannot map them, or far off)
+};
+
+class OtherProjectionTest : public ProjMapTest,
+                            public ::testing::WithParamInterface<std::tuple<OtherProjection, int>> {};
+
+TEST_P(OtherProjectionTest, DotsLieWhereTheMapOfTheSameNamePutsThem) {
+  const std::optional<std::string> proj = FindOnPath("proj");
+  if (!proj) GTEST_SKIP() << "PROJ's proj program is not installed (Debian package proj-bin)";
+  const auto& [other, elevation] = GetParam();
+  const TPictureLayout layout{PictureSize, other.projection};
+
+  std::vector<Sample> samples;
+  for (int32_t distance : {50, 7, 1000, -50, -3})
+    for (int32_t x : {-150, -40, 0, 7, 90, 400})
+      for (int32_t y : {-300, -60, -5, 0, 25, 120, 1000}) {
+        const Sample s{distance, x, y};
+        if (CosineFromGaze(s, elevation) > other.leastCosine) samples.push_back(s);
+      }
+  const std::vector<MapPoint> map = Project(*proj, elevation, samples, other.proj);
+  ASSERT_EQ(map.size(), samples.size()) << "proj printed fewer points than it was given";
+
+  TCanvas canvas;
+  int checked = 0;
+  for (size_t n = 0; n < samples.size(); ++n) {
+    const Sample& s = samples[n];
+    // Only dots well inside the picture can be looked for.
+    if (std::fabs(map[n].east) > 240 || std::fabs(map[n].north) > 240) continue;
+    SCOPED_TRACE(::testing::Message() << other.proj << ", elevation " << elevation << ", distance " << s.distance
+                                      << ", point (" << s.x << ", " << s.y << "), map (" << map[n].east << ", "
+                                      << map[n].north << ")");
+    TProjectionState state = MakeProjectionState(elevation, s.distance);
+    DrawPlanePoint(state, canvas, s.x, s.y, layout);
+    const int cx = RetinaCentre + static_cast<int>(std::lround(map[n].east));
+    const int cy = RetinaCentre - static_cast<int>(std::lround(map[n].north));
+    int black = 0, right = -1, bottom = -1;
+    for (int row = cy - 4; row <= cy + 4; ++row)
+      for (int col = cx - 4; col <= cx + 4; ++col)
+        if (canvas.Pixel(col, row) == clBlack) {
+          ++black;
+          right = std::max(right, col);
+          bottom = std::max(bottom, row);
+          canvas.SetPixel(col, row, clWhite);
+        }
+    ASSERT_EQ(black, 4) << "no single dot where the map puts the point";
+    bool matches = false;
+    for (int dx : RoundingsOf(map[n].east))
+      for (int dy : RoundingsOf(map[n].north)) matches |= right == RetinaCentre + dx && bottom == RetinaCentre - dy;
+    EXPECT_TRUE(matches) << "dot centre (" << right << ", " << bottom << ")";
+    ++checked;
+  }
+  EXPECT_GE(checked, 40) << "too few samples fell inside the picture to tell";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScrollBarElevations, OtherProjectionTest,
+    ::testing::Combine(::testing::Values(OtherProjection{EProjection::Gnomonic, "gnom", 0.05},
+                                         OtherProjection{EProjection::Stereographic, "stere", -0.95},
+                                         OtherProjection{EProjection::EqualArea, "laea", -1 + 1e-9},
+                                         OtherProjection{EProjection::Orthographic, "ortho", 0.0}),
+                       ::testing::Values(0, 15, 30, 45, 60, 75, 90)),
+    [](const auto& row) {
+      std::string name = std::get<0>(row.param).proj;
+      return name + "_" + std::to_string(std::get<1>(row.param));
+    });
 
 }  // namespace
 }  // namespace pexolar

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "export/bmp_file.h"
@@ -28,6 +30,7 @@
 #include "temp_folder.h"
 #include "render/drawing_pass.h"
 #include "render/ghost.h"
+#include "render/picture_layout.h"
 #include "render/picture_overlay.h"
 #include "render/readout_text.h"
 
@@ -212,6 +215,10 @@ const UsageCase kUsageCases[] = {
      {"--preset and --params both give every parameter; choose one"}},
     {"GhostOnASweep", {"--ghost=p.txt", "--sweep=move-y=0:3:1", "-o", "a.gif"},
      {"--ghost lies under one picture, not a --sweep"}},
+    {"UnknownProjection", {"--projection", "fisheye", "-o", "x.png"},
+     {"--projection: 'fisheye' is not one of equidistant, gnomonic, stereographic, equal-area, orthographic"}},
+    {"ProjectionInAnotherCase", {"--projection=Gnomonic", "--describe"},
+     {"--projection: 'Gnomonic' is not one of equidistant, gnomonic, stereographic, equal-area, orthographic"}},
     {"DescribeAndPictureBothOnStandardOutput", {"--describe", "-o", "-"},
      {"-o - and --describe would both write to standard output; name a file with -o"}},
 };
@@ -270,6 +277,60 @@ TEST_F(RenderCommandTest, DescribeCountsTheSamplesThatGetNoDot) {
   ASSERT_EQ(Run({"--describe", "--elevation-deg=30", "--plane-distance=0"}), kExitOk) << err_.str();
   EXPECT_EQ(JsonNumber(out_.str(), "samples"), 2 * 21 * 201);
   EXPECT_EQ(JsonNumber(out_.str(), "dots"), 2 * 21 * 201 - 21 - 201);
+}
+
+// Each projection draws the plain pass's picture in it; the equidistant
+// one, named or not, is the program's own picture to the byte.
+TEST_F(RenderCommandTest, ProjectionDrawsThePictureInTheProjectionChosen) {
+  TDrawParams p = DefaultDrawParams();
+  p.ElevationDeg = 30;
+  ASSERT_EQ(Run({"--elevation-deg=30", "-o", out_file_}), kExitOk) << err_.str();
+  const std::string unnamed = ReadFile(out_file_);
+  EXPECT_EQ(unnamed, Expected(p));
+  for (const EProjection projection : kProjections) {
+    const std::string name(ProjectionName(projection));
+    ASSERT_EQ(Run({"--elevation-deg=30", "--projection", name, "-o", out_file_}), kExitOk) << err_.str();
+    TCanvas canvas;
+    RunDrawingPass(canvas, [&] { return p; }, {PictureSize, projection});
+    const std::vector<uint8_t> bytes = EncodeBmp(canvas);
+    EXPECT_EQ(ReadFile(out_file_), std::string(bytes.begin(), bytes.end())) << name;
+    EXPECT_EQ(ReadFile(out_file_) == unnamed, projection == EProjection::Equidistant) << name;
+  }
+}
+
+// --describe and --at place and read the picture in the projection chosen;
+// the description names a projection other than the equidistant one.
+TEST_F(RenderCommandTest, DescribeAndAtFollowTheProjection) {
+  ASSERT_EQ(Run({"--describe", "--elevation-deg=30"}), kExitOk) << err_.str();
+  EXPECT_EQ(out_.str().find("\"projection\""), std::string::npos);
+  ASSERT_EQ(Run({"--describe", "--elevation-deg=30", "--projection=gnomonic"}), kExitOk) << err_.str();
+  const std::string json = out_.str();
+  EXPECT_NE(json.find("\n  },\n  \"projection\": \"gnomonic\",\n  \"families\": ["), std::string::npos) << json;
+  const size_t toward = json.find("\"toward\"", json.find("\"y-parallel\""));
+  EXPECT_NEAR(JsonNumber(json, "y", toward), 250 - 76 * std::sqrt(3.0), 1e-9);
+  EXPECT_NEAR(JsonNumber(json, "angle_deg", toward), 60, 1e-9);
+  // Directions 120 degrees from the gaze have no place in a flat picture.
+  EXPECT_NE(json.find("\"away\": null", toward), std::string::npos);
+  // Samples with y < -50 cos 30 / sin 30 = -86.6 lie behind the eye and get
+  // no dot: 14 on each of the 21 lines parallel to the y axis, and the two
+  // whole lines y = -90 and y = -100.
+  EXPECT_EQ(JsonNumber(json, "samples"), 2 * 21 * 201);
+  EXPECT_EQ(JsonNumber(json, "dots"), 2 * 21 * 201 - 21 * 14 - 2 * 201);
+
+  TDrawParams p = DefaultDrawParams();
+  p.ElevationDeg = 30;
+  const TPictureLayout layout{PictureSize, EProjection::Stereographic};
+  TCanvas picture;
+  RunDrawingPass(picture, [&] { return p; }, layout);
+  const TPlaneGeometry geometry(p, layout);
+  for (const auto& [column, row] : {std::pair{250, 40}, std::pair{401, 250}, std::pair{120, 120}}) {
+    const std::string at = std::to_string(column) + "," + std::to_string(row);
+    ASSERT_EQ(Run({"--elevation-deg", "30", "--projection", "stereographic", "--at", at}), kExitOk) << err_.str();
+    const TPixelShade shade = picture.Pixel(column, row) == clBlack ? TPixelShade::Black : TPixelShade::White;
+    EXPECT_EQ(out_.str(), ReadoutText(&geometry.Readout(), column, row, shade, &geometry) + "\n") << at;
+    // The stereographic picture's 90-degree circle lies 2 x 76 pixels out.
+    EXPECT_EQ(out_.str().find("on the 90° circle") != std::string::npos, column == 401) << out_.str();
+  }
 }
 
 TEST_F(RenderCommandTest, PresetsListAndDrawTheLessonsWithOptionsGivenWinning) {
@@ -556,6 +617,33 @@ TEST(RenderManualPageTest, DescribesEveryParameterOption) {
     entry += " \" N\"";
     EXPECT_NE(text.find(entry), std::string::npos) << entry;
   }
+}
+
+// Every option the help lists, parameters or not, has its entry too: a
+// .B, .BI or .BR line that names it.
+TEST_F(RenderCommandTest, ManualPageHasAnEntryForEveryOptionOfTheHelp) {
+  ASSERT_EQ(Run({"--help"}), kExitOk);
+  std::ifstream page(PEXOLAR_RENDER_MAN_PAGE);
+  ASSERT_TRUE(page) << PEXOLAR_RENDER_MAN_PAGE;
+  std::vector<std::string> entries;
+  for (std::string line; std::getline(page, line);)
+    if (line.rfind(".B", 0) == 0) entries.push_back(line + " ");
+  std::istringstream help(out_.str());
+  int options = 0;
+  for (std::string line; std::getline(help, line);) {
+    const size_t at = line.find("--");
+    if (at == std::string::npos || line.find_first_not_of(" -h,o") < at) continue;  // not an option's line
+    const size_t end = line.find_first_of(" =", at);
+    std::string escaped;
+    for (const char c : line.substr(at, end - at)) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    const bool found = std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+      const size_t pos = entry.find(escaped);
+      return pos != std::string::npos && std::string(" \"=").find(entry[pos + escaped.size()]) != std::string::npos;
+    });
+    EXPECT_TRUE(found) << escaped;
+    ++options;
+  }
+  EXPECT_GT(options, 30);
 }
 
 TEST_F(RenderCommandTest, InterruptWritesNothing) {

@@ -41,9 +41,10 @@ TForm1& TFormHarness::Create() {
     return answer;
   };
   services.drawingPass = [this, formsOwn = services.drawingPass](TCanvas& canvas, const TReadDrawParams& read,
-                                                                   TPassControl* control) {
+                                                                   TPassControl* control, const TPictureLayout& layout) {
     ++passes;
-    (pass ? pass : formsOwn)(canvas, read, control);
+    if (pass) pass(canvas, read, control);
+    else formsOwn(canvas, read, control, layout);
   };
   services.progressDelay = progressDelay;
   services.progressDialog = [this](QWidget* parent, const QString& caption, TPassControl& control,
@@ -115,7 +116,7 @@ const TForm1* FormBeingBuilt() {
   return nullptr;
 }
 
-TDrawingPass ElevationRecorder(std::vector<int>& elevations) {
+TTestPass ElevationRecorder(std::vector<int>& elevations) {
   return [&elevations](TCanvas& /*canvas*/, const TReadDrawParams& read, TPassControl* /*control*/) {
     elevations.push_back(read().ElevationDeg);
   };

@@ -21,6 +21,10 @@
 
 namespace pexolar::test {
 
+// A pass a test puts in place of the form's own: it draws in the default
+// layout, whatever projection the form asks for.
+using TTestPass = std::function<void(TCanvas&, const TReadDrawParams&, TPassControl*)>;
+
 struct TShownErrorBox {
   QString caption;
   QString text;
@@ -44,7 +48,7 @@ class TFormHarness {
  public:
   // The pass the form runs; the form's own unless a test sets one. Passes
   // run on their own thread: what they record is read once they are over.
-  TDrawingPass pass;
+  TTestPass pass;
   // How long a pass runs before its progress dialog shows, set before
   // Create(). Here long enough that a test's pass never outlasts it by chance.
   std::chrono::milliseconds progressDelay = std::chrono::minutes(10);
@@ -88,6 +92,6 @@ const TForm1* FormBeingBuilt();
 
 // A pass that only reads the parameters, for tests that watch what a pass
 // was asked to draw rather than the drawing itself.
-TDrawingPass ElevationRecorder(std::vector<int>& elevations);
+TTestPass ElevationRecorder(std::vector<int>& elevations);
 
 }  // namespace pexolar::test

@@ -98,10 +98,10 @@ class MenuTest : public QObject {
       keys << action->shortcut().toString();
       if (!action->shortcut().isEmpty()) QVERIFY(action->isShortcutVisibleInContextMenu());
     }
-    QCOMPARE(texts, (QStringList{"Plane from above", "View large", "Show", "Keep as ghost", "Copy picture",
-                                 "Copy command line", "Save parameters…", "Load parameters…", "Export sweep…", "Lessons",
-                                 "Reset to defaults"}));
-    QCOMPARE(keys, (QStringList{"Ctrl+P", "F11", "", "", "Ctrl+Shift+C", "Ctrl+Shift+L", "Ctrl+Shift+S", "Ctrl+O",
+    QCOMPARE(texts, (QStringList{"Plane from above", "View large", "Show", "Keep as ghost", "Projection",
+                                 "Copy picture", "Copy command line", "Save parameters…", "Load parameters…",
+                                 "Export sweep…", "Lessons", "Reset to defaults"}));
+    QCOMPARE(keys, (QStringList{"Ctrl+P", "F11", "", "", "", "Ctrl+Shift+C", "Ctrl+Shift+L", "Ctrl+Shift+S", "Ctrl+O",
                                 "Ctrl+E", "", ""}));
     const auto* show = menu->findChild<QMenu*>("ShowMenu");
     QVERIFY(show);

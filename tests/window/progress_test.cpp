@@ -29,7 +29,7 @@ QImage DefaultPicture() {
 // it surely outlasts a delay of zero.
 class TPassHeldForTheDialog {
  public:
-  TDrawingPass Pass() {
+  TTestPass Pass() {
     return [opened = opened_.get_future().share()](TCanvas& canvas, const TReadDrawParams& read,
                                                     TPassControl* control) {
       opened.wait_for(std::chrono::seconds(30));  // a dialog that never opens fails the test, not hangs it

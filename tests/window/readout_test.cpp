@@ -205,8 +205,8 @@ class ReadoutTest : public QObject {
     harness.Field("Edit4")->setText("3");
     harness.Field("Edit10")->setText("2");
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QCOMPARE(form.Readout()->Families()[0].number, int64_t{3});
-    QCOMPARE(form.Readout()->Families()[2].number, int64_t{2});
+    QCOMPARE(form.Readout()->Families()[0].LastLine(), int64_t{3});
+    QCOMPARE(form.Readout()->Families()[2].LastLine(), int64_t{2});
     QVERIFY(!plan->Picked().has_value());  // the old pass's lines are gone
     QVERIFY(form.Image1->Highlight().empty());
     // A pass that fails reading its fields leaves nothing to explain.

@@ -1,0 +1,76 @@
+#include "render/picture_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/retinal_projection.h"
+
+namespace pexolar {
+
+namespace {
+constexpr long double kFarOffPixels = 1 << 30;
+// A place found a hair beyond a rim by rounding still lies on it.
+constexpr long double kRimSlack = 1 + 1e-12L;
+}  // namespace
+
+std::string_view ProjectionName(EProjection projection) {
+  switch (projection) {
+    case EProjection::Equidistant: return "equidistant";
+    case EProjection::Gnomonic: return "gnomonic";
+    case EProjection::Stereographic: return "stereographic";
+    case EProjection::EqualArea: return "equal-area";
+    case EProjection::Orthographic: return "orthographic";
+  }
+  return "";
+}
+
+std::optional<EProjection> ProjectionFromName(std::string_view name) {
+  for (const EProjection p : kProjections)
+    if (ProjectionName(p) == name) return p;
+  return std::nullopt;
+}
+
+std::optional<long double> ProjectedRadius(EProjection projection, long double c) {
+  switch (projection) {
+    case EProjection::Equidistant: return c;
+    case EProjection::Gnomonic:
+      if (!(c < kPi / 2)) return std::nullopt;
+      return tanl(c);
+    case EProjection::Stereographic:
+      if (!(c < kPi)) return std::nullopt;
+      return 2 * tanl(c / 2);
+    case EProjection::EqualArea:
+      if (!(c <= kPi)) return std::nullopt;
+      return 2 * sinl(c / 2);
+    case EProjection::Orthographic:
+      if (!(c <= kPi / 2)) return std::nullopt;
+      return sinl(c);
+  }
+  return std::nullopt;
+}
+
+std::optional<long double> AngleAtRadius(EProjection projection, long double r) {
+  switch (projection) {
+    case EProjection::Equidistant: return r;
+    case EProjection::Gnomonic: return atanl(r);
+    case EProjection::Stereographic: return 2 * atanl(r / 2);
+    case EProjection::EqualArea:
+      if (!(r <= 2 * kRimSlack)) return std::nullopt;
+      return 2 * asinl(std::min(r / 2, 1.0L));
+    case EProjection::Orthographic:
+      if (!(r <= kRimSlack)) return std::nullopt;
+      return asinl(std::min(r, 1.0L));
+  }
+  return std::nullopt;
+}
+
+std::optional<int> TPictureLayout::CircleRadius(int degrees) const {
+  const std::optional<long double> f = ProjectedRadius(projection, degrees * kPi / 180);
+  // 90 degrees in extended precision may fall a hair short of the
+  // gnomonic picture's infinite edge: a circle that far off is none.
+  const long double radius = f ? *f * PixelsPerRadian() : 0;
+  if (!f || !(radius < kFarOffPixels)) return std::nullopt;
+  return static_cast<int>(lrintl(radius));
+}
+
+}  // namespace pexolar
