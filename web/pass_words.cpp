@@ -3,21 +3,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "render/family_names.h"
+#include "render/picture_layout.h"
 #include "render/retina_readout.h"
 
 namespace pexolar {
 
 namespace {
-
-const char* FamilyWords(TFamilyId family) {
-  switch (family) {
-    case TFamilyId::YParallel: return "parallel to the y axis";
-    case TFamilyId::XParallel: return "parallel to the x axis";
-    case TFamilyId::Slanted1: return "of the first family y = ax + b";
-    case TFamilyId::Slanted2: return "of the second family y = ax + b";
-  }
-  return "";
-}
 
 // A whole count, exactly as far as long double holds it (counts can pass 2^63).
 std::string Count(long double n) {
@@ -38,15 +30,17 @@ std::string PassWords(const TRetinaReadout* readout, const std::string& error) {
     std::snprintf(head, sizeof head, "Elevation %.10g degrees, distance %d.", state.ElevationRad * 180 / kPiD,
                   state.PlaneDistance);
     words = head;
+    if (const EProjection projection = readout->Layout().projection; projection != EProjection::Equidistant)
+      words += " In the " + std::string(ProjectionName(projection)) + " projection.";
     std::vector<std::string> drawn;
     long double samples = 0;
     for (int fi = 0; fi < readout->DrawnFamilies(); ++fi) {
-      const TFamilyWalk& f = readout->Families()[static_cast<size_t>(fi)];
+      const TLineFamily& f = readout->Families()[static_cast<size_t>(fi)];
       if (!f.HasSamples()) continue;
-      const long double lines = 2.0L * static_cast<long double>(f.number) + 1;
-      const long double perLine = 2.0L * static_cast<long double>(f.half) + 1;
+      const long double lines = static_cast<long double>(f.LineCount());
+      const long double perLine = static_cast<long double>(f.SampleCount());
       samples += lines * perLine;
-      drawn.push_back(Count(lines) + " lines " + FamilyWords(f.id) + ", " + Count(perLine) + " samples each");
+      drawn.push_back(Count(lines) + " lines " + NamesOf(f.Id()).passWords + ", " + Count(perLine) + " samples each");
     }
     if (drawn.empty()) {
       words += " No line has a sample: only the circles and the gaze are drawn.";
