@@ -5,6 +5,9 @@
 # make package - build a Debian package (build/pexolar_VERSION_amd64.deb)
 # make fuzz  - build the fuzz targets with clang
 # make fuzz-smoke - build them and run each for a few seconds from fuzz/corpus/
+# make web   - the page: the core as WebAssembly and a static site in build-web/site/
+# make web-serve - serve that site on 127.0.0.1:8080 (WEB_PORT) with the isolation headers
+# make test-web  - the WebAssembly pictures against the native ones, and the page in Chromium
 #
 # Each build folder is configured once; after that, building re-runs CMake by
 # itself whenever a CMakeLists.txt changes. `make clean` starts afresh (also
@@ -15,7 +18,7 @@ SAN_BUILD ?= build-sanitize
 JOBS      ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-plain test-sanitize bench fuzz fuzz-smoke package clean
+.PHONY: all deps build run test test-plain test-sanitize test-web bench fuzz fuzz-smoke package clean web web-serve
 
 all: build
 
@@ -34,7 +37,7 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	$(BUILD)/pexolar
 
-test: test-plain test-sanitize fuzz-smoke
+test: test-plain test-web test-sanitize fuzz-smoke
 
 test-plain: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -46,6 +49,44 @@ test-sanitize: deps $(SAN_BUILD)/CMakeCache.txt
 
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# The browser build: Debian's emscripten from the same CMake, in a folder of
+# its own. It compares its pictures with the native build's, so it needs that
+# one first. Node runs the WebAssembly tests (without the experimental fetch,
+# which stops it loading a module from a file); NODE_PATH lets emscripten's
+# optimiser find Debian's node modules.
+WEB_BUILD ?= build-web
+WEB_PORT  ?= 8080
+WEB_ENV   := NODE_PATH=/usr/share/nodejs
+
+$(WEB_BUILD)/CMakeCache.txt: | deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPEXOLAR_WERROR=ON \
+	  -DPEXOLAR_BUILD_GUI=OFF -DPEXOLAR_BUILD_BENCH=OFF \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
+	  -DPEXOLAR_NATIVE_PASS_HASHES=$(abspath $(BUILD))/pexolar_pass_hashes
+
+# The threaded module, for pages served with the isolation headers, is a
+# build of its own (every object is compiled for shared memory); it adds its
+# files to the plain build's site.
+$(WEB_BUILD)-threads/CMakeCache.txt: | deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)-threads -DCMAKE_BUILD_TYPE=Release -DPEXOLAR_WERROR=ON \
+	  -DPEXOLAR_BUILD_GUI=OFF -DPEXOLAR_BUILD_BENCH=OFF -DPEXOLAR_BUILD_TESTS=OFF -DPEXOLAR_WEB_THREADS=ON \
+	  -DPEXOLAR_WEB_SITE=$(abspath $(WEB_BUILD))/site
+
+web: deps $(WEB_BUILD)/CMakeCache.txt $(WEB_BUILD)-threads/CMakeCache.txt
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	$(WEB_ENV) cmake --build $(WEB_BUILD)-threads -j $(JOBS)
+
+web-serve: web
+	web/serve.py $(WEB_BUILD)/site --port $(WEB_PORT)
+
+web/node_modules/.package-lock.json: web/package-lock.json | deps
+	cd web && npm ci --no-audit --no-fund
+
+test-web: build web web/node_modules/.package-lock.json
+	cd $(WEB_BUILD) && ctest --output-on-failure
+	cd web && PEXOLAR_SITE=$(abspath $(WEB_BUILD))/site PEXOLAR_RENDER=$(abspath $(BUILD))/pexolar-render \
+	  node --test tests/
 
 bench: build
 	$(BUILD)/pexolar_bench
@@ -75,4 +116,4 @@ fuzz-smoke: fuzz
 	done
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_BUILD)-threads

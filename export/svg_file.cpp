@@ -1,9 +1,9 @@
 #include "export/svg_file.h"
 
-#include <charconv>
 #include <cstdio>
 #include <string_view>
 
+#include "export/shortest_number.h"
 #include "export/vector_picture.h"
 #include "render/picture_overlay.h"
 
@@ -14,11 +14,7 @@ namespace {
 constexpr std::string_view kParamsOpen = "<pexolar:params";
 constexpr std::string_view kParamsClose = "</pexolar:params>";
 
-std::string Number(double v) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, result.ptr);
-}
+std::string Number(double v) { return ShortestNumber(v); }
 
 std::string Hex(TColor c) {
   char buffer[8];

@@ -87,6 +87,18 @@ constexpr uint64_t kPointSamples = 8;     // blocks this small are evaluated poi
 constexpr uint64_t kSketchStride = 8;     // a sketch takes every 8th sample of every 8th line, or fewer
 constexpr long double kSketchPoints = 1 << 10;  // samples a sketch of one task evaluates at most
 constexpr long double kSmallFamilySamples = 1 << 16;
+
+// Threads joined when the list goes, as std::jthread would (which not every
+// standard library has yet).
+struct TJoinedThreads : std::vector<std::thread> {
+  TJoinedThreads() = default;
+  TJoinedThreads(const TJoinedThreads&) = delete;
+  TJoinedThreads& operator=(const TJoinedThreads&) = delete;
+  ~TJoinedThreads() {
+    for (std::thread& t : *this) t.join();
+  }
+};
+
 constexpr long double kSingleThreadSamples = 20000;  // below this, threads cost more than they save
 
 TFamilyPlan PlanFamily(int family, const TLineFamily& lines, std::optional<int32_t> lineOfSightY) {
@@ -128,7 +140,7 @@ class TFastPass {
       }
     };
     {
-      std::vector<std::jthread> threads;  // joined when this block ends, however it ends
+      TJoinedThreads threads;  // joined when this block ends, however it ends
       for (unsigned w = 1; w < workers; ++w) {
         try {
           threads.emplace_back(work, w);
@@ -409,7 +421,12 @@ class TFastPass {
     if (!control_ || walker.unreported <= 0) return;
     const double samples = static_cast<double>(walker.unreported);
     walker.unreported = 0;
-    const double done = doneSamples_.fetch_add(samples) + samples;
+    // A compare-and-swap loop rather than fetch_add, which not every
+    // standard library has for floating-point atomics yet.
+    double before = doneSamples_.load();
+    while (!doneSamples_.compare_exchange_weak(before, before + samples)) {
+    }
+    const double done = before + samples;
     control_->fractionDone = std::min(1.0, done / static_cast<double>(sampleTotal_));
   }
 

@@ -334,8 +334,15 @@ struct TPointParams {
 // One build of the kernel per instruction set. Each computes the same
 // bounds, so the choice among them changes no decision about a dot; the
 // tests run every build the machine can execute.
-[[gnu::target("avx512f")]] void PointDotsAvx512(const TPointParams k, TPointBatch& b) { PointDotsKernel(k, b); }
-[[gnu::target("avx2")]] void PointDotsAvx2(const TPointParams k, TPointBatch& b) { PointDotsKernel(k, b); }
+// Elsewhere than on x86-64 (WebAssembly) the wider builds are plain copies
+// that are never chosen (CanRunKernelTarget).
+#if defined(__x86_64__)
+#define PEXOLAR_KERNEL_TARGET(isa) [[gnu::target(isa)]]
+#else
+#define PEXOLAR_KERNEL_TARGET(isa)
+#endif
+PEXOLAR_KERNEL_TARGET("avx512f") void PointDotsAvx512(const TPointParams k, TPointBatch& b) { PointDotsKernel(k, b); }
+PEXOLAR_KERNEL_TARGET("avx2") void PointDotsAvx2(const TPointParams k, TPointBatch& b) { PointDotsKernel(k, b); }
 void PointDotsBaseline(const TPointParams k, TPointBatch& b) { PointDotsKernel(k, b); }
 
 }  // namespace

@@ -34,12 +34,16 @@ const char* KernelTargetName(TKernelTarget target) {
 bool CanRunKernelTarget(TKernelTarget target) {
   // The same test the loader's choice among function clones makes, the
   // operating system's support for the wider registers included.
+#if defined(__x86_64__)
   switch (target) {
     case TKernelTarget::Avx512: return __builtin_cpu_supports("avx512f");
     case TKernelTarget::Avx2: return __builtin_cpu_supports("avx2");
     case TKernelTarget::Baseline: return true;
   }
   return false;
+#else
+  return target == TKernelTarget::Baseline;  // the only build elsewhere (WebAssembly)
+#endif
 }
 
 TKernelTarget ActiveKernelTarget() {

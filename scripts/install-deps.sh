@@ -13,7 +13,10 @@ packages=(
   xvfb xauth
   proj-bin desktop-file-utils groff-base appstream dpkg-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-cjk
+  emscripten nodejs chromium python3
 )
+# npm comes with some Node.js builds; Debian's own is a package of its own.
+if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
 
 missing=()
 for p in "${packages[@]}"; do

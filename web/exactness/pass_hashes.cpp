@@ -1,0 +1,159 @@
+// Prints one line per parameter set: its name, the fast pass's picture as a
+// 64-bit FNV-1a hash of its pixels, and how the pass ended. Built natively
+// and as WebAssembly; the browser build's test runs both and compares the
+// lists line by line, so any pixel the module draws differently shows.
+//
+// The sets: the golden pictures' parameters (with the plain pass's hash
+// beside the fast pass's), every elevation the page's slider reaches, and
+// generated sets that mix each parameter's telling values.
+
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/draw_params.h"
+#include "core/errors.h"
+#include "render/drawing_pass.h"
+#include "render/fast_pass.h"
+
+namespace {
+
+using pexolar::TDrawParams;
+
+constexpr int32_t kMax = INT32_MAX;
+constexpr int32_t kMin = INT32_MIN;
+
+// A named parameter set.
+struct TNamedSet {
+  std::string name;
+  TDrawParams params;
+  bool withPlainPass = false;  // also hash the plain pass (the golden sets)
+};
+
+TDrawParams With(std::vector<std::pair<int32_t TDrawParams::*, int32_t>> changes) {
+  TDrawParams p = pexolar::DefaultDrawParams();
+  for (const auto& [member, value] : changes) p.*member = value;
+  return p;
+}
+
+// The golden pictures' parameters (tests/drawing_pass_test.cpp).
+std::vector<TNamedSet> GoldenSets() {
+  using P = TDrawParams;
+  return {
+      {"defaults", pexolar::DefaultDrawParams(), true},
+      {"elevation_45", With({{&P::ElevationDeg, 45}}), true},
+      {"elevation_90", With({{&P::ElevationDeg, 90}}), true},
+      {"elevation_120", With({{&P::ElevationDeg, 120}}), true},
+      {"elevation_minus_30", With({{&P::ElevationDeg, -30}}), true},
+      {"plane_behind", With({{&P::PlaneDistance, -50}}), true},
+      {"eye_on_plane", With({{&P::PlaneDistance, 0}, {&P::ElevationDeg, 30}}), true},
+      {"both_slanted_families", With({{&P::Slant1Number, 1}, {&P::Slant2Number, 1}}), true},
+      {"slanted_only",
+       With({{&P::ElevationDeg, 30}, {&P::XNumber, 0}, {&P::YNumber, 0}, {&P::Slant1Number, 5},
+             {&P::Slant1SlopeNum, 1}, {&P::Slant1SlopeDen, 3}, {&P::Slant2Number, 3}, {&P::Slant2SlopeNum, -7},
+             {&P::Slant2SlopeDen, 2}}),
+       true},
+      {"far_field",
+       With({{&P::ElevationDeg, 60}, {&P::PlaneDistance, 5}, {&P::XNumber, 30}, {&P::MoveY, 3000},
+             {&P::YNumber, 30}, {&P::MoveX, 3000}}),
+       true},
+  };
+}
+
+// Telling values of each parameter, in the table's order: zero and one,
+// negatives, the line of sight, the plane behind the eye, a slope with a zero
+// denominator (an error mid-pass), spacings that wrap.
+const std::vector<std::vector<int32_t>> kValues = {
+    {0, 1, 30, 45, 89, 90, 120, 180, -30, 359, 270, -91},  // ElevationDeg
+    {50, 1, 0, -1, -50, 5000, kMax, kMin},                 // PlaneDistance
+    {1, 10, -10, 0, 7, 1 << 30, kMin},                     // XInterval
+    {0, 1, 3, -1, 12},                                     // XNumber
+    {0, 1, 40, 400, -1},                                   // MoveY
+    {1, 10, -10, 0, 7, kMax},                              // YInterval
+    {0, 1, 3, -1, 12},                                     // YNumber
+    {0, 1, 40, 400, -1},                                   // MoveX
+    {1, 20, 0, -3, kMax},                                  // Slant1Interval
+    {0, 1, 2},                                             // Slant1Number
+    {1, -1, 0, 3, 1000},                                   // Slant1SlopeNum
+    {1, 2, 3, -2, 0},                                      // Slant1SlopeDen
+    {0, 40, 400},                                          // Slant1MoveX
+    {1, 20, 0},                                            // Slant2Interval
+    {0, 1, 2},                                             // Slant2Number
+    {1, -1, 0, 7},                                         // Slant2SlopeNum
+    {1, 2, -3, 0},                                         // Slant2SlopeDen
+    {0, 40, 400},                                          // Slant2MoveX
+};
+static_assert(pexolar::kDrawParamCount == 18, "kValues needs a row for every parameter");
+
+std::vector<TNamedSet> AllSets() {
+  std::vector<TNamedSet> sets = GoldenSets();
+  for (int deg = -180; deg <= 360; ++deg)
+    sets.push_back({"elevation " + std::to_string(deg), With({{&TDrawParams::ElevationDeg, deg}})});
+  // Dense grids, where the fast pass batches most.
+  for (int deg : {0, 30, 60, 85})
+    sets.push_back({"dense grid " + std::to_string(deg),
+                    With({{&TDrawParams::ElevationDeg, deg}, {&TDrawParams::XInterval, 2}, {&TDrawParams::XNumber, 100},
+                          {&TDrawParams::MoveY, 2000}, {&TDrawParams::YInterval, 2}, {&TDrawParams::YNumber, 100},
+                          {&TDrawParams::MoveX, 2000}})});
+  std::mt19937 random(20261215);
+  for (int i = 0; i < 600; ++i) {
+    TDrawParams p;
+    for (size_t f = 0; f < pexolar::kDrawParamCount; ++f) {
+      const std::vector<int32_t>& values = kValues[f];
+      p.*pexolar::kDrawParamFields[f].member = values[random() % values.size()];
+    }
+    sets.push_back({"generated " + std::to_string(i), p});
+  }
+  return sets;
+}
+
+uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (uint8_t b : bytes) {
+    h ^= b;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+// "<hash> <ending>" for one pass: how it ended is "complete" or the error's class.
+template <typename Pass>
+std::string Outcome(const TDrawParams& params, Pass pass) {
+  pexolar::TCanvas canvas;
+  std::string ending = "complete";
+  try {
+    pass(canvas, [&] { return params; });
+  } catch (const pexolar::EZeroDivide&) {
+    ending = "zero-divide";
+  } catch (const pexolar::EInvalidOp&) {
+    ending = "invalid-op";
+  } catch (const pexolar::EOverflow&) {
+    ending = "overflow";
+  } catch (const std::exception& e) {
+    ending = std::string("other:") + e.what();
+  }
+  char hash[24];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(canvas.Rgb())));
+  return std::string(hash) + " " + ending;
+}
+
+}  // namespace
+
+int main() {
+  for (const TNamedSet& set : AllSets()) {
+    std::string line = set.name + ": fast " +
+                       Outcome(set.params, [](pexolar::TCanvas& c, const pexolar::TReadDrawParams& r) {
+                         pexolar::RunFastDrawingPass(c, r);
+                       });
+    if (set.withPlainPass)
+      line += ", plain " + Outcome(set.params, [](pexolar::TCanvas& c, const pexolar::TReadDrawParams& r) {
+                pexolar::RunDrawingPass(c, r);
+              });
+    std::printf("%s\n", line.c_str());
+  }
+  return 0;
+}

@@ -1,0 +1,257 @@
+// The WebAssembly module behind the page: the parameter table, one pass at a
+// time with its readout, overlay, description and files, all from the same
+// C++ as the desktop. The page's worker (site/picture_worker.js) calls it.
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/draw_params.h"
+#include "core/errors.h"
+#include "export/lessons.h"
+#include "export/palette.h"
+#include "export/param_file.h"
+#include "export/picture_info.h"
+#include "export/svg_file.h"
+#include "render/fast_pass.h"
+#include "render/picture_overlay.h"
+#include "render/plane_geometry.h"
+#include "render/readout_text.h"
+#include "render/retina_readout.h"
+#include "web/pass_words.h"
+
+namespace pexolar {
+
+namespace {
+
+using emscripten::val;
+
+// A short English explanation beside the program's message.
+std::string ExplanationOf(const std::exception& error, const TParamTexts& texts) {
+  if (dynamic_cast<const EConvertError*>(&error)) {
+    for (const TDrawParamField& field : kDrawParamFields) {
+      try {
+        TextToInteger(texts[ParamIndex(field)]);
+      } catch (const EConvertError&) {
+        return std::string("The field ") + field.optionName +
+               " must hold a whole number: decimal digits with an optional sign, or hexadecimal after $ or 0x.";
+      }
+    }
+    return "A field does not hold a whole number.";
+  }
+  if (dynamic_cast<const EZeroDivide*>(&error))
+    return "Division by zero: a slanted family's slope has the denominator 0. The picture keeps what was drawn before.";
+  if (dynamic_cast<const EInvalidOp*>(&error))
+    return "An invalid real operation (such as 0 / 0) ended the pass. The picture keeps what was drawn before.";
+  if (dynamic_cast<const EOverflow*>(&error))
+    return "A real result went beyond the range the program computes in.";
+  return "The pass could not be completed.";
+}
+
+val Texts(const TParamTexts& texts) {
+  val list = val::array();
+  for (const std::string& t : texts) list.call<void>("push", t);
+  return list;
+}
+
+// The last pass and what the page asks about it.
+class TPicturePage {
+ public:
+  // Runs a pass with the 18 texts (in the table's order) and returns
+  // {state: "done"|"error", message, explanation, description, passMs}.
+  val Draw(const val& textList) {
+    for (size_t i = 0; i < kDrawParamCount; ++i) texts_[i] = textList[i].as<std::string>();
+    canvas_ = TCanvas();
+    geometry_.reset();
+    readout_.reset();
+    val result = val::object();
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      RunFastDrawingPass(canvas_, [&] { return ConvertParamTexts(texts_); });
+      result.set("state", "done");
+    } catch (const std::exception& e) {
+      error = ErrorBoxText(e.what());
+      result.set("state", "error");
+      result.set("message", error);
+      result.set("explanation", ExplanationOf(e, texts_));
+    }
+    // The pass alone, as the native benchmark times it.
+    result.set("passMs", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    try {
+      params_ = ConvertParamTexts(texts_);
+      readout_.emplace(*params_);
+    } catch (const std::exception&) {
+      params_.reset();  // the pass stopped at a field
+    }
+    result.set("description", PassWords(readout_ ? &*readout_ : nullptr, error));
+    return result;
+  }
+
+  // The picture as RGBA bytes, row by row (a view into the module's memory,
+  // valid until the next call).
+  val Rgba() {
+    const std::vector<uint8_t>& rgb = canvas_.Rgb();
+    rgba_.resize(rgb.size() / 3 * 4);
+    for (size_t p = 0, q = 0; p < rgb.size(); p += 3, q += 4) {
+      rgba_[q] = rgb[p];
+      rgba_[q + 1] = rgb[p + 1];
+      rgba_[q + 2] = rgb[p + 2];
+      rgba_[q + 3] = 255;
+    }
+    return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
+  }
+
+  // The readout's text for pixel (column, row), as the desktop shows it.
+  std::string Readout(int column, int row) {
+    if (column < 0 || row < 0 || column >= canvas_.Width() || row >= canvas_.Height()) return "";
+    const TColor c = canvas_.Pixel(column, row);
+    const TPixelShade shade = c == clBlack ? TPixelShade::Black : c == clRed ? TPixelShade::Red : TPixelShade::White;
+    const TPlaneGeometry* geometry = Geometry();
+    return ReadoutText(readout_ ? &*readout_ : nullptr, column, row, shade, geometry);
+  }
+
+  // The overlay's parts (TOverlayPart bits) as {rgba, labels}: its strokes and
+  // rings as a transparent RGBA layer, its labels as {x, y, text, colour}.
+  val Overlay(unsigned parts) {
+    val result = val::object();
+    const TPlaneGeometry* geometry = Geometry();
+    TCanvas layer;
+    std::vector<uint8_t> rgba(static_cast<size_t>(layer.Width()) * layer.Height() * 4, 0);
+    val labels = val::array();
+    if (geometry && parts != OverlayNone) {
+      const TPictureOverlay overlay = BuildPictureOverlay(*geometry, parts);
+      DrawPictureOverlay(layer, overlay);
+      const std::vector<uint8_t>& rgb = layer.Rgb();
+      for (size_t p = 0, q = 0; p < rgb.size(); p += 3, q += 4) {
+        if (rgb[p] == 255 && rgb[p + 1] == 255 && rgb[p + 2] == 255) continue;
+        rgba[q] = rgb[p];
+        rgba[q + 1] = rgb[p + 1];
+        rgba[q + 2] = rgb[p + 2];
+        rgba[q + 3] = 255;
+      }
+      for (const TOverlayLabel& label : overlay.labels) {
+        val l = val::object();
+        l.set("x", label.at.x);
+        l.set("y", label.at.y);
+        l.set("text", label.text);
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%02x%02x%02x", label.colour.r, label.colour.g, label.colour.b);
+        l.set("colour", std::string(colour));
+        labels.call<void>("push", l);
+      }
+    }
+    overlay_ = std::move(rgba);
+    result.set("rgba", val(emscripten::typed_memory_view(overlay_.size(), overlay_.data())));
+    result.set("labels", labels);
+    return result;
+  }
+
+  // The picture as the desktop's SVG file, the parameters inside.
+  std::string Svg() {
+    TPictureInfo info;
+    info.texts = texts_;
+    const std::vector<uint8_t> bytes = EncodeSvg(canvas_, info);
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  // What a PNG file of the picture holds, as the desktop writes it:
+  // {palette: [r,g,b,...] or null, indices (one a pixel) or rgb, texts:
+  // [[key, value], ...]}; the page packs and compresses it.
+  val PngParts() {
+    val result = val::object();
+    if (const auto palette = PaletteOf(canvas_)) {
+      val colours = val::array();
+      for (const TColor& c : *palette) {
+        colours.call<void>("push", c.r);
+        colours.call<void>("push", c.g);
+        colours.call<void>("push", c.b);
+      }
+      result.set("palette", colours);
+      pngPixels_ = PaletteIndices(canvas_, *palette);
+    } else {
+      result.set("palette", val::null());
+      pngPixels_ = canvas_.Rgb();
+    }
+    result.set("pixels", val(emscripten::typed_memory_view(pngPixels_.size(), pngPixels_.data())));
+    TPictureInfo info;
+    info.texts = texts_;
+    val texts = val::array();
+    texts.call<void>("push", Pair("Software", info.Software()));
+    for (size_t i = 0; i < kDrawParamCount; ++i)
+      texts.call<void>("push", Pair(kDrawParamFields[i].optionName, FormatParamValue(texts_[i])));
+    result.set("texts", texts);
+    return result;
+  }
+
+ private:
+  static val Pair(const std::string& key, const std::string& value) {
+    val pair = val::array();
+    pair.call<void>("push", key);
+    pair.call<void>("push", value);
+    return pair;
+  }
+
+  const TPlaneGeometry* Geometry() {
+    if (!params_) return nullptr;
+    if (!geometry_) geometry_.emplace(*params_);  // built when first asked for
+    return &*geometry_;
+  }
+
+  TParamTexts texts_ = DefaultParamTexts();
+  TCanvas canvas_;
+  std::optional<TDrawParams> params_;
+  std::optional<TRetinaReadout> readout_;
+  std::optional<TPlaneGeometry> geometry_;
+  std::vector<uint8_t> rgba_, overlay_, pngPixels_;
+};
+
+// The parameter table: [{name, control, option, defaultText, meaning}].
+val ParamFields() {
+  val list = val::array();
+  for (const TDrawParamField& f : kDrawParamFields) {
+    val row = val::object();
+    row.set("name", std::string(f.name));
+    row.set("control", std::string(f.control));
+    row.set("option", std::string(f.optionName));
+    row.set("defaultText", std::string(f.defaultText));
+    row.set("meaning", std::string(f.meaning));
+    list.call<void>("push", row);
+  }
+  return list;
+}
+
+// The lessons: [{name, caption, texts}].
+val LessonList() {
+  val list = val::array();
+  for (const TLesson& lesson : Lessons()) {
+    val row = val::object();
+    row.set("name", std::string(lesson.name));
+    row.set("caption", std::string(lesson.caption));
+    row.set("texts", Texts(*LessonTexts(lesson.name)));
+    list.call<void>("push", row);
+  }
+  return list;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(pexolar_page) {
+  emscripten::class_<TPicturePage>("PicturePage")
+      .constructor<>()
+      .function("draw", &TPicturePage::Draw)
+      .function("rgba", &TPicturePage::Rgba)
+      .function("readout", &TPicturePage::Readout)
+      .function("overlay", &TPicturePage::Overlay)
+      .function("svg", &TPicturePage::Svg)
+      .function("pngParts", &TPicturePage::PngParts);
+  emscripten::function("paramFields", &ParamFields);
+  emscripten::function("lessons", &LessonList);
+}
+
+}  // namespace pexolar

@@ -1,0 +1,281 @@
+// The page: fields from the module's parameter table, the slider, the
+// picture, the readout, overlays, lessons, downloads and the link. Every
+// pass runs in the worker; while one runs, only the newest request waits.
+import { queryFromTexts, textsFromQuery } from './url_params.js';
+
+const $ = (id) => document.getElementById(id);
+const picture = $('picture');
+const overlayCanvas = $('overlay');
+const slider = $('elevation-slider');
+
+let worker;
+let fields = [];
+let lessons = [];
+let inputs = [];
+let running = null; // the request in the worker
+let waiting = null; // the newest pass asked for while one runs
+let nextId = 1;
+let cancelTimer = 0;
+const answers = new Map(); // request id -> resolve, for readouts and files
+let firstPictureShown = false;
+
+function overlayParts() {
+  return [...document.querySelectorAll('input[name=overlay]:checked')].reduce((n, box) => n | Number(box.value), 0);
+}
+
+function currentTexts() {
+  return inputs.map((input) => input.value);
+}
+
+function startWorker() {
+  return new Promise((resolve) => {
+    worker = new Worker(new URL('picture_worker.js', import.meta.url));
+    worker.onmessage = ({ data }) => {
+      if (data.type === 'ready') resolve(data);
+      else if (data.type === 'drawn') showPass(data);
+      else if (data.type === 'overlay') showOverlay(data.overlay);
+      else {
+        const answer = answers.get(data.id);
+        answers.delete(data.id);
+        if (answer) answer(data);
+      }
+    };
+  });
+}
+
+function ask(request) {
+  const id = nextId++;
+  return new Promise((resolve) => {
+    answers.set(id, resolve);
+    worker.postMessage({ ...request, id });
+  });
+}
+
+// Asks for a pass with the fields' texts; a pass asked for while one runs
+// waits, and only the newest waits.
+function draw() {
+  const request = { type: 'draw', texts: currentTexts(), overlay: overlayParts() };
+  followAddress(request.texts);
+  if (running) {
+    waiting = request;
+    return;
+  }
+  send(request);
+}
+
+// The address follows the texts, a moment after the last change: browsers
+// refuse an address changed at every step of a dragged slider.
+let addressTimer = 0;
+function followAddress(texts) {
+  clearTimeout(addressTimer);
+  addressTimer = setTimeout(() => history.replaceState(null, '', location.pathname + queryFromTexts(texts, fields)), 200);
+}
+
+function send(request) {
+  running = { ...request, id: nextId++ };
+  picture.dataset.state = 'running';
+  $('status').textContent = 'Drawing…';
+  clearTimeout(cancelTimer);
+  cancelTimer = setTimeout(() => ($('cancel').hidden = false), 300); // only a long pass offers it
+  worker.postMessage(running);
+}
+
+function showPass({ result, ms, rgba, overlay }) {
+  running = null;
+  clearTimeout(cancelTimer);
+  $('cancel').hidden = true;
+  const context = picture.getContext('2d');
+  context.putImageData(new ImageData(rgba, 500, 500), 0, 0);
+  showOverlay(overlay);
+  $('description').textContent = result.description;
+  const message = $('message');
+  inputs.forEach((input) => input.removeAttribute('aria-invalid'));
+  if (result.state === 'error') {
+    message.replaceChildren();
+    const text = document.createElement('strong');
+    text.textContent = result.message;
+    const explanation = document.createElement('p');
+    explanation.className = 'explanation';
+    explanation.textContent = result.explanation;
+    message.append(text, explanation);
+    message.hidden = false;
+    const fault = fields.findIndex((f) => result.explanation.includes(`field ${f.option} `));
+    if (fault >= 0) inputs[fault].setAttribute('aria-invalid', 'true');
+  } else {
+    message.hidden = true;
+    message.replaceChildren();
+  }
+  $('status').textContent =
+    result.state === 'error' ? `The pass stopped after ${ms.toFixed(1)} ms.` : `Drawn in ${ms.toFixed(1)} ms.`;
+  if (!firstPictureShown) {
+    firstPictureShown = true;
+    performance.mark('first-picture');
+  }
+  picture.dataset.passMs = result.passMs.toFixed(3); // the pass alone, for benchmarks
+  picture.dataset.state = result.state;
+  if (waiting) {
+    const next = waiting;
+    waiting = null;
+    send(next);
+  }
+}
+
+function showOverlay(overlay) {
+  const context = overlayCanvas.getContext('2d');
+  context.clearRect(0, 0, 500, 500);
+  if (!overlay) return;
+  context.putImageData(new ImageData(overlay.rgba, 500, 500), 0, 0);
+  context.font = '11px sans-serif';
+  for (const label of overlay.labels) {
+    context.fillStyle = label.colour;
+    context.fillText(label.text, label.x, label.y);
+  }
+}
+
+// Ends the running pass by ending its worker; the picture keeps what it
+// showed before.
+async function cancel() {
+  if (!running) return;
+  worker.terminate();
+  running = null;
+  waiting = null;
+  clearTimeout(cancelTimer);
+  $('cancel').hidden = true;
+  for (const answer of answers.values()) answer({ type: 'failed', message: 'cancelled' });
+  answers.clear();
+  $('status').textContent = 'Drawing cancelled.';
+  picture.dataset.state = 'cancelled';
+  await startWorker();
+}
+
+function buildFields() {
+  const box = $('fields');
+  inputs = fields.map((field) => {
+    const label = document.createElement('label');
+    label.htmlFor = `field-${field.option}`;
+    label.textContent = field.option;
+    label.title = field.meaning;
+    const input = document.createElement('input');
+    input.id = `field-${field.option}`;
+    input.name = field.option;
+    input.value = field.defaultText;
+    input.title = field.meaning;
+    input.spellcheck = false;
+    input.autocomplete = 'off';
+    input.setAttribute('aria-description', field.meaning);
+    box.append(label, input);
+    return input;
+  });
+}
+
+function setTexts(texts) {
+  texts.forEach((text, i) => (inputs[i].value = text));
+  syncSlider();
+}
+
+// The slider follows a typed elevation only where it can show it.
+function syncSlider() {
+  const value = Number(inputs[0].value);
+  if (Number.isInteger(value) && value >= 0 && value <= 90) {
+    slider.value = String(value);
+    $('elevation-slider-value').textContent = String(value);
+  }
+}
+
+async function download(type) {
+  const answer = await ask({ type });
+  if (answer.type !== 'file') return;
+  const blob = new Blob([answer.bytes], { type: type === 'png' ? 'image/png' : 'image/svg+xml' });
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = `pexolar.${type}`;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
+// The readout follows the pointer: the pixel under it, in picture pixels.
+let readoutAsked = null;
+async function readoutAt(event) {
+  const box = picture.getBoundingClientRect();
+  const column = Math.floor(((event.clientX - box.left) / box.width) * 500);
+  const row = Math.floor(((event.clientY - box.top) / box.height) * 500);
+  if (column < 0 || row < 0 || column > 499 || row > 499) return hideReadout();
+  const place = { x: event.clientX, y: event.clientY };
+  readoutAsked = place;
+  const answer = await ask({ type: 'readout', column, row });
+  if (readoutAsked !== place || answer.type !== 'readout') return;
+  const readout = $('readout');
+  readout.textContent = answer.text;
+  readout.hidden = false;
+  readout.style.left = `${Math.min(place.x + 16, innerWidth - readout.offsetWidth - 4)}px`;
+  readout.style.top = `${Math.min(place.y + 16, innerHeight - readout.offsetHeight - 4)}px`;
+}
+
+function hideReadout() {
+  readoutAsked = null;
+  $('readout').hidden = true;
+}
+
+async function main() {
+  const ready = await startWorker();
+  fields = ready.fields;
+  picture.dataset.threads = ready.threaded ? 'on' : 'off'; // on only where the page is served isolated
+  lessons = ready.lessons;
+  buildFields();
+  for (const lesson of lessons) {
+    const option = document.createElement('option');
+    option.value = lesson.name;
+    option.textContent = lesson.name;
+    $('lesson').append(option);
+  }
+  const { texts, unknown } = textsFromQuery(location.search, fields);
+  setTexts(texts);
+  if (unknown.length) $('status').textContent = `Not a parameter of the link: ${unknown.join(', ')}.`;
+
+  $('params').addEventListener('submit', (event) => {
+    event.preventDefault();
+    syncSlider();
+    draw();
+  });
+  slider.addEventListener('input', () => {
+    // As the desktop's scroll bar: its position goes into the elevation field, then a pass.
+    inputs[0].value = slider.value;
+    $('elevation-slider-value').textContent = slider.value;
+    draw();
+  });
+  $('cancel').addEventListener('click', cancel);
+  $('reset').addEventListener('click', () => {
+    setTexts(fields.map((f) => f.defaultText));
+    draw();
+  });
+  $('copy-link').addEventListener('click', async () => {
+    const link = location.origin + location.pathname + queryFromTexts(currentTexts(), fields);
+    try {
+      await navigator.clipboard.writeText(link);
+      $('status').textContent = 'Link copied.';
+    } catch {
+      $('status').textContent = `Link: ${link}`;
+    }
+  });
+  $('download-png').addEventListener('click', () => download('png'));
+  $('download-svg').addEventListener('click', () => download('svg'));
+  for (const box of document.querySelectorAll('input[name=overlay]'))
+    box.addEventListener('change', () => {
+      if (!running) worker.postMessage({ type: 'overlay', overlay: overlayParts(), id: nextId++ });
+    });
+  $('lesson').addEventListener('change', () => {
+    const lesson = lessons.find((l) => l.name === $('lesson').value);
+    $('lesson-caption').textContent = lesson ? lesson.caption : '';
+    if (!lesson) return;
+    setTexts(lesson.texts);
+    draw();
+  });
+  picture.addEventListener('pointermove', readoutAt);
+  picture.addEventListener('pointerleave', hideReadout);
+  picture.tabIndex = 0;
+  draw();
+}
+
+main();

@@ -1,0 +1,45 @@
+// Runs the module off the page's thread, so that the page never freezes: one
+// request at a time, in the order they come. The page cancels a long pass by
+// ending this worker and starting another. A page served cross-origin
+// isolated may share memory between threads, and gets the threaded module.
+const threaded = self.crossOriginIsolated === true;
+importScripts(threaded ? 'pexolar_web_threads.js' : 'pexolar_web.js', 'png_file.js');
+
+const moduleScript = new URL(threaded ? 'pexolar_web_threads.js' : 'pexolar_web.js', location.href).href;
+// The threads' workers load the module's script by this address.
+const ready = PexolarModule({ mainScriptUrlOrBlob: moduleScript }).then((module) => {
+  const page = new module.PicturePage();
+  postMessage({ type: 'ready', fields: module.paramFields(), lessons: module.lessons(), threaded });
+  return page;
+});
+
+function overlayOf(page, parts) {
+  const layer = page.overlay(parts);
+  return { rgba: new Uint8ClampedArray(layer.rgba), labels: layer.labels };
+}
+
+onmessage = async ({ data }) => {
+  const page = await ready;
+  try {
+    if (data.type === 'draw') {
+      const start = performance.now();
+      const result = page.draw(data.texts);
+      const ms = performance.now() - start;
+      const rgba = new Uint8ClampedArray(page.rgba()); // a copy: the view dies with the next call
+      const overlay = data.overlay ? overlayOf(page, data.overlay) : null;
+      postMessage({ type: 'drawn', id: data.id, result, ms, rgba, overlay }, [rgba.buffer]);
+    } else if (data.type === 'overlay') {
+      postMessage({ type: 'overlay', id: data.id, overlay: overlayOf(page, data.overlay) });
+    } else if (data.type === 'readout') {
+      postMessage({ type: 'readout', id: data.id, text: page.readout(data.column, data.row) });
+    } else if (data.type === 'svg') {
+      postMessage({ type: 'file', id: data.id, bytes: new TextEncoder().encode(page.svg()) });
+    } else if (data.type === 'png') {
+      const parts = page.pngParts();
+      const bytes = await encodePng({ ...parts, pixels: new Uint8Array(parts.pixels) }, 500, 500);
+      postMessage({ type: 'file', id: data.id, bytes }, [bytes.buffer]);
+    }
+  } catch (error) {
+    postMessage({ type: 'failed', id: data.id, message: String(error) });
+  }
+};

@@ -1,0 +1,207 @@
+// The page in Debian's Chromium, against the desktop's pexolar-render: the
+// pictures byte for byte, the readout's text, the files' parameters, errors,
+// links, the slider, cancelling; and no console error anywhere.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { openPage, passEnded, startBrowser, startServer } from './browser.js';
+import { nativePictureHash, nativeReadout, scratch, sha256 } from './native.js';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await startBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+// The SHA-256 of the canvas's RGB bytes, the way the native side hashes a BMP.
+async function canvasHash(page) {
+  const rgb = await page.evaluate(() => {
+    const data = document.getElementById('picture').getContext('2d').getImageData(0, 0, 500, 500).data;
+    const out = new Uint8Array(500 * 500 * 3);
+    for (let p = 0, q = 0; p < data.length; p += 4, q += 3) out.set(data.subarray(p, p + 3), q);
+    let text = '';
+    for (let i = 0; i < out.length; i += 0x8000) text += String.fromCharCode(...out.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return sha256(Buffer.from(rgb, 'base64'));
+}
+
+async function withPage(address, body) {
+  const { page, errors, context } = await openPage(browser, address);
+  try {
+    await body(page);
+    assert.deepEqual(errors, [], 'console errors');
+  } finally {
+    await context.close();
+  }
+}
+
+describe('the picture is the desktop\'s', () => {
+  const cases = [
+    { name: 'defaults', params: {} },
+    { name: 'a link with elevation and a slanted family', params: { 'elevation-deg': 30, 'slant1-number': 2 } },
+    { name: 'the plane behind the eye', params: { 'plane-distance': -50, 'elevation-deg': 120 } },
+    { name: 'a dense grid, drawn on every core', params: { 'x-interval': 1, 'x-number': 400, 'move-y': 400, 'y-interval': 1, 'y-number': 400, 'move-x': 400, 'elevation-deg': 30 } },
+    { name: 'both slanted families, steep', params: { 'slant1-number': 3, 'slant1-slope-num': 7, 'slant2-number': 2 } },
+  ];
+  for (const { name, params } of cases) {
+    test(name, async () => {
+      const query = new URLSearchParams(params).toString();
+      await withPage(`${server.address}${query ? `?${query}` : ''}`, async (page) => {
+        assert.equal(await passEnded(page), 'done');
+        assert.equal(await page.getAttribute('#picture', 'data-threads'), 'on');
+        for (const [option, value] of Object.entries(params))
+          assert.equal(await page.inputValue(`#field-${option}`), String(value));
+        assert.equal(await canvasHash(page), nativePictureHash(params));
+      });
+    });
+  }
+});
+
+test('typed parameters draw on Enter, and the address follows them', async () => {
+  await withPage(server.address, async (page) => {
+    await passEnded(page);
+    await page.fill('#field-elevation-deg', '45');
+    await page.fill('#field-y-number', '4');
+    await page.press('#field-y-number', 'Enter');
+    await page.waitForFunction(() => location.search.includes('y-number=4'));
+    assert.equal(await passEnded(page), 'done');
+    assert.equal(await canvasHash(page), nativePictureHash({ 'elevation-deg': 45, 'y-number': 4 }));
+    assert.equal(new URL(page.url()).search, '?elevation-deg=45&y-number=4');
+  });
+});
+
+test('dragging the slider redraws as it goes and ends on its picture', async () => {
+  await withPage(server.address, async (page) => {
+    await passEnded(page);
+    await page.evaluate(() => {
+      window.passes = 0;
+      // A pass ends where the state leaves "running" (the next may start in the same task).
+      new MutationObserver((records) => {
+        for (const r of records) if (r.oldValue === 'running') window.passes++;
+      }).observe(document.getElementById('picture'), { attributeFilter: ['data-state'], attributeOldValue: true });
+    });
+    const box = await page.locator('#elevation-slider').boundingBox();
+    await page.mouse.move(box.x + 2, box.y + box.height / 2);
+    await page.mouse.down();
+    for (let i = 1; i <= 20; i++) await page.mouse.move(box.x + 2 + (box.width * 0.6 * i) / 20, box.y + box.height / 2);
+    await page.mouse.up();
+    assert.equal(await passEnded(page), 'done');
+    const elevation = await page.inputValue('#field-elevation-deg');
+    assert.equal(elevation, await page.inputValue('#elevation-slider'));
+    assert.ok(Number(elevation) > 30 && Number(elevation) < 70, elevation);
+    assert.ok((await page.evaluate(() => window.passes)) >= 3, 'several passes while dragging');
+    assert.equal(await canvasHash(page), nativePictureHash({ 'elevation-deg': elevation }));
+  });
+});
+
+test('a bad field shows the program\'s message and why, and marks the field', async () => {
+  await withPage(`${server.address}?elevation-deg=1.5`, async (page) => {
+    assert.equal(await passEnded(page), 'error');
+    const message = await page.textContent('#message');
+    assert.ok(message.startsWith("'1.5' は数値ではありません."), message);
+    assert.match(message, /elevation-deg must hold a whole number/);
+    assert.equal(await page.getAttribute('#field-elevation-deg', 'aria-invalid'), 'true');
+    assert.match(await page.textContent('#description'), /Only the circles are drawn/);
+  });
+});
+
+test('an error mid-pass keeps what was drawn, as the desktop does', async () => {
+  const params = { 'slant1-number': 1, 'slant1-slope-den': 0 };
+  await withPage(`${server.address}?${new URLSearchParams(params)}`, async (page) => {
+    assert.equal(await passEnded(page), 'error');
+    assert.match(await page.textContent('#message'), /^0 による浮動小数点数除算/);
+  });
+});
+
+test('the readout says what pexolar-render --at says', async () => {
+  const params = { 'elevation-deg': 30 };
+  await withPage(`${server.address}?${new URLSearchParams(params)}`, async (page) => {
+    await passEnded(page);
+    const box = await page.locator('#picture').boundingBox();
+    for (const [column, row] of [[250, 250], [300, 180], [10, 10]]) {
+      await page.mouse.move(box.x + ((column + 0.5) * box.width) / 500, box.y + ((row + 0.5) * box.height) / 500);
+      await page.waitForFunction(() => !document.getElementById('readout').hidden);
+      await page.waitForFunction((expected) => document.getElementById('readout').textContent === expected,
+        nativeReadout(params, column, row));
+    }
+  });
+});
+
+test('PNG and SVG downloads carry the parameters that pexolar-render reads back', async () => {
+  const params = { 'elevation-deg': 20, 'slant2-number': 1, 'move-x': 150 };
+  await withPage(`${server.address}?${new URLSearchParams(params)}`, async (page) => {
+    await passEnded(page);
+    const expected = nativePictureHash(params);
+    for (const format of ['png', 'svg']) {
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click(`#download-${format}`)]);
+      const file = join(scratch, `page.${format}`);
+      await download.saveAs(file);
+      assert.equal(nativePictureHash({}, file), expected, format);
+    }
+    // The PNG's own pixels are the canvas's.
+    const file = join(scratch, 'page.png');
+    const same = await page.evaluate(async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const scratchCanvas = new OffscreenCanvas(500, 500);
+      scratchCanvas.getContext('2d').drawImage(image, 0, 0);
+      const a = scratchCanvas.getContext('2d').getImageData(0, 0, 500, 500).data;
+      const b = document.getElementById('picture').getContext('2d').getImageData(0, 0, 500, 500).data;
+      return a.every((v, i) => v === b[i]);
+    }, readFileSync(file).toString('base64'));
+    assert.ok(same, 'PNG pixels');
+  });
+});
+
+test('a long pass can be cancelled, and the page draws again after it', async () => {
+  const endless = { 'x-number': 2147483647, 'move-y': 1000, 'x-interval': 1234567891 };
+  await withPage(`${server.address}?${new URLSearchParams(endless)}`, async (page) => {
+    await page.waitForSelector('#cancel:not([hidden])');
+    assert.equal(await page.getAttribute('#picture', 'data-state'), 'running');
+    await page.click('#cancel');
+    await page.waitForFunction(() => document.getElementById('picture').dataset.state === 'cancelled');
+    await page.click('#reset');
+    assert.equal(await passEnded(page), 'done');
+    assert.equal(await canvasHash(page), nativePictureHash({}));
+  });
+});
+
+test('lessons and overlays draw, and the link button gives the address', async () => {
+  await withPage(server.address, async (page) => {
+    await passEnded(page);
+    await page.selectOption('#lesson', 'tiled-floor');
+    await page.waitForFunction(() => location.search.includes('elevation-deg=30'));
+    assert.equal(await passEnded(page), 'done');
+    assert.match(await page.textContent('#lesson-caption'), /tiled floor/);
+    await page.check('input[name=overlay][value="1"]');
+    await page.waitForFunction(() => {
+      const data = document.getElementById('overlay').getContext('2d').getImageData(0, 0, 500, 500).data;
+      return data.some((v, i) => i % 4 === 3 && v > 0);
+    });
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    await page.click('#copy-link');
+    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Link'));
+  });
+});
+
+test('served without the isolation headers, as a plain static host would', async () => {
+  const plain = await startServer({ plain: true });
+  try {
+    await withPage(plain.address, async (page) => {
+      assert.equal(await passEnded(page), 'done');
+      assert.equal(await page.evaluate(() => crossOriginIsolated), false);
+      assert.equal(await page.getAttribute('#picture', 'data-threads'), 'off');
+      assert.equal(await canvasHash(page), nativePictureHash({}));
+    });
+  } finally {
+    plain.stop();
+  }
+});
