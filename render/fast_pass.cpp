@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/fast_projection.h"
+#include "render/joined_threads.h"
 #include "render/line_families.h"
 #include "render/line_family.h"
 #include "render/slanted_lines.h"
@@ -87,17 +88,6 @@ constexpr uint64_t kPointSamples = 8;     // blocks this small are evaluated poi
 constexpr uint64_t kSketchStride = 8;     // a sketch takes every 8th sample of every 8th line, or fewer
 constexpr long double kSketchPoints = 1 << 10;  // samples a sketch of one task evaluates at most
 constexpr long double kSmallFamilySamples = 1 << 16;
-
-// Threads joined when the list goes, as std::jthread would (which not every
-// standard library has yet).
-struct TJoinedThreads : std::vector<std::thread> {
-  TJoinedThreads() = default;
-  TJoinedThreads(const TJoinedThreads&) = delete;
-  TJoinedThreads& operator=(const TJoinedThreads&) = delete;
-  ~TJoinedThreads() {
-    for (std::thread& t : *this) t.join();
-  }
-};
 
 constexpr long double kSingleThreadSamples = 20000;  // below this, threads cost more than they save
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "render/fast_projection.h"
+#include "render/joined_threads.h"
 #include "render/line_family.h"
 #include "render/pass_control.h"
 #include "render/slanted_lines.h"
@@ -150,10 +151,11 @@ TFamilyDotMask FamilyDotMask(const TDrawParams& p, int grid, bool axisFamiliesAl
       failures[w] = std::current_exception();
     }
   };
-  std::vector<std::thread> threads;
-  for (size_t w = 1; w < workers; ++w) threads.emplace_back(walk, w);
-  walk(0);
-  for (std::thread& t : threads) t.join();
+  {
+    TJoinedThreads threads;  // joined at the end of this block, also when starting one fails
+    for (size_t w = 1; w < workers; ++w) threads.emplace_back(walk, w);
+    walk(0);
+  }
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
 

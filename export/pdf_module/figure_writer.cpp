@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "export/pdf_module/cairo_stream.h"
 #include "render/retinal_projection.h"
 
 // Figures drawn by cairo: the same drawing for a PDF page and for pixels.
@@ -13,12 +14,6 @@
 namespace pexolar {
 
 namespace {
-
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(closure);
-  out->insert(out->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
-}
 
 void SetColour(cairo_t* cr, TColor c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "export/pdf_module/cairo_stream.h"
 #include "render/retinal_projection.h"
 
 // The PDF writer, a module of its own: cairo and the twenty libraries it
@@ -15,12 +16,6 @@
 namespace pexolar {
 
 namespace {
-
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(closure);
-  out->insert(out->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
-}
 
 // Poppler's rasteriser fills every pixel that a shape's right or bottom edge
 // touches, even when the edge lies on the pixel's border. Drawing those
