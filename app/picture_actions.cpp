@@ -178,8 +178,6 @@ void TForm1::SaveFigure() {
     throw EEncodeError(*problem);
   // The same bytes as pexolar-render with the same options: the plain
   // picture when they are the defaults, else the figure.
-  if (!choice->options.IsPlain() && layout_.projection != EProjection::Equidistant)
-    throw EEncodeError("A figure draws the equidistant picture only: choose Projection, Equidistant");
   const TDrawParams params = ConvertParamTexts(texts);
   std::vector<uint8_t> bytes;
   if (choice->options.IsPlain()) {
@@ -187,7 +185,9 @@ void TForm1::SaveFigure() {
     RunFastDrawingPass(canvas, [&] { return params; }, nullptr, layout_);
     bytes = EncodePicture(choice->format, canvas, TPictureInfo{texts});
   } else {
-    bytes = EncodeFigure(choice->format, params, choice->options, TPictureInfo{texts});
+    TFigureOptions options = choice->options;
+    options.projection = layout_.projection;  // the figure follows the picture's projection
+    bytes = EncodeFigure(choice->format, params, options, TPictureInfo{texts});
   }
   RunFileJob([&](const std::atomic<bool>* stop) { WriteTarget(LocalName(choice->fileName), bytes, stop); });
 }

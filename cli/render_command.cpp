@@ -176,8 +176,6 @@ void ReadFigureOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
   if (const std::optional<std::string> problem = FigureFormatProblem(request.figure, request.format))
     problems.push_back(*problem);
   if (WasNamed(app, scanned, "--ghost")) problems.push_back("--ghost lies under the plain picture, not a figure");
-  if (request.layout.projection != EProjection::Equidistant)
-    problems.push_back("--projection: a figure draws the equidistant picture only; leave out the figure options");
 }
 
 // Understands the output, format, sweep and frame options; their problems
@@ -349,8 +347,10 @@ void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, co
     info.overlay = &*overlay;
   }
   if (!request.figure.IsPlain()) {
-    const std::vector<uint8_t> bytes = EncodeFigure(request.format, ConvertParamTexts(request.texts), request.figure,
-                                                    info, std::nullopt, terminal.interrupted);
+    TFigureOptions figure = request.figure;
+    figure.projection = request.layout.projection;  // the figure follows the picture's projection
+    const std::vector<uint8_t> bytes = EncodeFigure(request.format, ConvertParamTexts(request.texts), figure, info,
+                                                    std::nullopt, terminal.interrupted);
     return WriteOutput(request.output, bytes, out, terminal);
   }
   WriteOutput(request.output, EncodePicture(request.format, canvas, info), out, terminal);
@@ -379,6 +379,7 @@ void RenderSweep(const TRequest& request, std::ostream& out, std::ostream& err, 
   job.format = request.format;
   job.frameMs = request.frameMs;
   job.figure = request.figure;
+  job.figure.projection = request.layout.projection;
   job.layout = request.layout;
   int64_t written = 0;  // frames taken so far: with a counter, each is a complete file
   job.progress = [&](int64_t done) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/canvas.h"
+#include "render/picture_layout.h"
 
 namespace pexolar {
 
@@ -54,8 +55,12 @@ struct TFigureOptions {
   bool mark = true;                  // draw the fixation mark
   bool transparent = false;          // no background (PNG, SVG, PDF)
   std::optional<std::string> caption;  // text under the picture; "auto" names the view
+  // The picture's projection, which the figure follows. It is the picture's
+  // own choice (--projection), not a figure option: it does not make a
+  // figure of a plain picture, and it is not written with the options.
+  EProjection projection = EProjection::Equidistant;
 
-  // True when nothing differs from the plain picture.
+  // True when nothing differs from the plain picture but the projection.
   bool IsPlain() const;
   // The colour of a part: the chosen one, else the picture's.
   TColor ColourOf(TFigurePart part) const;

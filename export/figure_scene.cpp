@@ -108,11 +108,21 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
   scene.grid = raster ? std::max(1, static_cast<int>(scene.side)) : PictureSize;
   if (raster && !options.page && !options.lineWidth) scene.lineWidth = std::max(1.0, scene.lineWidth);
 
-  const double gridScale = static_cast<double>(GridScale(scene.grid));
+  // The picture's layout on the grid, in the picture's projection.
+  TPictureLayout layout;
+  layout.size = scene.grid;
+  layout.projection = options.projection;
   scene.circles = options.circles;
   scene.circleColour = options.ColourOf(TFigurePart::Circles);
-  scene.circleRadius90 = gridScale * kPiD / 2;
-  scene.circleRadius180 = gridScale * kPiD;
+  if (options.projection == EProjection::Equidistant) {
+    const double gridScale = static_cast<double>(layout.PixelsPerRadian());
+    scene.circleRadius90 = gridScale * kPiD / 2;
+    scene.circleRadius180 = gridScale * kPiD;
+  } else {
+    // A circle the projection does not show (or sends to infinity) is none.
+    scene.circleRadius90 = layout.CircleRadius(90).value_or(0);
+    scene.circleRadius180 = layout.CircleRadius(180).value_or(0);
+  }
   scene.mark = options.mark;
   scene.markColour = options.ColourOf(TFigurePart::Mark);
   scene.markRadius = kFixationRadius * scene.grid / PictureSize;
@@ -123,7 +133,7 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
     scene.families[static_cast<size_t>(i)].colour = options.ColourOf(static_cast<TFigurePart>(i));
   if (options.style == TFigureStyle::Dots) {
     const bool axisFamiliesAlike = scene.families[0].colour == scene.families[1].colour;
-    auto mask = std::make_shared<TFamilyDotMask>(FamilyDotMask(params, scene.grid, axisFamiliesAlike, cancelled));
+    auto mask = std::make_shared<TFamilyDotMask>(FamilyDotMask(params, layout, axisFamiliesAlike, cancelled));
     if (raster) {
       scene.dotMask = std::move(mask);
       return scene;
@@ -135,8 +145,6 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
   // A slope the pass cannot form fails the figure as it fails the pass.
   if (const TPassFamilies pass = PassFamiliesOf(params); pass.failure) std::rethrow_exception(pass.failure);
   // Traced on the grid itself, so that the curves keep their tolerance in its pixels.
-  TPictureLayout layout;
-  layout.size = scene.grid;
   const TPlaneGeometry geometry(params, layout);
   for (const TFamilyGeometry& family : geometry.Families()) {
     TPictureCurve& lines = scene.families[static_cast<size_t>(family.id)].lines;

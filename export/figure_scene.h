@@ -39,8 +39,8 @@ struct TFigureScene {
   double lineWidth = 1;         // lines' and circles' width, in output units
   bool circles = true;
   TColor circleColour = clBlack;
-  double circleRadius90 = 0;    // in grid units, from the grid's centre
-  double circleRadius180 = 0;
+  double circleRadius90 = 0;    // in grid units, from the grid's centre; 0 for none
+  double circleRadius180 = 0;   // (a projection may not show the circle)
   std::vector<TFigureFamily> families;  // in drawing order
   // Raster dots: which family's dot covers each pixel of the grid, laid
   // into the pixels directly (the families' dots stay empty).

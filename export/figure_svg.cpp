@@ -49,7 +49,8 @@ std::vector<uint8_t> EncodeFigureSvg(const TFigureScene& scene, const TFigureOpt
   const double c = scene.grid / 2.0;
   if (scene.circles) {
     const std::string paint = "fill=\"none\" stroke=\"" + ColourText(scene.circleColour) + "\" stroke-width=\"" + width + "\"";
-    out.append(Circle(c, scene.circleRadius90, paint)).append(Circle(c, scene.circleRadius180, paint));
+    for (const double radius : {scene.circleRadius90, scene.circleRadius180})
+      if (radius > 0) out.append(Circle(c, radius, paint));
   }
   for (const TFigureFamily& family : scene.families) {
     if (!family.dots.empty()) out.append(SvgRects(family.colour, family.dots));

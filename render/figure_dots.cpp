@@ -15,8 +15,6 @@ namespace pexolar {
 
 namespace {
 
-int64_t Round(long double v) { return llrintl(v); }  // the pass's rounding: to nearest, ties to even
-
 void MarkDot(TFamilyDotMask& mask, TDotCentre centre, int side, uint8_t value) {
   const int x0 = std::max(0, centre.px - side / 2), x1 = std::min(mask.grid, centre.px - side / 2 + side);
   const int y0 = std::max(0, centre.py - side / 2), y1 = std::min(mask.grid, centre.py - side / 2 + side);
@@ -61,18 +59,9 @@ void PairBefore(const std::vector<TFamilyRun>& runs, size_t k, int64_t line, TPr
 
 }  // namespace
 
-long double GridScale(int grid) { return static_cast<long double>(RetinaScale) * grid / PictureSize; }
-
-int GridDotSide(int grid) { return std::max(1, 2 * grid / PictureSize); }
-
-TDotCentre GridDotCentre(int grid, double polarAngle, double azimuthCos, double azimuthSin) {
-  const long double phi = polarAngle, scale = GridScale(grid);
-  const long double ox = (phi * azimuthCos) * scale, oy = (phi * azimuthSin) * scale;
-  // Offsets stay within 3*pi/2 radians; a grid of any size keeps them in int.
-  return {grid / 2 + static_cast<int>(Round(ox)), grid / 2 - static_cast<int>(Round(oy))};
-}
-
-TFamilyDotMask FamilyDotMask(const TDrawParams& p, int grid, bool axisFamiliesAlike, const std::atomic<bool>* cancelled) {
+TFamilyDotMask FamilyDotMask(const TDrawParams& p, const TPictureLayout& layout, bool axisFamiliesAlike,
+                             const std::atomic<bool>* cancelled) {
+  const int grid = layout.size;
   // The families in drawing order; a slope that cannot be formed fails here,
   // before anything is walked (no figure is written after a failed pass).
   const TPassFamilies pass = PassFamiliesOf(p);
@@ -119,7 +108,7 @@ TFamilyDotMask FamilyDotMask(const TDrawParams& p, int grid, bool axisFamiliesAl
     }
   }
 
-  const int side = GridDotSide(grid);
+  const int side = layout.DotSide();
   std::vector<TFamilyDotMask> masks(workers);
   std::vector<std::exception_ptr> failures(workers);
   const auto walk = [&](size_t w) {
@@ -140,10 +129,10 @@ TFamilyDotMask FamilyDotMask(const TDrawParams& p, int grid, bool axisFamiliesAl
             const TPlanePoint point = lines.At(line, static_cast<int64_t>(t));
             const std::optional<double> phi = ProjectToRetina(state, point.x, point.y);
             if (!phi) continue;
-            const TDotCentre centre = GridDotCentre(grid, *phi, state.AzimuthCos, state.AzimuthSin);
-            if (centre.px == last.px && centre.py == last.py) continue;
-            MarkDot(mask, centre, side, mark);
-            last = centre;
+            const std::optional<TDotCentre> centre = RetinaDotCentreIn(layout, *phi, state.AzimuthCos, state.AzimuthSin);
+            if (!centre || (centre->px == last.px && centre->py == last.py)) continue;
+            MarkDot(mask, *centre, side, mark);
+            last = *centre;
           }
         }
       }

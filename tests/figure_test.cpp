@@ -103,7 +103,7 @@ TEST(FigureDots, AtThePictureSizeTheyAreThePassDots) {
                                DefaultsWith({{&TDrawParams::PlaneDistance, -50}, {&TDrawParams::ElevationDeg, 120}})}) {
     const TCanvas picture = PictureOf(p), shapes = ShapesOnly();
     for (const bool alike : {true, false}) {
-    const TFamilyDotMask mask = FamilyDotMask(p, PictureSize, alike);
+    const TFamilyDotMask mask = FamilyDotMask(p, TPictureLayout{}, alike);
     for (int y = 0; y < PictureSize; ++y) {
       for (int x = 0; x < PictureSize; ++x) {
         const bool dot = mask.cells[static_cast<size_t>(y * PictureSize + x)] != 0;
@@ -120,26 +120,31 @@ TEST(FigureDots, AtThePictureSizeTheyAreThePassDots) {
   }
 }
 
-TEST(FigureDots, AtAnotherSizeTheyAreTheLayoutPassDots) {
-  TPictureLayout layout;
-  layout.size = 1000;
+TEST(FigureDots, InAnotherLayoutTheyAreTheLayoutPassDots) {
   const TDrawParams p = DefaultsWith({{&TDrawParams::ElevationDeg, 30}, {&TDrawParams::Slant1Number, 3}});
-  TCanvas picture(1000, 1000), shapes(1000, 1000);
-  RunDrawingPass(picture, [&] { return p; }, layout);
-  DrawPassBackground(shapes, layout);
-  DrawFixationMark(shapes, layout);
-  const TFamilyDotMask mask = FamilyDotMask(p, 1000, true);
-  int dots = 0;
-  for (int y = 0; y < 1000; ++y) {
-    for (int x = 0; x < 1000; ++x) {
-      const bool dot = mask.cells[static_cast<size_t>(y * 1000 + x)] != 0;
-      dots += dot;
-      if (shapes.Pixel(x, y) == clWhite) {
-        ASSERT_EQ(dot, picture.Pixel(x, y) == clBlack) << x << "," << y;
+  for (const auto& [size, projection] : {std::pair{1000, EProjection::Equidistant}, std::pair{700, EProjection::Gnomonic},
+                                         std::pair{500, EProjection::Stereographic}}) {
+    SCOPED_TRACE(std::string(ProjectionName(projection)) + " at " + std::to_string(size));
+    TPictureLayout layout;
+    layout.size = size;
+    layout.projection = projection;
+    TCanvas picture(size, size), shapes(size, size);
+    RunDrawingPass(picture, [&] { return p; }, layout);
+    DrawPassBackground(shapes, layout);
+    DrawFixationMark(shapes, layout);
+    const TFamilyDotMask mask = FamilyDotMask(p, layout, true);
+    int dots = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const bool dot = mask.cells[static_cast<size_t>(y * size + x)] != 0;
+        dots += dot;
+        if (shapes.Pixel(x, y) == clWhite) {
+          ASSERT_EQ(dot, picture.Pixel(x, y) == clBlack) << x << "," << y;
+        }
       }
     }
+    EXPECT_GT(dots, 1000);
   }
-  EXPECT_GT(dots, 1000);
 }
 
 TEST(FigureDots, CentresFollowTheRoundingRuleAtTheScale) {
@@ -147,16 +152,15 @@ TEST(FigureDots, CentresFollowTheRoundingRuleAtTheScale) {
   std::uniform_real_distribution<double> angle(0, 3), turn(-kPiD, kPiD);
   for (int i = 0; i < 2000; ++i) {
     const double phi = angle(random), a = turn(random), c = std::cos(a), s = std::sin(a);
-    const TDotCentre at500 = GridDotCentre(500, phi, c, s), picture = RetinaDotCentre(phi, c, s);
+    const TDotCentre at500 = *RetinaDotCentreIn(TPictureLayout{}, phi, c, s), picture = RetinaDotCentre(phi, c, s);
     ASSERT_EQ(at500.px, picture.px);
     ASSERT_EQ(at500.py, picture.py);
-    const TDotCentre at1000 = GridDotCentre(1000, phi, c, s);
+    const TDotCentre at1000 = *RetinaDotCentreIn(TPictureLayout{.size = 1000}, phi, c, s);
     EXPECT_EQ(at1000.px, 500 + llrintl((static_cast<long double>(phi) * c) * 152));
     EXPECT_EQ(at1000.py, 500 - llrintl((static_cast<long double>(phi) * s) * 152));
   }
-  EXPECT_EQ(GridDotSide(500), 2);
-  EXPECT_EQ(GridDotSide(1000), 4);
-  EXPECT_EQ(GridDotSide(100), 1);
+  for (const auto& [size, side] : {std::pair{500, 2}, std::pair{1000, 4}, std::pair{100, 1}})
+    EXPECT_EQ(TPictureLayout{.size = size}.DotSide(), side) << size;
 }
 
 // --- lines --------------------------------------------------------------------
@@ -198,11 +202,21 @@ bool OnTheStraightLine(const TLineFamily& f, const TDrawParams& p, int64_t along
 TEST(FigureLines, EverySampleLiesOnTheDrawnPath) {
   for (const TDrawParams& p : RandomParameterSets(16)) {
     SCOPED_TRACE("elevation " + std::to_string(p.ElevationDeg) + ", distance " + std::to_string(p.PlaneDistance));
-    for (const bool raster : {false, true}) {
+    // A vector figure, a raster one at another size, and one in a flat projection.
+    struct TCase {
+      bool raster;
+      int size;
+      EProjection projection;
+    };
+    for (const TCase c : {TCase{false, PictureSize, EProjection::Equidistant}, TCase{true, 1300, EProjection::Equidistant},
+                          TCase{true, 900, EProjection::Gnomonic}}) {
       TFigureOptions options = LinesStyle();
-      if (raster) options.size = 1300;
-      const TFigureScene scene = BuildFigureScene(p, options, raster, true, "", nullptr);
-      const double toGrid = static_cast<double>(scene.grid) / PictureSize;
+      if (c.raster) options.size = c.size;
+      options.projection = c.projection;
+      const TFigureScene scene = BuildFigureScene(p, options, c.raster, true, "", nullptr);
+      TPictureLayout layout;
+      layout.size = scene.grid;
+      layout.projection = c.projection;
       const TRetinaReadout readout(p);
       for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
         const TLineFamily& f = readout.Families()[static_cast<size_t>(fi)];
@@ -212,10 +226,15 @@ TEST(FigureLines, EverySampleLiesOnTheDrawnPath) {
           for (int64_t along = -f.HalfLength(); along <= f.HalfLength(); along += 1 + f.HalfLength() / 40) {
             if (!OnTheStraightLine(f, p, along)) continue;
             const TSampleId sample = f.Sample(line, along);
-            const auto place = PicturePlaceOf(readout.State(), {static_cast<double>(sample.x), static_cast<double>(sample.y)});
+            const auto place =
+                PicturePlaceOf(readout.State(), {static_cast<double>(sample.x), static_cast<double>(sample.y)}, layout);
             if (!place) continue;
-            const TPicturePoint onGrid{place->x * toGrid, place->y * toGrid};
-            ASSERT_LT(DistanceToCurve(path, onGrid), kCurveTolerance + 0.01) << "family " << fi << " sample " << sample.x << "," << sample.y;
+            // A flat projection's curves are cut far outside the picture.
+            if (c.projection != EProjection::Equidistant &&
+                (place->x < 0 || place->y < 0 || place->x > scene.grid || place->y > scene.grid))
+              continue;
+            ASSERT_LT(DistanceToCurve(path, *place), kCurveTolerance + 0.01)
+                << "family " << fi << " sample " << sample.x << "," << sample.y;
           }
       }
     }

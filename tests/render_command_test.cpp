@@ -246,8 +246,6 @@ const UsageCase kUsageCases[] = {
     {"SizeOfAVector", {"--size", "900", "-o", "x.svg"}, {"--size is for PNG, GIF and BMP; an svg takes --page to set its size"}},
     {"DpiWithoutPage", {"--dpi", "300", "-o", "x.png"}, {"--dpi needs --page: it gives the page's pixel size"}},
     {"GhostUnderAFigure", {"--ghost=p.txt", "--style=lines", "-o", "x.png"}, {"--ghost lies under the plain picture, not a figure"}},
-    {"FigureInAnotherProjection", {"--projection=gnomonic", "--style=lines", "-o", "x.png"},
-     {"--projection: a figure draws the equidistant picture only; leave out the figure options"}},
 };
 
 class RenderUsageTest : public RenderCommandTest, public ::testing::WithParamInterface<UsageCase> {};

@@ -109,6 +109,7 @@ void DrawScene(cairo_t* cr, const TFigureScene& scene) {
     cairo_set_line_width(cr, width);
     SetColour(cr, scene.circleColour);
     for (double r : {scene.circleRadius90, scene.circleRadius180}) {
+      if (!(r > 0)) continue;  // a circle the projection does not show
       cairo_new_path(cr);
       cairo_arc(cr, c, c, r, 0, 2 * kPiD);
       cairo_stroke(cr);
