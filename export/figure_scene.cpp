@@ -112,6 +112,7 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
   TPictureLayout layout;
   layout.size = scene.grid;
   layout.projection = options.projection;
+  scene.clipToPicture = options.projection != EProjection::Equidistant;
   scene.circles = options.circles;
   scene.circleColour = options.ColourOf(TFigurePart::Circles);
   if (options.projection == EProjection::Equidistant) {

@@ -41,6 +41,9 @@ struct TFigureScene {
   TColor circleColour = clBlack;
   double circleRadius90 = 0;    // in grid units, from the grid's centre; 0 for none
   double circleRadius180 = 0;   // (a projection may not show the circle)
+  // Shapes kept inside the picture's square: a flat projection sends lines
+  // far beyond it (the equidistant picture keeps within its outer circle).
+  bool clipToPicture = false;
   std::vector<TFigureFamily> families;  // in drawing order
   // Raster dots: which family's dot covers each pixel of the grid, laid
   // into the pixels directly (the families' dots stay empty).

@@ -44,8 +44,12 @@ std::vector<uint8_t> EncodeFigureSvg(const TFigureScene& scene, const TFigureOpt
   if (!scene.transparent) out.append("<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n");
   const double scale = scene.Scale();
   const std::string width = Number(scene.lineWidth / scale);  // in grid units inside the group
+  const std::string grid = std::to_string(scene.grid);
+  if (scene.clipToPicture)
+    out.append("<defs><clipPath id=\"picture\"><rect width=\"" + grid + "\" height=\"" + grid +
+               "\"/></clipPath></defs>\n");
   out.append("<g transform=\"translate(" + Number(scene.left) + " " + Number(scene.top) + ") scale(" +
-             std::to_string(scale) + ")\">\n");
+             std::to_string(scale) + ")\"" + (scene.clipToPicture ? " clip-path=\"url(#picture)\"" : "") + ">\n");
   const double c = scene.grid / 2.0;
   if (scene.circles) {
     const std::string paint = "fill=\"none\" stroke=\"" + ColourText(scene.circleColour) + "\" stroke-width=\"" + width + "\"";

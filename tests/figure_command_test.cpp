@@ -116,6 +116,21 @@ TEST_F(FigureCommandTest, ColoursAndSwitchesReachThePixels) {
   EXPECT_EQ(drawn.Pixel(300, 300 - 143), clWhite) << "no 90-degree circle";
 }
 
+// A flat projection sends the near lines far beyond the picture: they stop
+// at its edge and leave the caption's band under it clear.
+TEST_F(FigureCommandTest, AFlatProjectionsLinesStayInsideThePicture) {
+  const TCanvas drawn =
+      DecodePng(Bytes(Draw("flat.png", {"--projection", "gnomonic", "--style", "lines", "--size", "400", "--caption", "x",
+                                        "--elevation-deg", "30", "--move-y", "2000", "--move-x", "2000"}))).canvas;
+  ASSERT_GT(drawn.Height(), 400);
+  bool inside = false;
+  for (int x = 0; x < 400; ++x) inside = inside || drawn.Pixel(x, 399) != clWhite;
+  EXPECT_TRUE(inside) << "the lines reach the picture's bottom edge";
+  // The caption "x" sits in the middle of the band; its sides stay white.
+  for (int y = 400; y < drawn.Height(); ++y)
+    for (int x = 0; x < 150; ++x) ASSERT_EQ(drawn.Pixel(x, y), clWhite) << x << "," << y;
+}
+
 TEST_F(FigureCommandTest, TransparentPngKeepsItsAlpha) {
   const std::string png = Draw("t.png", {"--background", "transparent"});
   ASSERT_GT(png.size(), 26u);

@@ -99,6 +99,10 @@ void DrawScene(cairo_t* cr, const TFigureScene& scene) {
   cairo_save(cr);
   cairo_translate(cr, scene.left, scene.top);
   cairo_scale(cr, scene.Scale(), scene.Scale());
+  if (scene.clipToPicture) {
+    cairo_rectangle(cr, 0, 0, scene.grid, scene.grid);
+    cairo_clip(cr);  // undone by the restore before the caption
+  }
   const double width = scene.lineWidth / scene.Scale();  // in grid units
   const double c = scene.grid / 2.0;
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
