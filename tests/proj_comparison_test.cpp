@@ -77,6 +77,31 @@ struct MapPoint {
 // PROJ's map of each sample's direction: a sphere of radius 76 mapped
 // around the gaze by `projection` (azimuthal equidistant: "aeqd"), in pixels
 // east and north.
+// The dot is the 2x2 block left of and above its centre: finds the one dot
+// in a window around where the map puts the point, checks that its centre is
+// the map's place rounded either way, and wipes it for the next sample.
+void ExpectOneDotAt(TCanvas& canvas, const MapPoint& place) {
+  const int cx = RetinaCentre + static_cast<int>(std::lround(place.east));
+  const int cy = RetinaCentre - static_cast<int>(std::lround(place.north));
+  int black = 0, right = -1, bottom = -1;
+  for (int row = cy - 4; row <= cy + 4; ++row) {
+    for (int col = cx - 4; col <= cx + 4; ++col) {
+      if (col < 0 || row < 0 || col >= canvas.Width() || row >= canvas.Height()) continue;
+      if (canvas.Pixel(col, row) == clBlack) {
+        ++black;
+        right = std::max(right, col);
+        bottom = std::max(bottom, row);
+        canvas.SetPixel(col, row, clWhite);
+      }
+    }
+  }
+  ASSERT_EQ(black, 4) << "no single dot where the map puts the point";
+  bool matches = false;
+  for (int dx : RoundingsOf(place.east))
+    for (int dy : RoundingsOf(place.north)) matches |= right == RetinaCentre + dx && bottom == RetinaCentre - dy;
+  EXPECT_TRUE(matches) << "dot centre (" << right << ", " << bottom << ")";
+}
+
 class ProjMapTest : public testing_support::TempFolderTest {
  protected:
   std::vector<MapPoint> Project(const std::string& proj, int elevationDeg, const std::vector<Sample>& samples,
@@ -128,28 +153,8 @@ TEST_P(ProjComparisonTest, DotsLieWhereTheAzimuthalEquidistantMapPutsThem) {
     TProjectionState state = MakeProjectionState(elevation, s.distance);
     DrawPlanePoint(state, canvas, s.x, s.y);
 
-    // The dot is the 2x2 block left of and above its centre; look for it in
-    // a window around where the map puts it and wipe it for the next sample.
-    const int cx = RetinaCentre + static_cast<int>(std::lround(map[n].east));
-    const int cy = RetinaCentre - static_cast<int>(std::lround(map[n].north));
-    int black = 0, right = -1, bottom = -1;
-    for (int row = cy - 4; row <= cy + 4; ++row) {
-      for (int col = cx - 4; col <= cx + 4; ++col) {
-        if (col < 0 || row < 0 || col >= canvas.Width() || row >= canvas.Height()) continue;
-        if (canvas.Pixel(col, row) == clBlack) {
-          ++black;
-          right = std::max(right, col);
-          bottom = std::max(bottom, row);
-          canvas.SetPixel(col, row, clWhite);
-        }
-      }
-    }
-    ASSERT_EQ(black, 4) << "no single dot where the map puts the point";
-    bool matches = false;
-    for (int dx : RoundingsOf(map[n].east)) {
-      for (int dy : RoundingsOf(map[n].north)) matches |= right == RetinaCentre + dx && bottom == RetinaCentre - dy;
-    }
-    EXPECT_TRUE(matches) << "dot centre (" << right << ", " << bottom << ")";
+    ExpectOneDotAt(canvas, map[n]);
+    if (::testing::Test::HasFatalFailure()) return;
   }
 }
 
@@ -196,22 +201,8 @@ TEST_P(OtherProjectionTest, DotsLieWhereTheMapOfTheSameNamePutsThem) {
                                       << map[n].north << ")");
     TProjectionState state = MakeProjectionState(elevation, s.distance);
     DrawPlanePoint(state, canvas, s.x, s.y, layout);
-    const int cx = RetinaCentre + static_cast<int>(std::lround(map[n].east));
-    const int cy = RetinaCentre - static_cast<int>(std::lround(map[n].north));
-    int black = 0, right = -1, bottom = -1;
-    for (int row = cy - 4; row <= cy + 4; ++row)
-      for (int col = cx - 4; col <= cx + 4; ++col)
-        if (canvas.Pixel(col, row) == clBlack) {
-          ++black;
-          right = std::max(right, col);
-          bottom = std::max(bottom, row);
-          canvas.SetPixel(col, row, clWhite);
-        }
-    ASSERT_EQ(black, 4) << "no single dot where the map puts the point";
-    bool matches = false;
-    for (int dx : RoundingsOf(map[n].east))
-      for (int dy : RoundingsOf(map[n].north)) matches |= right == RetinaCentre + dx && bottom == RetinaCentre - dy;
-    EXPECT_TRUE(matches) << "dot centre (" << right << ", " << bottom << ")";
+    ExpectOneDotAt(canvas, map[n]);
+    if (::testing::Test::HasFatalFailure()) return;
     ++checked;
   }
   EXPECT_GE(checked, 40) << "too few samples fell inside the picture to tell";
