@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "export/pdf_module/cairo_stream.h"
+#include "export/pdf_module/cairo_basics.h"
 #include "render/retinal_projection.h"
 
 // Figures drawn by cairo: the same drawing for a PDF page and for pixels.
@@ -14,8 +14,6 @@
 namespace pexolar {
 
 namespace {
-
-void SetColour(cairo_t* cr, TColor c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
 
 void AddCurve(cairo_t* cr, const TPictureCurve& curve) {
   for (const TPolyline& piece : curve) {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "export/pdf_module/cairo_stream.h"
+#include "export/pdf_module/cairo_basics.h"
 #include "render/retinal_projection.h"
 
 // The PDF writer, a module of its own: cairo and the twenty libraries it
@@ -24,8 +24,6 @@ namespace {
 // last column one level of 255 lighter.
 constexpr double kEdgeInset = 1.0 / 256;
 
-void SetColor(cairo_t* cr, TColor c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
-
 void DrawEllipse(cairo_t* cr, const TEllipseShape& e) {
   const double inset = e.filled ? 0.0 : 0.5;  // an outline's stroke is centred half a pixel inside the box
   cairo_save(cr);
@@ -34,7 +32,7 @@ void DrawEllipse(cairo_t* cr, const TEllipseShape& e) {
   cairo_new_path(cr);
   cairo_arc(cr, 0, 0, 1, 0, 2 * kPiD);
   cairo_restore(cr);  // the stroke width is measured in page units again
-  SetColor(cr, e.color);
+  SetColour(cr, e.color);
   if (e.filled) {
     cairo_fill(cr);
   } else {
@@ -52,20 +50,20 @@ void DrawOverlay(cairo_t* cr, const TPictureOverlay& overlay) {
     for (const TPolyline& piece : stroke.curve)
       for (size_t i = 0; i < piece.size(); ++i)
         (i == 0 ? cairo_move_to : cairo_line_to)(cr, piece[i].x, piece[i].y);
-    SetColor(cr, stroke.colour);
+    SetColour(cr, stroke.colour);
     cairo_stroke(cr);
   }
   for (const TOverlayMark& mark : overlay.marks) {
     cairo_new_path(cr);
     cairo_arc(cr, mark.at.x, mark.at.y, kMarkRadius, 0, 2 * kPiD);
-    SetColor(cr, mark.colour);
+    SetColour(cr, mark.colour);
     cairo_stroke(cr);
   }
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, 11);
   for (const TOverlayLabel& label : overlay.labels) {
     cairo_move_to(cr, label.at.x, label.at.y);
-    SetColor(cr, label.colour);
+    SetColour(cr, label.colour);
     cairo_show_text(cr, label.text.c_str());
   }
 }
@@ -91,13 +89,13 @@ extern "C" bool pexolar_write_pdf(const pexolar::TVectorPicture& picture, const 
 
   std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cairo_create(surface.get()), cairo_destroy);
   cairo_t* cr = context.get();
-  SetColor(cr, clWhite);
+  SetColour(cr, clWhite);
   cairo_paint(cr);
   for (const TEllipseShape& e : picture.ellipses) DrawEllipse(cr, e);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);  // the rectangles lie on the pixel grid
   for (const TColorRects& group : picture.rects) {
     for (const TPixelRect& r : group.rects) cairo_rectangle(cr, r.x, r.y, r.width - kEdgeInset, r.height - kEdgeInset);
-    SetColor(cr, group.color);
+    SetColour(cr, group.color);
     cairo_fill(cr);
   }
   if (overlay) DrawOverlay(cr, *overlay);
