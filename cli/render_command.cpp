@@ -286,8 +286,9 @@ bool WriteParamsHitsOutput(const TRequest& request) {
 // The figure options a file recorded, under those given here. A recorded
 // option the output's format cannot take is passed over (a page size stays
 // with the PDF it came from).
-void ReadRecordedFigure(const CLI::App& app, const TScannedArgs& scanned, const std::string& fileName, TRequest& request) {
-  const std::vector<TFigureArg> recorded = LoadFigureArgs(fileName);
+void ReadRecordedFigure(const CLI::App& app, const TScannedArgs& scanned, const std::string& fileName, TRequest& request,
+                        const std::atomic<bool>* stop) {
+  const std::vector<TFigureArg> recorded = LoadFigureArgs(fileName, stop);
   if (recorded.empty()) return;
   TFigureOptions figure;
   std::string why;
@@ -309,7 +310,7 @@ void ReadRecordedFigure(const CLI::App& app, const TScannedArgs& scanned, const 
 void ReadParamTexts(const CLI::App& app, const TScannedArgs& scanned, TRequest& request, const TRenderTerminal& terminal) {
   if (const TScannedOption* params = LastGiven(app, scanned, "--params")) {
     request.texts = LoadParams(*params->value, terminal.interrupted);
-    ReadRecordedFigure(app, scanned, *params->value, request);
+    ReadRecordedFigure(app, scanned, *params->value, request, terminal.interrupted);
   }
   if (const TScannedOption* preset = LastGiven(app, scanned, "--preset")) request.texts = *LessonTexts(*preset->value);
   if (const TScannedOption* ghost = LastGiven(app, scanned, "--ghost"))

@@ -1,52 +1,37 @@
 #include "export/figure_params.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "export/byte_source.h"
-#include "export/gif_params_reader.h"
 #include "export/image_format.h"
-#include "export/pdf_params_reader.h"
-#include "export/png_file.h"
-#include "export/svg_params_reader.h"
+#include "export/open_file.h"
+#include "export/picture_params.h"
 
 namespace pexolar {
 
 namespace {
 
-constexpr std::uintmax_t kLargestFigureFile = 256u << 20;  // a 16000-pixel PNG stays far below
-
-std::string EmbeddedText(const std::vector<uint8_t>& bytes, const std::string& fileName) {
-  TByteSource source(bytes);
-  for (const TImageFormatRow& row : kImageFormats) {
-    if (!row.startsLike(bytes)) continue;
-    switch (row.format) {
-      case TImageFormat::Png:
-        for (const auto& [key, text] : DecodePng(bytes).texts)
-          if (key == "figure") return text;
-        return "";
-      case TImageFormat::Svg: return ReadSvgParamsText(source, fileName).value_or("");
-      case TImageFormat::Pdf: return ReadPdfParamsText(source, fileName).value_or("");
-      case TImageFormat::Gif: return ReadGifParamsText(source, fileName).value_or("");
-      case TImageFormat::Bmp: return "";
-    }
-  }
-  return {bytes.begin(), bytes.end()};  // a parameter file
+// The text a file keeps its figure options in, read front to back through
+// a small buffer: a picture's own place for them, or a whole parameter file.
+std::optional<std::string> FigureText(TByteSource& source, const std::string& fileName) {
+  if (const TImageFormatRow* format = FormatOfHead(source.Look(TByteSource::kLookLimit)))
+    return format->readFigureText(source, fileName);
+  std::string text(kLargestParamFile + 1, '\0');
+  text.resize(source.Read(reinterpret_cast<uint8_t*>(text.data()), text.size()));
+  if (text.size() > kLargestParamFile) return std::nullopt;  // refused as parameters already
+  return text;
 }
 
 }  // namespace
 
-std::vector<TFigureArg> LoadFigureArgs(const std::string& fileName) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName, error) || std::filesystem::file_size(fileName, error) > kLargestFigureFile)
-    return {};
-  std::ifstream file(fileName, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+std::vector<TFigureArg> LoadFigureArgs(const std::string& fileName, const std::atomic<bool>* stop) {
   try {
-    return FigureArgsInText(EmbeddedText(bytes, fileName));
-  } catch (const std::exception&) {
+    const TOpenFile file(fileName);
+    if (!file.IsRegular()) return {};
+    TByteSource source(file.Get(), stop);
+    return FigureArgsInText(FigureText(source, fileName).value_or(""));
+  } catch (const EParamsError&) {
     return {};  // the parameters' own reader has said what is wrong with the file
+  } catch (const EReadFailure&) {
+    return {};
   }
 }
 

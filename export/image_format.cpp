@@ -68,15 +68,23 @@ TParamTexts SvgParams(TByteSource& source, const std::string& fileName) {
   return EmbeddedParams(ReadSvgParamsText(source, fileName), fileName);
 }
 
+std::optional<std::string> BmpFigureText(TByteSource& /*source*/, const std::string& /*fileName*/) { return std::nullopt; }
+
 }  // namespace
 
 const std::array<TImageFormatRow, 5> kImageFormats = {{
-    {TImageFormat::Bmp, "bmp", "BMP image, 24 bits", StartsLikeBmp, EncodeBmpWithInfo, BmpParams},
-    {TImageFormat::Png, "png", "PNG image", StartsLikePng, EncodePng, ReadPngParams},
-    {TImageFormat::Svg, "svg", "SVG drawing", StartsLikeSvg, EncodeSvg, SvgParams},
-    {TImageFormat::Pdf, "pdf", "PDF document", StartsLikePdf, EncodePdf, PdfParams},
-    {TImageFormat::Gif, "gif", "GIF image", StartsLikeGif, EncodeGif, GifParams},
+    {TImageFormat::Bmp, "bmp", "BMP image, 24 bits", StartsLikeBmp, EncodeBmpWithInfo, BmpParams, BmpFigureText},
+    {TImageFormat::Png, "png", "PNG image", StartsLikePng, EncodePng, ReadPngParams, ReadPngFigureText},
+    {TImageFormat::Svg, "svg", "SVG drawing", StartsLikeSvg, EncodeSvg, SvgParams, ReadSvgParamsText},
+    {TImageFormat::Pdf, "pdf", "PDF document", StartsLikePdf, EncodePdf, PdfParams, ReadPdfParamsText},
+    {TImageFormat::Gif, "gif", "GIF image", StartsLikeGif, EncodeGif, GifParams, ReadGifParamsText},
 }};
+
+const TImageFormatRow* FormatOfHead(std::span<const uint8_t> head) {
+  for (const TImageFormatRow& row : kImageFormats)
+    if (row.startsLike(head)) return &row;
+  return nullptr;
+}
 
 const TImageFormatRow& RowOf(TImageFormat format) {
   for (const TImageFormatRow& row : kImageFormats)

@@ -32,10 +32,18 @@ struct TImageFormatRow {
   // The parameters recorded in a file of this format, read from its first
   // byte; throws EParamsError naming fileName (a BMP records none).
   TParamTexts (*readParams)(TByteSource& source, const std::string& fileName);
+  // The text that holds a file's figure options ("# figure:" lines), read
+  // from its first byte; nothing when it holds none. Throws EParamsError
+  // naming fileName for a damaged file.
+  std::optional<std::string> (*readFigureText)(TByteSource& source, const std::string& fileName);
 };
 
 // Every format, BMP (the default) first.
 extern const std::array<TImageFormatRow, 5> kImageFormats;
+
+// The format that a file's first bytes (up to 64 kB of them) say it is, or
+// nothing for a parameter file.
+const TImageFormatRow* FormatOfHead(std::span<const uint8_t> head);
 
 // The row of a format.
 const TImageFormatRow& RowOf(TImageFormat format);

@@ -1,29 +1,16 @@
 #include "export/picture_params.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <span>
 #include <string_view>
 
 #include "export/byte_source.h"
 #include "export/image_format.h"
+#include "export/open_file.h"
 #include "export/param_collector.h"
 
 namespace pexolar {
 
 namespace {
-
-// The format that a file's first bytes say it is, or nothing for a
-// parameter file.
-const TImageFormatRow* FormatOf(std::span<const uint8_t> head) {
-  for (const TImageFormatRow& row : kImageFormats)
-    if (row.startsLike(head)) return &row;
-  return nullptr;
-}
 
 // A parameter file: at most kLargestParamFile bytes, not empty, naming at
 // least one parameter.
@@ -38,31 +25,12 @@ TParamTexts ParamFileParams(TByteSource& source, const std::string& fileName) {
   throw EParamsError(fileName + ": names no parameter (only comments and blank lines)");
 }
 
-[[noreturn]] void Unreadable(const std::string& fileName, int error) {
-  throw EParamsError(fileName + ": cannot be read (" + std::strerror(error) + ")");
-}
-
-// Closes a descriptor on every way out.
-class TOpenFile {
- public:
-  explicit TOpenFile(int fd) : fd_(fd) {}
-  ~TOpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TOpenFile(const TOpenFile&) = delete;
-  TOpenFile& operator=(const TOpenFile&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
-bool LooksLikePicture(const std::vector<uint8_t>& bytes) { return FormatOf(bytes) != nullptr; }
+bool LooksLikePicture(const std::vector<uint8_t>& bytes) { return FormatOfHead(bytes) != nullptr; }
 
 TParamTexts ReadPictureParams(const std::vector<uint8_t>& bytes, const std::string& fileName) {
-  const TImageFormatRow* format = FormatOf(bytes);
+  const TImageFormatRow* format = FormatOfHead(bytes);
   if (!format) throw EParamsError(fileName + ": not a PNG, SVG, PDF or GIF picture");
   TByteSource source(bytes);
   return format->readParams(source, fileName);
@@ -71,17 +39,13 @@ TParamTexts ReadPictureParams(const std::vector<uint8_t>& bytes, const std::stri
 TParamTexts LoadParams(const std::string& fileName, const std::atomic<bool>* stop) {
   // Opening never waits, even for a FIFO without a writer; reading does, a
   // slice at a time, watching stop.
-  TOpenFile file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (file.Get() < 0) Unreadable(fileName, errno);
-  struct stat st {};
-  if (::fstat(file.Get(), &st) != 0) Unreadable(fileName, errno);
-  if (S_ISDIR(st.st_mode)) Unreadable(fileName, EISDIR);
+  TOpenFile file(fileName);
   TByteSource source(file.Get(), stop);
   try {
-    const TImageFormatRow* format = FormatOf(source.Look(TByteSource::kLookLimit));
+    const TImageFormatRow* format = FormatOfHead(source.Look(TByteSource::kLookLimit));
     return format ? format->readParams(source, fileName) : ParamFileParams(source, fileName);
   } catch (const EReadFailure& e) {
-    Unreadable(fileName, e.Error());
+    ThrowUnreadable(fileName, e.Error());
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "export/encode_error.h"
 #include "export/palette.h"
+#include "export/png_params_reader.h"
 
 namespace pexolar {
 
@@ -160,7 +161,7 @@ void AddTexts(TPngWriteJob& job, const TPictureInfo& info, std::string& software
   for (const std::string& text : info.texts) values.push_back(FormatParamValue(text));
   job.texts.push_back(TextChunk("Software", software));
   for (size_t i = 0; i < values.size(); ++i) job.texts.push_back(TextChunk(kDrawParamFields[i].optionName, values[i]));
-  if (!info.figure.empty()) job.texts.push_back(TextChunk("figure", info.figure));
+  if (!info.figure.empty()) job.texts.push_back(TextChunk(kFigureKeyword, info.figure));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "export/gif_params_reader.h"
 #include "export/param_collector.h"
 
 namespace pexolar {
@@ -43,9 +44,9 @@ std::optional<std::string> Inflated(const std::string& compressed, size_t limit)
 }
 
 // A parameter chunk's data after its keyword and NUL: its text, or nothing
-// when the chunk is damaged. Texts longer than kLongestValueText come back one
-// byte longer than that, for the collector to refuse by length.
-std::optional<std::string> ChunkText(const std::string& type, const std::string& rest) {
+// when the chunk is damaged. Compressed texts longer than limit come back one
+// byte longer than that, for the caller to refuse by length.
+std::optional<std::string> ChunkText(const std::string& type, const std::string& rest, size_t limit) {
   if (type == "tEXt") return rest;
   size_t pos = 0;
   bool compressed = true;
@@ -64,68 +65,120 @@ std::optional<std::string> ChunkText(const std::string& type, const std::string&
   }
   if (!compressed) return rest.substr(pos);
   if (rest[type == "iTXt" ? 1 : 0] != 0) return std::nullopt;  // only deflate exists
-  return Inflated(rest.substr(pos), kLongestValueText);
+  return Inflated(rest.substr(pos), limit);
 }
+
+// The text chunks of a PNG, walked up to IEND without decoding anything
+// else: each chunk's keyword is read first, so a chunk nobody asked for is
+// skipped by its length, unread.
+class TTextChunkWalk {
+ public:
+  // Reads the signature; throws when there is none.
+  TTextChunkWalk(TByteSource& source, const std::string& fileName) : source_(source), fileName_(fileName) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    uint8_t signature[8];
+    if (!source_.ReadExact(signature, 8) || std::memcmp(signature, kSignature, 8) != 0) Damaged(fileName_, "no PNG signature");
+  }
+
+  // Moves to the next text chunk whose keyword wanted accepts, with its
+  // keyword read; false at IEND.
+  template <typename Wanted>
+  bool Next(Wanted wanted) {
+    for (;;) {
+      const size_t got = source_.Read(head_, 8);
+      if (got == 0) Damaged(fileName_, "it ends before its IEND chunk");
+      if (got < 8) Damaged(fileName_, "it ends inside a chunk");
+      ++number_;
+      length_ = BigEndian32(head_);
+      type_.assign(reinterpret_cast<const char*>(head_ + 4), 4);
+      if (length_ > 0x7FFFFFFFu) Damaged(fileName_, "chunk " + std::to_string(number_) + " claims " + std::to_string(length_) + " bytes");
+      for (char c : type_)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) Damaged(fileName_, "chunk " + std::to_string(number_) + " has no name");
+      if (type_ == "IEND") return false;
+      if (type_ != "tEXt" && type_ != "zTXt" && type_ != "iTXt") {
+        SkipRest(0);
+        continue;
+      }
+      keyword_.clear();
+      bool ended = false;
+      while (keyword_.size() < std::min<size_t>(length_, kLongestKeyword + 1)) {
+        const int c = source_.Get();
+        if (c < 0) Damaged(fileName_, "it ends inside a chunk");
+        if (c == 0) {
+          ended = true;
+          break;
+        }
+        keyword_.push_back(static_cast<char>(c));
+      }
+      if (ended && wanted(keyword_)) return true;
+      SkipRest(keyword_.size() + ended);
+    }
+  }
+
+  const std::string& Type() const { return type_; }
+  const std::string& Keyword() const { return keyword_; }
+  int Number() const { return number_; }
+  // The bytes of the current chunk after its keyword and NUL.
+  size_t RestLength() const { return length_ - keyword_.size() - 1; }
+
+  // The rest of the current chunk, its CRC checked: nothing when it does not match.
+  std::optional<std::string> ReadRest() {
+    std::string rest(RestLength(), '\0');
+    uint8_t crc[4];
+    if (!source_.ReadExact(reinterpret_cast<uint8_t*>(rest.data()), rest.size()) || !source_.ReadExact(crc, 4))
+      Damaged(fileName_, "it ends inside a chunk");
+    uLong sum = crc32(0, head_ + 4, 4);
+    sum = crc32(sum, reinterpret_cast<const Bytef*>(keyword_.data()), static_cast<uInt>(keyword_.size()));
+    sum = crc32(sum, reinterpret_cast<const Bytef*>(""), 1);  // the keyword's NUL
+    sum = crc32(sum, reinterpret_cast<const Bytef*>(rest.data()), static_cast<uInt>(rest.size()));
+    if (sum != BigEndian32(crc)) return std::nullopt;
+    return rest;
+  }
+
+ private:
+  void SkipRest(size_t taken) {
+    if (!source_.Skip(uint64_t{length_} - taken + 4)) Damaged(fileName_, "it ends inside a chunk");
+  }
+
+  TByteSource& source_;
+  const std::string& fileName_;
+  uint8_t head_[8];
+  uint32_t length_ = 0;
+  std::string type_, keyword_;
+  int number_ = 0;
+};
 
 }  // namespace
 
 TParamTexts ReadPngParams(TByteSource& source, const std::string& fileName) {
-  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  uint8_t signature[8];
-  if (!source.ReadExact(signature, 8) || std::memcmp(signature, kSignature, 8) != 0) Damaged(fileName, "no PNG signature");
+  TTextChunkWalk walk(source, fileName);
   TParamCollector collector;
-  for (int chunk = 1;; ++chunk) {
-    uint8_t head[8];
-    const size_t got = source.Read(head, 8);
-    if (got == 0) Damaged(fileName, "it ends before its IEND chunk");
-    if (got < 8) Damaged(fileName, "it ends inside a chunk");
-    const uint32_t length = BigEndian32(head);
-    const std::string type(reinterpret_cast<const char*>(head + 4), 4);
-    if (length > 0x7FFFFFFFu) Damaged(fileName, "chunk " + std::to_string(chunk) + " claims " + std::to_string(length) + " bytes");
-    for (char c : type)
-      if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) Damaged(fileName, "chunk " + std::to_string(chunk) + " has no name");
-    if (type == "IEND") break;
-    const bool text = type == "tEXt" || type == "zTXt" || type == "iTXt";
-    if (!text) {
-      if (!source.Skip(uint64_t{length} + 4)) Damaged(fileName, "it ends inside a chunk");
-      continue;
-    }
-    // The keyword first: a chunk that names no parameter is skipped unread.
-    std::string data;
-    size_t keywordEnd = std::string::npos;
-    while (data.size() < std::min<size_t>(length, kLongestKeyword + 1)) {
-      const int c = source.Get();
-      if (c < 0) Damaged(fileName, "it ends inside a chunk");
-      data.push_back(static_cast<char>(c));
-      if (c == 0) {
-        keywordEnd = data.size() - 1;
-        break;
-      }
-    }
-    const std::string keyword = data.substr(0, keywordEnd);
-    if (keywordEnd == std::string::npos || !ParamIndexOf(keyword)) {
-      if (!source.Skip(uint64_t{length} - data.size() + 4)) Damaged(fileName, "it ends inside a chunk");
-      continue;
-    }
-    const TEntryPlace place{fileName + ": text chunk " + std::to_string(chunk) + ": ", "in chunk " + std::to_string(chunk)};
-    const size_t limit = type == "tEXt" ? kLongestValueText : kLongestCompressed;
-    if (length > keywordEnd + 1 + limit) collector.RefuseTooLong(keyword, length - keywordEnd - 1, place);  // unread
-    const size_t restLength = length - data.size();
-    std::string rest(restLength, '\0');
-    uint8_t crc[4];
-    if (!source.ReadExact(reinterpret_cast<uint8_t*>(rest.data()), restLength) || !source.ReadExact(crc, 4))
-      Damaged(fileName, "it ends inside a chunk");
-    data += rest;
-    uLong sum = crc32(0, head + 4, 4);
-    sum = crc32(sum, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
-    if (sum != BigEndian32(crc)) throw EParamsError(place.prefix + "the chunk of \"" + keyword + "\" is damaged");
-    const std::optional<std::string> value = ChunkText(type, rest);
+  while (walk.Next([](const std::string& keyword) { return ParamIndexOf(keyword).has_value(); })) {
+    const std::string& keyword = walk.Keyword();
+    const TEntryPlace place{fileName + ": text chunk " + std::to_string(walk.Number()) + ": ", "in chunk " + std::to_string(walk.Number())};
+    const size_t limit = walk.Type() == "tEXt" ? kLongestValueText : kLongestCompressed;
+    if (walk.RestLength() > limit) collector.RefuseTooLong(keyword, walk.RestLength(), place);  // unread
+    const std::optional<std::string> rest = walk.ReadRest();
+    const std::optional<std::string> value = rest ? ChunkText(walk.Type(), *rest, kLongestValueText) : std::nullopt;
     if (!value) throw EParamsError(place.prefix + "the chunk of \"" + keyword + "\" is damaged");
     if (value->size() > kLongestValueText) collector.RefuseTooLong(keyword, kLongestValueText, place, true);
     collector.Add(keyword, *value, place);
   }
   if (!collector.Any()) throw EParamsError(fileName + ": the picture holds no Pexolar parameters");
   return collector.Texts();
+}
+
+std::optional<std::string> ReadPngFigureText(TByteSource& source, const std::string& fileName) {
+  TTextChunkWalk walk(source, fileName);
+  if (!walk.Next([](const std::string& keyword) { return keyword == kFigureKeyword; })) return std::nullopt;
+  const std::string place = fileName + ": text chunk " + std::to_string(walk.Number()) + ": ";
+  if (walk.RestLength() > kLongestEmbeddedParams)
+    throw EParamsError(place + "the figure options are too long (" + std::to_string(walk.RestLength()) + " bytes)");
+  const std::optional<std::string> rest = walk.ReadRest();
+  const std::optional<std::string> text = rest ? ChunkText(walk.Type(), *rest, kLongestEmbeddedParams) : std::nullopt;
+  if (!text) throw EParamsError(place + "the chunk of the figure options is damaged");
+  if (text->size() > kLongestEmbeddedParams) throw EParamsError(place + "the figure options are too long");
+  return text;
 }
 
 }  // namespace pexolar

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <thread>
 
+#include "export/figure_params.h"
 #include "export/image_format.h"
 #include "export/picture_params.h"
 #include "format_support.h"
@@ -159,6 +160,52 @@ TEST_F(PictureParamsLimitsTest, HostileFilesAreRefusedByName) {
     EXPECT_EQ(LoadError(file), file + c.message) << c.name;
   }
   EXPECT_EQ(LoadError("/dev/null"), "/dev/null: is empty");
+}
+
+// The figure options come back from a file without decoding its picture: a
+// PNG whose pixels could never be decoded still gives them, so a huge one
+// costs no more than its chunks.
+TEST_F(PictureParamsLimitsTest, FigureOptionsAreReadWithoutDecodingThePicture) {
+  const std::string lines = "# figure: style = lines\n";
+  std::vector<uint8_t> badCrc = PngWith({{"tEXt", Text("figure", lines)}});
+  badCrc[33 + 8 + 10] = 'X';
+  std::vector<uint8_t> figureAfterPixels = PngWith({}, 16384);
+  figureAfterPixels.resize(figureAfterPixels.size() - 12);
+  AddChunk(figureAfterPixels, "tEXt", Text("figure", lines));
+  AddChunk(figureAfterPixels, "IEND", "");
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool readsLines;
+  } cases[] = {
+      {"huge.png", PngWith({{"tEXt", Text("figure", lines)}}, 16384), true},
+      {"figure-after-pixels.png", figureAfterPixels, true},
+      {"international.png", PngWith({{"iTXt", Text("figure", std::string("\0\0\0\0", 4) + lines)}}), true},
+      {"compressed.png", [&] {
+         std::string packed(256, '\0');
+         uLongf size = packed.size();
+         compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(lines.data()), lines.size());
+         packed.resize(size);
+         return PngWith({{"zTXt", Text("figure", std::string(1, '\0') + packed)}});
+       }(), true},
+      {"too-long.png", PngWith({{"tEXt", Text("figure", lines + std::string(70000, '#'))}}), false},
+      {"bad-crc.png", badCrc, false},
+      {"plain.png", PngWith({{"tEXt", Text("elevation-deg", "30")}}), false},
+      {"huge-screen.gif", GifWith(65535, 20000, "# Pexolar 1 drawing parameters\n" + lines), true},
+      {"figure.svg", Bytes("<svg><metadata><pexolar:params>elevation-deg = 30\n" + lines + "</pexolar:params></metadata></svg>"), true},
+      {"params.txt", Bytes("elevation-deg = 30\n" + lines), true},
+      {"huge.txt", Bytes(lines + std::string(2 << 20, '#')), false},
+  };
+  for (const auto& c : cases) {
+    const std::vector<TFigureArg> args = LoadFigureArgs(folder_.Write(c.name, c.bytes));
+    if (!c.readsLines) {
+      EXPECT_TRUE(args.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(args.size(), 1u) << c.name;
+    EXPECT_EQ(args[0].option, "--style") << c.name;
+    EXPECT_EQ(args[0].value, "lines") << c.name;
+  }
 }
 
 TEST_F(PictureParamsLimitsTest, EveryLineEndingAndEveryEntityFormReads) {
