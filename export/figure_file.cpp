@@ -29,24 +29,25 @@ TEntry Entry(const char* name, const char* what) {
   return entry;
 }
 
-// The pixels over white, for the formats without transparency.
-TCanvas CanvasOf(int width, int height, const std::vector<uint8_t>& rgba) {
+// The scene's pixels over white, for the formats without transparency.
+TCanvas CanvasOf(const TFigureScene& scene, std::vector<uint8_t>&& pixels) {
+  const int width = static_cast<int>(scene.width), height = static_cast<int>(scene.height);
+  if (!scene.transparent) return TCanvas(width, height, std::move(pixels));
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
   for (size_t i = 0, j = 0; j < rgb.size(); i += 4, j += 3) {
-    const unsigned a = rgba[i + 3];
-    for (size_t k = 0; k < 3; ++k) rgb[j + k] = static_cast<uint8_t>((rgba[i + k] * a + 255 * (255 - a) + 127) / 255);
+    const unsigned a = pixels[i + 3];
+    for (size_t k = 0; k < 3; ++k) rgb[j + k] = static_cast<uint8_t>((pixels[i + k] * a + 255 * (255 - a) + 127) / 255);
   }
-  TCanvas canvas(width, height);
-  canvas.AdoptRgb(std::move(rgb));
-  return canvas;
+  return TCanvas(width, height, std::move(rgb));
 }
 
+// The scene as pixels: red, green and blue, and alpha when it is transparent.
 std::vector<uint8_t> RasterOf(const TFigureScene& scene, const char* what) {
   const auto draw = Entry<TDrawFigureRaster>(kFigureRasterEntry, what);
-  std::vector<uint8_t> rgba;
+  std::vector<uint8_t> pixels;
   std::string why;
-  if (!draw(scene, rgba, why)) throw EEncodeError(std::string(what) + " encoding failed: " + why);
-  return rgba;
+  if (!draw(scene, pixels, why)) throw EEncodeError(std::string(what) + " encoding failed: " + why);
+  return pixels;
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ TCanvas FigureCanvas(const TDrawParams& params, const TFigureOptions& options, c
                      bool antialias, std::optional<size_t> sweptParam) {
   const TFigureScene scene = BuildFigureScene(params, options, true, antialias,
                                               FigureCaption(options, params, sweptParam), info.overlay);
-  return CanvasOf(static_cast<int>(scene.width), static_cast<int>(scene.height), RasterOf(scene, "picture"));
+  return CanvasOf(scene, RasterOf(scene, "picture"));
 }
 
 std::optional<std::string> FigureFormatProblem(const TFigureOptions& options, TImageFormat format) {
@@ -101,10 +102,10 @@ std::vector<uint8_t> EncodeFigure(TImageFormat format, const TDrawParams& params
     if (!write(scene, software.c_str(), subject.c_str(), out, why)) throw EEncodeError("PDF encoding failed: " + why);
     return out;
   }
-  const std::vector<uint8_t> rgba = RasterOf(scene, FormatName(format));
+  std::vector<uint8_t> pixels = RasterOf(scene, FormatName(format));
   const int width = static_cast<int>(scene.width), height = static_cast<int>(scene.height);
-  if (format == TImageFormat::Png && options.transparent) return EncodePngRgba(width, height, rgba, info, kFigurePngLevel);
-  const TCanvas canvas = CanvasOf(width, height, rgba);
+  if (format == TImageFormat::Png && scene.transparent) return EncodePngRgba(width, height, pixels, info, kFigurePngLevel);
+  const TCanvas canvas = CanvasOf(scene, std::move(pixels));
   switch (format) {
     case TImageFormat::Png: return EncodePng(canvas, info, kFigurePngLevel);
     case TImageFormat::Gif: return EncodeGif(canvas, info);

@@ -1,5 +1,7 @@
 #include "render/canvas.h"
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +11,11 @@ namespace pexolar {
 
 TCanvas::TCanvas(int width, int height)
     : width_(width), height_(height), rgb_(static_cast<size_t>(width) * height * 3, 255) {}
+
+TCanvas::TCanvas(int width, int height, std::vector<uint8_t>&& rgb)
+    : width_(width), height_(height), rgb_(std::move(rgb)) {
+  if (rgb_.size() != static_cast<size_t>(width) * height * 3) throw std::invalid_argument("the pixels do not fit the bitmap");
+}
 
 bool TCanvas::AdoptRgb(std::vector<uint8_t>&& rgb) {
   if (rgb.size() != rgb_.size()) return false;

@@ -29,6 +29,9 @@ class TCanvas {
  public:
   // A white bitmap of the given size, black pen, white solid brush.
   explicit TCanvas(int width = PictureSize, int height = PictureSize);
+  // A bitmap of the given pixels, in the layout Rgb() gives; throws
+  // std::invalid_argument when their number does not fit the size.
+  TCanvas(int width, int height, std::vector<uint8_t>&& rgb);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

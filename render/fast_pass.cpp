@@ -5,6 +5,7 @@
 #include <cmath>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -19,49 +20,74 @@ namespace pexolar {
 
 namespace {
 
-// Which dot centres have been found, shared by all workers. A dot centred
-// at (px, py) covers columns px-1, px and rows py-1, py, so only centres
-// 0..500 can touch the picture. Marks are only ever added, so a mark seen by
-// any worker is one the finished picture holds.
+// Which dot centres have been found, shared by all workers. A dot of side
+// d centred at (px, py) covers columns px - d/2 .. px - d/2 + d - 1 (in the
+// program's own picture px-1 and px), so only centres within d of the
+// picture can touch it. Marks are only ever added, so a mark seen by any
+// worker is one the finished picture holds.
 class TDotGrid {
  public:
-  static constexpr int kSize = PictureSize + 1;
+  explicit TDotGrid(const TPictureLayout& layout)
+      : centre_(layout.Centre()),
+        side_(layout.DotSide()),
+        first_(side_ / 2 - side_ + 1),
+        size_(layout.size + side_ - 1),
+        words_((static_cast<size_t>(size_) * static_cast<size_t>(size_) + 63) / 64) {}
 
   void Mark(const TDotCentre& d) {
     if (!Inside(d.px, d.py)) return;
-    const uint32_t cell = Cell(d.px, d.py);
+    const size_t cell = Cell(d.px, d.py);
     std::atomic<uint64_t>& word = words_[cell / 64];
     const uint64_t bit = uint64_t{1} << (cell % 64);
     if (!(word.load(std::memory_order_relaxed) & bit)) word.fetch_or(bit, std::memory_order_relaxed);
   }
-  // Whether every dot centre (250 + kx, 250 - ky) of the given offsets is
-  // marked or off the picture.
+  // Whether every dot centre (centre + kx, centre - ky) of the given offsets
+  // is marked or off the picture.
   bool AllMarked(int64_t kxLo, int64_t kxHi, int64_t kyLo, int64_t kyHi) const {
     for (int64_t ky = kyLo; ky <= kyHi; ++ky)
       for (int64_t kx = kxLo; kx <= kxHi; ++kx) {
-        const int64_t px = RetinaCentre + kx, py = RetinaCentre - ky;
+        const int64_t px = centre_ + kx, py = centre_ - ky;
         if (!Inside(px, py)) continue;
-        const uint32_t cell = Cell(static_cast<int>(px), static_cast<int>(py));
+        const size_t cell = Cell(px, py);
         if (!(words_[cell / 64].load(std::memory_order_relaxed) & (uint64_t{1} << (cell % 64)))) return false;
       }
     return true;
   }
+  // The dot centre of the offsets (kx, ky) from the centre.
+  TDotCentre CentreAt(int64_t kx, int64_t ky) const {
+    return {centre_ + static_cast<int>(kx), centre_ - static_cast<int>(ky)};
+  }
+  // Calls visit with every marked centre, row by row.
+  template <typename Visit>
+  void ForEachMarked(Visit visit) const {
+    for (size_t w = 0; w < words_.size(); ++w)
+      for (uint64_t bits = words_[w].load(); bits; bits &= bits - 1) {
+        const size_t cell = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+        visit(TDotCentre{first_ + static_cast<int>(cell % static_cast<size_t>(size_)),
+                         first_ + static_cast<int>(cell / static_cast<size_t>(size_))});
+      }
+  }
   // Draws every dot with the canvas's current pen and brush. Setting a dot
   // twice changes nothing, so order and repeats do not matter.
   void Paint(TCanvas& canvas) const {
-    for (uint32_t w = 0; w < words_.size(); ++w)
-      for (uint64_t bits = words_[w].load(); bits; bits &= bits - 1) {
-        const uint32_t cell = w * 64 + static_cast<uint32_t>(std::countr_zero(bits));
-        const int px = static_cast<int>(cell % kSize), py = static_cast<int>(cell / kSize);
-        canvas.Rectangle(px - 1, py - 1, px + 1, py + 1);
-      }
+    ForEachMarked([&](const TDotCentre& d) {
+      const int left = d.px - side_ / 2, top = d.py - side_ / 2;
+      canvas.Rectangle(left, top, left + side_, top + side_);
+    });
   }
 
  private:
-  static bool Inside(int64_t px, int64_t py) { return px >= 0 && px < kSize && py >= 0 && py < kSize; }
-  static uint32_t Cell(int px, int py) { return static_cast<uint32_t>(py * kSize + px); }
+  bool Inside(int64_t px, int64_t py) const {
+    return px >= first_ && px < first_ + size_ && py >= first_ && py < first_ + size_;
+  }
+  size_t Cell(int64_t px, int64_t py) const {
+    return static_cast<size_t>(py - first_) * static_cast<size_t>(size_) + static_cast<size_t>(px - first_);
+  }
 
-  std::vector<std::atomic<uint64_t>> words_ = std::vector<std::atomic<uint64_t>>((kSize * kSize + 63) / 64);
+  int centre_, side_;
+  int first_;  // the first centre that can touch the picture, in x and in y
+  int size_;   // how many can, in x and in y
+  std::vector<std::atomic<uint64_t>> words_;
 };
 
 // A family with what the workers need to walk it.
@@ -105,9 +131,20 @@ TFamilyPlan PlanFamily(int family, const TLineFamily& lines, std::optional<int32
 
 class TFastPass {
  public:
-  TFastPass(const TProjectionState& state, const TPassFamilies& families, std::vector<TFamilyPlan> plans,
-            TPassControl* control)
-      : state_(state), fast_(state), families_(families), plans_(std::move(plans)), control_(control) {
+  // Walks the plans' families in the layout (equidistant), marking the dots
+  // of plans_[i] in grids[i]; cancel, when given, stops the walk, and
+  // fraction, when given, follows its progress.
+  TFastPass(const TProjectionState& state, const TPictureLayout& layout, const TPassFamilies& families,
+            std::vector<TFamilyPlan> plans, std::vector<TDotGrid*> grids, const std::atomic<bool>* cancel,
+            std::atomic<double>* fraction)
+      : state_(state),
+        layout_(layout),
+        fast_(state, layout),
+        families_(families),
+        plans_(std::move(plans)),
+        grids_(std::move(grids)),
+        cancel_(cancel),
+        fraction_(fraction) {
     for (const TFamilyPlan& p : plans_) {
       if (p.covered) continue;  // progress counts the samples walked
       sampleTotal_ += static_cast<long double>(p.lines.LineCount()) * p.lines.SampleCount();
@@ -117,13 +154,13 @@ class TFastPass {
 
   // Finds the dots of every sample off the line of sight, on all cores.
   // Returns false when cancelled.
-  bool FindDots(TDotGrid& grid) {
+  bool FindDots() {
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
     const unsigned workers = sampleTotal_ < kSingleThreadSamples ? 1 : std::min(hw, 16u);
     std::vector<std::exception_ptr> errors(workers);
     auto work = [&](unsigned w) {
       try {
-        Work(grid);
+        Work();
       } catch (...) {
         errors[w] = std::current_exception();
         cancelled_ = true;
@@ -147,9 +184,10 @@ class TFastPass {
 
   // Draws the samples on the line of sight, in drawing order: each keeps the
   // azimuth pair of the sample visited before it.
-  void FindSightDots(TDotGrid& grid) const {
+  void FindSightDots() const {
     const std::optional<int32_t> lineOfSightY = fast_.LineOfSightY();
-    for (const TFamilyPlan& plan : plans_) {
+    for (size_t k = 0; k < plans_.size(); ++k) {
+      const TFamilyPlan& plan = plans_[k];
       const TLineFamily& lines = plan.lines;
       if (!lines.HasSamples()) continue;
       uint64_t period = 1;
@@ -163,7 +201,8 @@ class TFastPass {
         if (before) ProjectToRetina(s, before->x, before->y);
         const TPlanePoint p = lines.At(*line, plan.sightIndex);
         if (const std::optional<double> phi = ProjectToRetina(s, p.x, p.y))
-          grid.Mark(RetinaDotCentre(*phi, s.AzimuthCos, s.AzimuthSin));
+          if (const std::optional<TDotCentre> dot = RetinaDotCentreIn(layout_, *phi, s.AzimuthCos, s.AzimuthSin))
+            grids_[k]->Mark(*dot);
         if (static_cast<uint64_t>(lines.LastLine() - *line) < period) break;
         line = *line + static_cast<int64_t>(period);
       }
@@ -173,8 +212,7 @@ class TFastPass {
  private:
   // What one worker walks: its point batch and its progress not yet reported.
   struct TWalker {
-    explicit TWalker(TDotGrid& g) : grid(g) {}
-    TDotGrid& grid;
+    TDotGrid* grid = nullptr;  // the plan's
     const TFamilyPlan* plan = nullptr;
     TPointBatch batch;
     TDotCentre last{-1, -1};  // neighbours mostly share a dot: mark it once
@@ -182,8 +220,8 @@ class TFastPass {
     unsigned visits = 0;
   };
 
-  void Work(TDotGrid& grid) {
-    TWalker walker(grid);
+  void Work() {
+    TWalker walker;
     for (;;) {
       if (StopRequested()) return;
       // Every task twice: first a sketch that marks most dots from a sparse
@@ -208,6 +246,7 @@ class TFastPass {
                          static_cast<int64_t>(cut(lines.SampleCount(), plan.sampleParts, sp)),
                          static_cast<int64_t>(cut(lines.SampleCount(), plan.sampleParts, sp + 1)) - 1};
       walker.plan = &plan;
+      walker.grid = grids_[f];
       walker.last = {-1, -1};
       if (sketch && !plan.sketched) continue;
       if (sketch) SketchGrid(walker, block);
@@ -274,12 +313,12 @@ class TFastPass {
     const int64_t kyLo = static_cast<int64_t>(std::ceil(bounds.fyLo - 0.5));
     const int64_t kyHi = static_cast<int64_t>(std::floor(bounds.fyHi + 0.5));
     if (kxLo == kxHi && kyLo == kyHi) {
-      walker.grid.Mark({RetinaCentre + static_cast<int>(kxLo), RetinaCentre - static_cast<int>(kyLo)});
+      walker.grid->Mark(walker.grid->CentreAt(kxLo, kyLo));
       walker.unreported += block.Size();
       return true;
     }
     const bool checkable = (kxHi - kxLo + 1) * (kyHi - kyLo + 1) <= kMaxCellsChecked;
-    if (checkable && walker.grid.AllMarked(kxLo, kxHi, kyLo, kyHi)) {
+    if (checkable && walker.grid->AllMarked(kxLo, kxHi, kyLo, kyHi)) {
       walker.unreported += block.Size();
       return true;
     }
@@ -389,12 +428,12 @@ class TFastPass {
       TDotCentre dot{batch.px[i], batch.py[i]};
       if (!batch.decided[i]) {
         const std::optional<TDotCentre> exact =
-            ExactDot(state_, static_cast<int32_t>(batch.x[i]), static_cast<int32_t>(batch.y[i]));
+            ExactDot(state_, static_cast<int32_t>(batch.x[i]), static_cast<int32_t>(batch.y[i]), layout_);
         if (!exact) continue;
         dot = *exact;
       }
       if (dot.px != walker.last.px || dot.py != walker.last.py) {
-        walker.grid.Mark(dot);
+        walker.grid->Mark(dot);
         walker.last = dot;
       }
     }
@@ -403,12 +442,12 @@ class TFastPass {
 
   // Whether to stop: the watcher cancelled, or another worker failed.
   bool StopRequested() {
-    if (control_ && control_->cancelRequested) cancelled_ = true;
+    if (cancel_ && *cancel_) cancelled_ = true;
     return cancelled_;
   }
 
   void Report(TWalker& walker) {
-    if (!control_ || walker.unreported <= 0) return;
+    if (!fraction_ || walker.unreported <= 0) return;
     const double samples = static_cast<double>(walker.unreported);
     walker.unreported = 0;
     // A compare-and-swap loop rather than fetch_add, which not every
@@ -417,16 +456,19 @@ class TFastPass {
     while (!doneSamples_.compare_exchange_weak(before, before + samples)) {
     }
     const double done = before + samples;
-    control_->fractionDone = std::min(1.0, done / static_cast<double>(sampleTotal_));
+    *fraction_ = std::min(1.0, done / static_cast<double>(sampleTotal_));
   }
 
   static constexpr int64_t kMaxCellsChecked = 64;
 
   const TProjectionState state_;
+  const TPictureLayout layout_;
   const TFastProjection fast_;
   const TPassFamilies& families_;
   const std::vector<TFamilyPlan> plans_;
-  TPassControl* const control_;
+  const std::vector<TDotGrid*> grids_;
+  const std::atomic<bool>* const cancel_;
+  std::atomic<double>* const fraction_;
   uint64_t taskTotal_ = 0;
   long double sampleTotal_ = 0;
   std::atomic<uint64_t> nextTask_{0};
@@ -460,40 +502,77 @@ void RunPointByPointPass(TCanvas& canvas, const TReadDrawParams& readDrawParams,
   DrawFixationMark(canvas, layout);
 }
 
-}  // namespace
-
-void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control,
-                        const TPictureLayout& layout) {
-  if (!layout.IsDefault()) return RunPointByPointPass(canvas, readDrawParams, control, layout);
-  DrawPassBackground(canvas);
-  const TDrawParams p = readDrawParams();
-  const TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
-  const std::optional<int32_t> losY = TFastProjection(state).LineOfSightY();
-
-  // The families in drawing order, up to one whose slope cannot be formed:
-  // that one fails at its first sample, after the others are drawn.
-  const TPassFamilies families = PassFamiliesOf(p);
+// The families of a pass in drawing order that the workers walk, up to one
+// whose slope cannot be formed; slanted families without samples are left
+// out.
+std::vector<TFamilyPlan> PlanFamilies(const TPassFamilies& families, std::optional<int32_t> lineOfSightY) {
   std::vector<TFamilyPlan> plans;
   for (int i = 0; i < families.drawn; ++i) {
     const TLineFamily& lines = families.families[static_cast<size_t>(i)];
     if (lines.IsSlanted() && !lines.HasSamples()) continue;
-    plans.push_back(PlanFamily(i, lines, losY));
+    plans.push_back(PlanFamily(i, lines, lineOfSightY));
   }
+  return plans;
+}
+
+}  // namespace
+
+void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control,
+                        const TPictureLayout& layout) {
+  if (layout.projection != EProjection::Equidistant) return RunPointByPointPass(canvas, readDrawParams, control, layout);
+  DrawPassBackground(canvas, layout);
+  const TDrawParams p = readDrawParams();
+  const TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
+
+  // The families in drawing order, up to one whose slope cannot be formed:
+  // that one fails at its first sample, after the others are drawn.
+  const TPassFamilies families = PassFamiliesOf(p);
+  std::vector<TFamilyPlan> plans = PlanFamilies(families, TFastProjection(state).LineOfSightY());
   // Off the line of sight a sample's dot depends on the sample alone, so a
   // family whose samples the other one holds draws nothing new.
   // The two axis-parallel families always come first.
   if (LatticeHolds(plans[0].lines, plans[1].lines)) plans[1].covered = true;
   else if (LatticeHolds(plans[1].lines, plans[0].lines)) plans[0].covered = true;
 
-  TFastPass pass(state, families, std::move(plans), control);
-  TDotGrid grid;
-  const bool complete = pass.FindDots(grid);
-  if (complete) pass.FindSightDots(grid);
+  TDotGrid grid(layout);
+  const size_t planCount = plans.size();
+  TFastPass pass(state, layout, families, std::move(plans), std::vector<TDotGrid*>(planCount, &grid),
+                 control ? &control->cancelRequested : nullptr, control ? &control->fractionDone : nullptr);
+  const bool complete = pass.FindDots();
+  if (complete) pass.FindSightDots();
   grid.Paint(canvas);
   if (!complete) throw EPassCancelled();
   if (families.failure) std::rethrow_exception(families.failure);
   if (control) control->fractionDone = 1.0;
-  DrawFixationMark(canvas);
+  DrawFixationMark(canvas, layout);
+}
+
+void ForEachFamilyDot(const TDrawParams& p, const TPictureLayout& layout, bool leaveOutCovered,
+                      const std::atomic<bool>* cancelled, const std::function<void(int, const TDotCentre&)>& visit) {
+  const TPassFamilies families = PassFamiliesOf(p);
+  if (families.failure) std::rethrow_exception(families.failure);
+  const TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
+  std::vector<TFamilyPlan> plans = PlanFamilies(families, TFastProjection(state).LineOfSightY());
+  if (leaveOutCovered) {
+    // Only a family without a sample on the line of sight is left out, so
+    // that each family's dots are exactly those of its own samples.
+    const auto leaveOut = [](TFamilyPlan& plan) { plan.covered = plan.sightIndex < 0; };
+    if (LatticeHolds(plans[0].lines, plans[1].lines)) leaveOut(plans[1]);
+    else if (LatticeHolds(plans[1].lines, plans[0].lines)) leaveOut(plans[0]);
+  }
+  std::vector<std::unique_ptr<TDotGrid>> grids;
+  std::vector<TDotGrid*> gridOf;
+  for (size_t i = 0; i < plans.size(); ++i) {
+    grids.push_back(std::make_unique<TDotGrid>(layout));
+    gridOf.push_back(grids.back().get());
+  }
+  std::vector<int> familyOf;
+  for (const TFamilyPlan& plan : plans) familyOf.push_back(plan.family);
+  TFastPass pass(state, layout, families, std::move(plans), gridOf, cancelled, nullptr);
+  if (!pass.FindDots()) throw EPassCancelled();
+  pass.FindSightDots();
+  for (size_t i = 0; i < grids.size(); ++i)
+    grids[i]->ForEachMarked([&](const TDotCentre& d) { visit(familyOf[i], d); });
 }
 
 }  // namespace pexolar

@@ -4,8 +4,13 @@
 // samples that provably land on one dot or on dots already drawn. Why it is
 // exact: docs/fast-pass.md.
 
+#include <atomic>
+#include <functional>
+
+#include "core/draw_params.h"
 #include "render/drawing_pass.h"
 #include "render/pass_control.h"
+#include "render/retinal_projection.h"
 
 namespace pexolar {
 
@@ -13,9 +18,20 @@ namespace pexolar {
 // also when an error ends it. With a control, reports progress there and
 // stops with EPassCancelled when cancelRequested is set: the picture then
 // keeps the dots found so far and no fixation mark. The skipping is proven
-// for the default layout; any other layout is drawn point by point, as the
-// plain pass draws it, on one core.
+// for equidistant layouts of any size; any other projection is drawn point
+// by point, as the plain pass draws it, on one core.
 void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control = nullptr,
                         const TPictureLayout& layout = {});
+
+// The dot centres of each family of a pass in an equidistant layout, found
+// as the fast pass finds them: visit gets (the family's index in drawing
+// order, a centre) for every centre that can touch the picture, each once
+// per family, the families in drawing order. With leaveOutCovered, an
+// axis-parallel family whose samples the other holds, none of them on the
+// line of sight, is left out. Throws what the pass throws (a slope that
+// cannot be formed, before anything is walked), and EPassCancelled once
+// cancelled, when given, is raised.
+void ForEachFamilyDot(const TDrawParams& params, const TPictureLayout& layout, bool leaveOutCovered,
+                      const std::atomic<bool>* cancelled, const std::function<void(int, const TDotCentre&)>& visit);
 
 }  // namespace pexolar

@@ -22,18 +22,20 @@ constexpr double kLibraryAtanError = 4 * kEps;
 constexpr double kMarginFactor = 4;    // safety factor on the derived error bounds
 constexpr double kMarginFloor = 1e-9;  // pixels, added to every margin
 
-// Margins in pixels around 76 phi c and 76 phi s computed in double, for a
-// polar angle of size pAbs known within ePhi, a cosine of size cAbs within
-// eC and a sine of size sAbs within eS. The products and the scaling by 76
-// add their own roundings (64 units of 2^-53 of 76 (|phi| + 1)), once. The
-// kernel and the box bounds both take their margins from here.
+// Margins in pixels around s phi c and s phi s computed in double (s the
+// scale, pixels per radian), for a polar angle of size pAbs known within
+// ePhi, a cosine of size cAbs within eC and a sine of size sAbs within eS.
+// The products, the scaling and the scale's own rounding to double (each
+// one unit of 2^-53 of s |phi|, four in all) are covered by 64 units of
+// 2^-53 of s (|phi| + 1), counted once. The kernel and the box bounds both
+// take their margins from here.
 struct TDotMargins {
   double x, y;
 };
-inline TDotMargins DotMargins(double pAbs, double cAbs, double sAbs, double ePhi, double eC, double eS) {
-  const double round76 = 64 * kEps * RetinaScale * (pAbs + 1);
-  const double eFx = RetinaScale * (pAbs * eC + cAbs * ePhi + ePhi * eC) + round76;
-  const double eFy = RetinaScale * (pAbs * eS + sAbs * ePhi + ePhi * eS) + round76;
+inline TDotMargins DotMargins(double scale, double pAbs, double cAbs, double sAbs, double ePhi, double eC, double eS) {
+  const double roundScale = 64 * kEps * scale * (pAbs + 1);
+  const double eFx = scale * (pAbs * eC + cAbs * ePhi + ePhi * eC) + roundScale;
+  const double eFy = scale * (pAbs * eS + sAbs * ePhi + ePhi * eS) + roundScale;
   return {kMarginFactor * eFx + kMarginFloor, kMarginFactor * eFy + kMarginFloor};
 }
 
@@ -55,7 +57,8 @@ int64_t FirstTrue(int64_t lo, int64_t hi, Pred pred) {
 
 }  // namespace
 
-TFastProjection::TFastProjection(const TProjectionState& state) {
+TFastProjection::TFastProjection(const TProjectionState& state, const TPictureLayout& layout)
+    : scale_(static_cast<double>(layout.PixelsPerRadian())), centre_(layout.Centre()) {
   const TProjectionConstants& k = state.Constants;
   cosA_ = static_cast<double>(k.CosA);
   sinA_ = static_cast<double>(k.SinA);
@@ -181,15 +184,15 @@ void TFastProjection::SetMargins(TFrame& frame) const {
   const double eSq = 2 * eC + eC * eC;  // bound on |c'^2 - c^2|, which moves s = sqrt(1 - c^2)
   const double eS =
       (frame.sAbsLo > 0 ? std::min(std::sqrt(eSq), eSq / frame.sAbsLo) : std::sqrt(eSq)) + kAngleRoundings;
-  const TDotMargins margins = DotMargins(frame.pAbsMax, frame.cAbsMax, frame.sAbsMax, ePhi, eC, eS);
+  const TDotMargins margins = DotMargins(scale_, frame.pAbsMax, frame.cAbsMax, frame.sAbsMax, ePhi, eC, eS);
   frame.mX = margins.x, frame.mY = margins.y;
 }
 
 TDotBounds TFastProjection::CornerBoundsOf(const TFrame& f) const {
-  auto productRange = [](double aLo, double aHi, double bLo, double bHi, double& lo, double& hi) {
+  auto productRange = [this](double aLo, double aHi, double bLo, double bHi, double& lo, double& hi) {
     const double p[4] = {aLo * bLo, aLo * bHi, aHi * bLo, aHi * bHi};
-    lo = *std::min_element(p, p + 4) * RetinaScale;
-    hi = *std::max_element(p, p + 4) * RetinaScale;
+    lo = *std::min_element(p, p + 4) * scale_;
+    hi = *std::max_element(p, p + 4) * scale_;
   };
   TDotBounds d;
   productRange(f.pLo, f.pHi, f.cLo, f.cHi, d.fxLo, d.fxHi);
@@ -213,8 +216,8 @@ TDotBounds TFastProjection::MeanValueBoundsOf(const TFrame& f) const {
   const double vm = cosA_ * ym - I_ * sinA_, dm = I_ * cosA_ + sinA_ * ym;
   const double rhoM = std::sqrt(xm * xm + vm * vm);
   const double phiM = std::atan(rhoM / dm) + (f.front ? 0.0 : kPiD);
-  const double fxM = phiM * (xm / rhoM) * RetinaScale;
-  const double fyM = phiM * ((f.sinePositive ? 1 : -1) * std::fabs(vm) / rhoM) * RetinaScale;
+  const double fxM = phiM * (xm / rhoM) * scale_;
+  const double fyM = phiM * ((f.sinePositive ? 1 : -1) * std::fabs(vm) / rhoM) * scale_;
   const double yAbsMin = f.y0 > 0 ? f.y0 : (f.y1 < 0 ? -f.y1 : 0.0);
   const double r2Min = f.xAbsMin * f.xAbsMin + yAbsMin * yAbsMin + I_ * I_;
   const double rho3 = f.rhoMin * f.rhoMin * f.rhoMin;
@@ -224,14 +227,14 @@ TDotBounds TFastProjection::MeanValueBoundsOf(const TFrame& f) const {
   const double gCX = f.vAbsMax * f.vAbsMax / rho3, gCY = f.vAbsMax * f.xAbsMax * absCos / rho3;
   const double gSX = f.xAbsMax * f.vAbsMax / rho3, gSY = f.xAbsMax * f.xAbsMax * absCos / rho3;
   TDotBounds d;
-  const double fromXx = RetinaScale * (f.cAbsMax * gPhiX + f.pAbsMax * gCX) * hw;
-  const double fromYx = RetinaScale * (f.cAbsMax * gPhiY + f.pAbsMax * gCY) * hh;
-  const double fromXy = RetinaScale * (f.sAbsMax * gPhiX + f.pAbsMax * gSX) * hw;
-  const double fromYy = RetinaScale * (f.sAbsMax * gPhiY + f.pAbsMax * gSY) * hh;
+  const double fromXx = scale_ * (f.cAbsMax * gPhiX + f.pAbsMax * gCX) * hw;
+  const double fromYx = scale_ * (f.cAbsMax * gPhiY + f.pAbsMax * gCY) * hh;
+  const double fromXy = scale_ * (f.sAbsMax * gPhiX + f.pAbsMax * gSX) * hw;
+  const double fromYy = scale_ * (f.sAbsMax * gPhiY + f.pAbsMax * gSY) * hh;
   d.spreadFromX = fromXx + fromXy;
   d.spreadFromY = fromYx + fromYy;
   // The centre's own double evaluation is off by a few roundings.
-  const double slackM = 64 * kEps * RetinaScale * (std::fabs(phiM) + 1);
+  const double slackM = 64 * kEps * scale_ * (std::fabs(phiM) + 1);
   const double spreadX = (fromXx + fromYx) * (1 + 64 * kEps) + f.mX + slackM;
   const double spreadY = (fromXy + fromYy) * (1 + 64 * kEps) + f.mY + slackM;
   d.fxLo = fxM - spreadX, d.fxHi = fxM + spreadX;
@@ -266,6 +269,8 @@ namespace {
 
 struct TPointParams {
   double cosA, sinA, I, frontEdge, frontSign, sineEdge;  // front: frontSign * (y - frontEdge) >= 0
+  double scale;    // pixels per radian
+  int32_t centre;  // the picture's centre point
 };
 
 // The dot of each point, decided in double precision with a proven margin,
@@ -315,9 +320,9 @@ struct TPointParams {
                         (kAngleRoundings + kFastAtanRelativeError) * (pAbs + kPiD);
     const double eC = 2 * eV * invRho + kAngleRoundings;  // rho - eV >= rho / 2
     const double eS = std::sqrt(2 * eC + eC * eC) + kAngleRoundings;
-    const TDotMargins margins = DotMargins(pAbs, std::fabs(c), sAbs, ePhi, eC, eS);
+    const TDotMargins margins = DotMargins(k.scale, pAbs, std::fabs(c), sAbs, ePhi, eC, eS);
     const double mX = margins.x, mY = margins.y;
-    const double fx = phi * c * RetinaScale, fy = phi * s * RetinaScale;
+    const double fx = phi * c * k.scale, fy = phi * s * k.scale;
     const double kx = std::floor(fx - mX + 0.5), ky = std::floor(fy - mY + 0.5);
     double ok = usable;
     ok = q > 1e-200 ? ok : 0.0;
@@ -325,8 +330,8 @@ struct TPointParams {
     ok = (kx + 0.5) - (fx + mX) > 0 ? ok : 0.0;
     ok = (fy - mY) - (ky - 0.5) > 0 ? ok : 0.0;
     ok = (ky + 0.5) - (fy + mY) > 0 ? ok : 0.0;
-    pxs[i] = RetinaCentre + static_cast<int32_t>(ok * kx);
-    pys[i] = RetinaCentre - static_cast<int32_t>(ok * ky);
+    pxs[i] = k.centre + static_cast<int32_t>(ok * kx);
+    pys[i] = k.centre - static_cast<int32_t>(ok * ky);
     decided[i] = static_cast<int32_t>(ok);
   }
 }
@@ -349,7 +354,7 @@ void PointDotsBaseline(const TPointParams k, TPointBatch& b) { PointDotsKernel(k
 
 void TFastProjection::PointDots(TPointBatch& batch) const {
   const TPointParams k{cosA_, sinA_, I_, static_cast<double>(frontEdge_), frontPositive_ ? 1.0 : -1.0,
-                       static_cast<double>(sineEdge_)};
+                       static_cast<double>(sineEdge_), scale_, centre_};
   switch (ActiveKernelTarget()) {
     case TKernelTarget::Avx512: PointDotsAvx512(k, batch); return;
     case TKernelTarget::Avx2: PointDotsAvx2(k, batch); return;
@@ -357,11 +362,11 @@ void TFastProjection::PointDots(TPointBatch& batch) const {
   }
 }
 
-std::optional<TDotCentre> ExactDot(const TProjectionState& state, int32_t x, int32_t y) {
+std::optional<TDotCentre> ExactDot(const TProjectionState& state, int32_t x, int32_t y, const TPictureLayout& layout) {
   TProjectionState s = state;
   const std::optional<double> phi = ProjectToRetina(s, x, y);
   if (!phi) return std::nullopt;
-  return RetinaDotCentre(*phi, s.AzimuthCos, s.AzimuthSin);
+  return RetinaDotCentreIn(layout, *phi, s.AzimuthCos, s.AzimuthSin);
 }
 
 }  // namespace pexolar

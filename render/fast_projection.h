@@ -15,9 +15,10 @@ struct TPlaneBox {
   int64_t x0, x1, y0, y1;
 };
 
-// Where the dots of a set of points can lie: ranges of the offsets 76 phi c
-// (x) and 76 phi s (y) from the picture's centre, wide enough to hold the
-// value the extended evaluation gives each point.
+// Where the dots of a set of points can lie: ranges of the offsets s phi c
+// (x) and s phi s (y) from the picture's centre, s its pixels per radian (76
+// in the program's own picture), wide enough to hold the value the extended
+// evaluation gives each point.
 struct TDotBounds {
   double fxLo, fxHi, fyLo, fyHi;
   // How much of the width comes from the box's extent along plane x and
@@ -40,10 +41,12 @@ struct TPointBatch {
   int32_t decided[kCapacity];              // 0: undecided, left to the exact evaluation
 };
 
-// Per-pass values for the fast evaluation, derived from a projection state.
+// Per-pass values for the fast evaluation, derived from a projection state
+// and an equidistant layout of any size.
 class TFastProjection {
  public:
-  explicit TFastProjection(const TProjectionState& state);
+  // The layout must be equidistant: the bounds are proven for f(c) = c.
+  explicit TFastProjection(const TProjectionState& state, const TPictureLayout& layout = {});
 
   // True when fl(T*y) > -I: the point takes the front branch. Decided exactly.
   bool FrontAt(int64_t y) const { return frontPositive_ ? y >= frontEdge_ : y <= frontEdge_; }
@@ -88,6 +91,8 @@ class TFastProjection {
   TDotBounds MeanValueBoundsOf(const TFrame& f) const;
 
   double cosA_, sinA_, I_;
+  double scale_;    // pixels per radian, rounded to double (within the margins' slack)
+  int32_t centre_;  // x and y of the picture's centre point
   bool frontPositive_;
   int64_t frontEdge_;
   int64_t sineEdge_;
@@ -96,8 +101,8 @@ class TFastProjection {
 };
 
 // The dot of one point by the plain extended evaluation, as DrawPlanePoint
-// would draw it for a point whose azimuth pair is its own (not on the line
-// of sight); nothing when the point gets no dot.
-std::optional<TDotCentre> ExactDot(const TProjectionState& state, int32_t x, int32_t y);
+// would draw it in the layout for a point whose azimuth pair is its own (not
+// on the line of sight); nothing when the point gets no dot.
+std::optional<TDotCentre> ExactDot(const TProjectionState& state, int32_t x, int32_t y, const TPictureLayout& layout = {});
 
 }  // namespace pexolar

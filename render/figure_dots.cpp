@@ -5,6 +5,7 @@
 #include <exception>
 #include <thread>
 
+#include "render/fast_pass.h"
 #include "render/fast_projection.h"
 #include "render/joined_threads.h"
 #include "render/line_family.h"
@@ -61,6 +62,20 @@ void PairBefore(const std::vector<TFamilyRun>& runs, size_t k, int64_t line, TPr
 
 TFamilyDotMask FamilyDotMask(const TDrawParams& p, const TPictureLayout& layout, bool axisFamiliesAlike,
                              const std::atomic<bool>* cancelled) {
+  if (layout.projection != EProjection::Equidistant) return FamilyDotMaskPointByPoint(p, layout, axisFamiliesAlike, cancelled);
+  TFamilyDotMask mask;
+  mask.grid = layout.size;
+  mask.cells.assign(static_cast<size_t>(mask.grid) * static_cast<size_t>(mask.grid), 0);
+  const int side = layout.DotSide();
+  // Families come in drawing order, so a later one's dot wins its pixels.
+  ForEachFamilyDot(p, layout, axisFamiliesAlike, cancelled, [&](int family, const TDotCentre& centre) {
+    MarkDot(mask, centre, side, static_cast<uint8_t>(family + 1));
+  });
+  return mask;
+}
+
+TFamilyDotMask FamilyDotMaskPointByPoint(const TDrawParams& p, const TPictureLayout& layout, bool axisFamiliesAlike,
+                                         const std::atomic<bool>* cancelled) {
   const int grid = layout.size;
   // The families in drawing order; a slope that cannot be formed fails here,
   // before anything is walked (no figure is written after a failed pass).

@@ -21,17 +21,23 @@ struct TFamilyDotMask {
   std::vector<uint8_t> cells;
 };
 
-// Walks the families in drawing order as the plain pass does (in stretches
-// on several threads, each starting with the azimuth pair the sequential
-// walk holds there), and marks each dot of the layout's DotSide around its
+// Marks each dot of every family, of the layout's DotSide around its
 // RetinaDotCentreIn (left and top at centre - side / 2); the grid is the
-// layout's size. Throws what the pass
-// throws (a slope that cannot be formed, before anything is walked); stops
-// with EPassCancelled when cancelled becomes true.
+// layout's size. An equidistant layout's dots are found by the fast pass's
+// walk, any other projection's point by point. Throws what the pass throws
+// (a slope that cannot be formed, before anything is walked); stops with
+// EPassCancelled when cancelled becomes true.
 // When the two axis-parallel families are drawn alike (axisFamiliesAlike),
 // one whose samples the other holds is left out, as the fast pass does:
 // off the line of sight a sample's dot depends on the sample alone.
 TFamilyDotMask FamilyDotMask(const TDrawParams& params, const TPictureLayout& layout, bool axisFamiliesAlike,
                              const std::atomic<bool>* cancelled = nullptr);
+
+// The same mask found by walking the families in drawing order as the plain
+// pass does (in stretches on several threads, each starting with the azimuth
+// pair the sequential walk holds there): every projection's route, and the
+// reference the fast route is checked against.
+TFamilyDotMask FamilyDotMaskPointByPoint(const TDrawParams& params, const TPictureLayout& layout,
+                                         bool axisFamiliesAlike, const std::atomic<bool>* cancelled = nullptr);
 
 }  // namespace pexolar

@@ -38,12 +38,14 @@ std::string Run(Pass pass, TCanvas& canvas, const TDrawParams& p) {
 
 // The fast pass must leave exactly the picture, pen, brush and error of the
 // plain pass, point for point, with every build of the point kernel.
-void ExpectSameAsPlainPass(const TDrawParams& p) {
-  TCanvas plain;
-  const std::string plainEnd = Run([](TCanvas& c, const TReadDrawParams& r) { RunDrawingPass(c, r); }, plain, p);
+void ExpectSameAsPlainPass(const TDrawParams& p, const TPictureLayout& layout = {}) {
+  TCanvas plain(layout.size, layout.size);
+  const std::string plainEnd =
+      Run([&](TCanvas& c, const TReadDrawParams& r) { RunDrawingPass(c, r, layout); }, plain, p);
   ForEachKernelTarget([&] {
-    TCanvas fast;
-    const std::string fastEnd = Run([](TCanvas& c, const TReadDrawParams& r) { RunFastDrawingPass(c, r); }, fast, p);
+    TCanvas fast(layout.size, layout.size);
+    const std::string fastEnd =
+        Run([&](TCanvas& c, const TReadDrawParams& r) { RunFastDrawingPass(c, r, nullptr, layout); }, fast, p);
     EXPECT_EQ(fastEnd, plainEnd);
     EXPECT_EQ(fast.PenColor(), plain.PenColor());
     EXPECT_EQ(fast.BrushColor(), plain.BrushColor());
@@ -61,6 +63,15 @@ struct ExactCase {
 class FastPassExactness : public ::testing::TestWithParam<ExactCase> {};
 
 TEST_P(FastPassExactness, SamePictureAsThePlainPass) { ExpectSameAsPlainPass(GetParam().params); }
+
+// At other sizes the dots fall on another grid: one whose scale is a whole
+// number, one whose scale double precision cannot hold, and a tiny one.
+TEST_P(FastPassExactness, SamePictureAtOtherSizes) {
+  for (const int size : {1000, 777, 9}) {
+    SCOPED_TRACE(size);
+    ExpectSameAsPlainPass(GetParam().params, TPictureLayout{.size = size});
+  }
+}
 
 using P = TDrawParams;
 const ExactCase kExactCases[] = {
@@ -190,6 +201,22 @@ TEST(FastPassTest, RandomParametersGiveThePlainPicture) {
     }
     SCOPED_TRACE(i);
     ExpectSameAsPlainPass(p);
+  }
+}
+
+// The same at sizes drawn at random, where rounding edges fall elsewhere.
+TEST(FastPassTest, RandomParametersGiveThePlainPictureAtAnySize) {
+  std::mt19937 random(20261216);
+  std::uniform_int_distribution<int> size(1, 2000);
+  for (int i = 0; i < 30; ++i) {
+    TDrawParams p;
+    for (const TDrawParamField& field : kDrawParamFields) {
+      const std::vector<int32_t>& values = kRandomValues.at(field.name);
+      p.*field.member = values[random() % values.size()];
+    }
+    const TPictureLayout layout{.size = size(random)};
+    SCOPED_TRACE(std::to_string(i) + " at " + std::to_string(layout.size));
+    ExpectSameAsPlainPass(p, layout);
   }
 }
 

@@ -147,6 +147,30 @@ TEST(FigureDots, InAnotherLayoutTheyAreTheLayoutPassDots) {
   }
 }
 
+// An equidistant figure's dots are found by the fast walk; the plain walk in
+// drawing order must mark the same pixels with the same family, alike or
+// not, at sizes whose dots are one pixel, two, or many.
+TEST(FigureDots, TheFastWalkMarksWhatThePlainWalkMarks) {
+  using P = TDrawParams;
+  const TDrawParams cases[] = {
+      DefaultsWith({{&P::ElevationDeg, 30}, {&P::Slant1Number, 3}, {&P::Slant2Number, 2}}),
+      DefaultsWith({{&P::ElevationDeg, 45}, {&P::XInterval, 1}, {&P::YInterval, 1}, {&P::XNumber, 60},
+                    {&P::YNumber, 60}, {&P::MoveX, 60}, {&P::MoveY, 60}}),
+      // The line of sight holds samples of both axis-parallel families.
+      DefaultsWith({{&P::ElevationDeg, 0}, {&P::PlaneDistance, 0}, {&P::MoveY, 300}}),
+      DefaultsWith({{&P::ElevationDeg, 150}, {&P::PlaneDistance, -7}, {&P::Slant1Number, 2}, {&P::Slant1SlopeDen, 3}}),
+  };
+  for (const TDrawParams& p : cases)
+    for (const int size : {137, 500, 777, 2000})
+      for (const bool alike : {true, false}) {
+        SCOPED_TRACE(std::to_string(size) + (alike ? " alike" : " apart"));
+        const TPictureLayout layout{.size = size};
+        const TFamilyDotMask fast = FamilyDotMask(p, layout, alike), plain = FamilyDotMaskPointByPoint(p, layout, alike);
+        ASSERT_EQ(fast.grid, plain.grid);
+        EXPECT_TRUE(fast.cells == plain.cells);
+      }
+}
+
 TEST(FigureDots, CentresFollowTheRoundingRuleAtTheScale) {
   std::mt19937 random(20261215);
   std::uniform_real_distribution<double> angle(0, 3), turn(-kPiD, kPiD);

@@ -179,7 +179,7 @@ extern "C" bool pexolar_write_figure_pdf(const pexolar::TFigureScene& scene, con
   return !Failed(cairo_surface_status(surface.get()), error);
 }
 
-extern "C" bool pexolar_draw_figure_raster(const pexolar::TFigureScene& scene, std::vector<uint8_t>& rgba,
+extern "C" bool pexolar_draw_figure_raster(const pexolar::TFigureScene& scene, std::vector<uint8_t>& pixels,
                                            std::string& error) {
   using namespace pexolar;
   const int width = static_cast<int>(scene.width), height = static_cast<int>(scene.height);
@@ -193,18 +193,23 @@ extern "C" bool pexolar_draw_figure_raster(const pexolar::TFigureScene& scene, s
   cairo_surface_flush(surface.get());
   const unsigned char* data = cairo_image_surface_get_data(surface.get());
   const int stride = cairo_image_surface_get_stride(surface.get());
-  rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  uint8_t* to = rgba.data();
+  // An opaque scene lies on white: every pixel's alpha is 255 and its
+  // colour is its own.
+  const bool withAlpha = scene.transparent;
+  pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * (withAlpha ? 4 : 3));
+  uint8_t* to = pixels.data();
   for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
     for (int x = 0; x < width; ++x) {
       const uint32_t p = row[x];  // premultiplied ARGB in native order
       const uint32_t a = p >> 24;
-      const auto un = [a](uint32_t v) { return static_cast<uint8_t>(a == 0 ? 0 : (v * 255 + a / 2) / a); };
+      const auto un = [a](uint32_t v) {
+        return static_cast<uint8_t>(a == 255 ? v : a == 0 ? 0 : (v * 255 + a / 2) / a);
+      };
       *to++ = un((p >> 16) & 0xff);
       *to++ = un((p >> 8) & 0xff);
       *to++ = un(p & 0xff);
-      *to++ = static_cast<uint8_t>(a);
+      if (withAlpha) *to++ = static_cast<uint8_t>(a);
     }
   }
   return true;

@@ -19,9 +19,10 @@ inline constexpr const char* kLabelsEntry = "pexolar_draw_labels";
 extern "C" bool pexolar_write_figure_pdf(const pexolar::TFigureScene& scene, const char* creator, const char* subject,
                                          std::vector<uint8_t>& out, std::string& error);
 
-// The scene as pixels, row by row from the top, 4 bytes each (red, green,
-// blue, alpha; not premultiplied), into rgba; false with cairo's reason.
-extern "C" bool pexolar_draw_figure_raster(const pexolar::TFigureScene& scene, std::vector<uint8_t>& rgba,
+// The scene as pixels, row by row from the top, into pixels: 3 bytes each
+// (red, green, blue) for an opaque scene, 4 for a transparent one (with
+// alpha, not premultiplied); false with cairo's reason.
+extern "C" bool pexolar_draw_figure_raster(const pexolar::TFigureScene& scene, std::vector<uint8_t>& pixels,
                                            std::string& error);
 
 // The overlay's labels drawn into pixels given row by row from the top (red,
