@@ -16,8 +16,9 @@ namespace pexolar {
 
 namespace {
 
-// Large pictures compress nearly as well at zlib's middle level, many times faster.
-constexpr int kFigurePngLevel = 6;
+// Large pictures compress nearly as well at zlib's middle level, many times
+// faster; their flat colours compress no worse unfiltered.
+constexpr TPngCompression kFigurePng{.level = 6, .filterRows = false};
 
 bool IsRaster(TImageFormat format) { return format != TImageFormat::Svg && format != TImageFormat::Pdf; }
 
@@ -104,10 +105,10 @@ std::vector<uint8_t> EncodeFigure(TImageFormat format, const TDrawParams& params
   }
   std::vector<uint8_t> pixels = RasterOf(scene, FormatName(format));
   const int width = static_cast<int>(scene.width), height = static_cast<int>(scene.height);
-  if (format == TImageFormat::Png && scene.transparent) return EncodePngRgba(width, height, pixels, info, kFigurePngLevel);
+  if (format == TImageFormat::Png && scene.transparent) return EncodePngRgba(width, height, pixels, info, kFigurePng);
   const TCanvas canvas = CanvasOf(scene, std::move(pixels));
   switch (format) {
-    case TImageFormat::Png: return EncodePng(canvas, info, kFigurePngLevel);
+    case TImageFormat::Png: return EncodePng(canvas, info, kFigurePng);
     case TImageFormat::Gif: return EncodeGif(canvas, info);
     default: return EncodeBmp(canvas);
   }

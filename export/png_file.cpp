@@ -33,7 +33,7 @@ struct TPngWriteJob {
   uint32_t width = 0, height = 0;
   int bitDepth = 8;
   int colorType = PNG_COLOR_TYPE_RGB;
-  int level = 9;  // zlib's compression level
+  TPngCompression compression;
   std::vector<png_color> palette;
   std::vector<png_text> texts;
   std::vector<png_bytep> rows;
@@ -62,12 +62,12 @@ bool RunWrite(TPngWriteJob& job, TPngError& error) {
   png_set_write_fn(png, &job, AppendBytes, Flush);
   png_set_IHDR(png, info, job.width, job.height, job.bitDepth, job.colorType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!job.palette.empty()) {
-    png_set_PLTE(png, info, job.palette.data(), static_cast<int>(job.palette.size()));
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);  // filters do not help indices
-  }
+  if (!job.palette.empty()) png_set_PLTE(png, info, job.palette.data(), static_cast<int>(job.palette.size()));
+  // Filters do not help indices; on large flat pictures trying every filter
+  // on every row costs more than it saves.
+  if (!job.palette.empty() || !job.compression.filterRows) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_text(png, info, job.texts.data(), static_cast<int>(job.texts.size()));
-  png_set_compression_level(png, job.level);
+  png_set_compression_level(png, job.compression.level);
   png_write_info(png, info);
   if (job.bitDepth < 8) png_set_packing(png);  // rows hold one index a byte
   png_write_image(png, job.rows.data());
@@ -167,12 +167,12 @@ void AddTexts(TPngWriteJob& job, const TPictureInfo& info, std::string& software
 }  // namespace
 
 std::vector<uint8_t> EncodePngRgba(int width, int height, const std::vector<uint8_t>& rgba, const TPictureInfo& info,
-                                   int level) {
+                                   TPngCompression compression) {
   TPngWriteJob job;
   job.width = static_cast<uint32_t>(width);
   job.height = static_cast<uint32_t>(height);
   job.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-  job.level = level;
+  job.compression = compression;
   for (uint32_t y = 0; y < job.height; ++y)
     job.rows.push_back(const_cast<png_bytep>(rgba.data()) + static_cast<size_t>(y) * job.width * 4);  // only read
   std::string software;
@@ -183,27 +183,26 @@ std::vector<uint8_t> EncodePngRgba(int width, int height, const std::vector<uint
   return std::move(job.out);
 }
 
-std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info) { return EncodePng(canvas, info, 9); }
+std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info) { return EncodePng(canvas, info, {}); }
 
-std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info, int level) {
+std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info, TPngCompression compression) {
   TPngWriteJob job;
-  job.level = level;
+  job.compression = compression;
   job.width = static_cast<uint32_t>(canvas.Width());
   job.height = static_cast<uint32_t>(canvas.Height());
 
-  std::vector<uint8_t> pixels;
-  size_t rowSize = 0;
+  std::vector<uint8_t> indices;
+  const uint8_t* pixels = canvas.Rgb().data();  // libpng only reads the rows
+  size_t rowSize = static_cast<size_t>(job.width) * 3;
   if (const auto palette = PaletteOf(canvas)) {
     job.colorType = PNG_COLOR_TYPE_PALETTE;
     job.bitDepth = BitsForColors(palette->size());
     for (const TColor& c : *palette) job.palette.push_back({c.r, c.g, c.b});
-    pixels = PaletteIndices(canvas, *palette);
+    indices = PaletteIndices(canvas, *palette);
+    pixels = indices.data();
     rowSize = job.width;
-  } else {
-    pixels = canvas.Rgb();
-    rowSize = static_cast<size_t>(job.width) * 3;
   }
-  for (uint32_t y = 0; y < job.height; ++y) job.rows.push_back(pixels.data() + y * rowSize);
+  for (uint32_t y = 0; y < job.height; ++y) job.rows.push_back(const_cast<png_bytep>(pixels + y * rowSize));
 
   std::string software;
   std::vector<std::string> values;

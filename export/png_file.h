@@ -19,13 +19,19 @@ namespace pexolar {
 // Throws EEncodeError when libpng fails.
 std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info);
 
-// The same at another zlib compression level (0 to 9; EncodePng uses 9).
-std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info, int level);
+// How a PNG's pixels are compressed.
+struct TPngCompression {
+  int level = 9;            // zlib's level, 0 to 9
+  bool filterRows = true;   // libpng's choice of filter row by row for RGB; a palette's rows are never filtered
+};
+
+// The same compressed otherwise (EncodePng uses the defaults).
+std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info, TPngCompression compression);
 
 // An 8-bit RGBA PNG of pixels given row by row from the top (red, green,
 // blue, alpha, not premultiplied), with the same text chunks.
 std::vector<uint8_t> EncodePngRgba(int width, int height, const std::vector<uint8_t>& rgba, const TPictureInfo& info,
-                                   int level);
+                                   TPngCompression compression);
 
 // A PNG read back: its pixels as 8-bit RGB and its text chunks in file order.
 struct TDecodedPng {
