@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "export/pdf_module/cairo_basics.h"
@@ -183,35 +184,38 @@ extern "C" bool pexolar_draw_figure_raster(const pexolar::TFigureScene& scene, s
                                            std::string& error) {
   using namespace pexolar;
   const int width = static_cast<int>(scene.width), height = static_cast<int>(scene.height);
-  std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
-  if (Failed(cairo_surface_status(surface.get()), error)) return false;
-  std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cairo_create(surface.get()), cairo_destroy);
-  DrawScene(context.get(), scene);
-  if (Failed(cairo_status(context.get()), error)) return false;
-  context.reset();
-  cairo_surface_flush(surface.get());
-  const unsigned char* data = cairo_image_surface_get_data(surface.get());
-  const int stride = cairo_image_surface_get_stride(surface.get());
+  // Cairo draws into pixels' own memory, which then turns into the result
+  // in place: a pixel's bytes are read before any later one is written.
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  if (stride != 4 * width) return !Failed(CAIRO_STATUS_INVALID_STRIDE, error);
+  pixels.assign(static_cast<size_t>(stride) * static_cast<size_t>(height), 0);  // transparent
+  {
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
+        cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, width, height, stride),
+        cairo_surface_destroy);
+    if (Failed(cairo_surface_status(surface.get()), error)) return false;
+    std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cairo_create(surface.get()), cairo_destroy);
+    DrawScene(context.get(), scene);
+    if (Failed(cairo_status(context.get()), error)) return false;
+    context.reset();
+    cairo_surface_finish(surface.get());
+  }
   // An opaque scene lies on white: every pixel's alpha is 255 and its
   // colour is its own.
   const bool withAlpha = scene.transparent;
-  pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * (withAlpha ? 4 : 3));
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
   uint8_t* to = pixels.data();
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-    for (int x = 0; x < width; ++x) {
-      const uint32_t p = row[x];  // premultiplied ARGB in native order
-      const uint32_t a = p >> 24;
-      const auto un = [a](uint32_t v) {
-        return static_cast<uint8_t>(a == 255 ? v : a == 0 ? 0 : (v * 255 + a / 2) / a);
-      };
-      *to++ = un((p >> 16) & 0xff);
-      *to++ = un((p >> 8) & 0xff);
-      *to++ = un(p & 0xff);
-      if (withAlpha) *to++ = static_cast<uint8_t>(a);
-    }
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t p;  // premultiplied ARGB in native order
+    std::memcpy(&p, pixels.data() + 4 * i, 4);
+    const uint32_t a = p >> 24;
+    const auto un = [a](uint32_t v) { return static_cast<uint8_t>(a == 255 ? v : a == 0 ? 0 : (v * 255 + a / 2) / a); };
+    *to++ = un((p >> 16) & 0xff);
+    *to++ = un((p >> 8) & 0xff);
+    *to++ = un(p & 0xff);
+    if (withAlpha) *to++ = static_cast<uint8_t>(a);
   }
+  pixels.resize(count * (withAlpha ? 4 : 3));
   return true;
 }
 
