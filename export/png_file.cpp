@@ -155,13 +155,18 @@ bool RunRead(TPngReadJob& job, TPngError& error) {
   return true;
 }
 
-// The Software chunk and one per parameter, in job.texts; values holds their texts.
-void AddTexts(TPngWriteJob& job, const TPictureInfo& info, std::string& software, std::vector<std::string>& values) {
-  software = info.Software();
+// Writes the job's rows after the Software chunk and one per parameter
+// (and the figure's options, if any); throws when libpng fails.
+std::vector<uint8_t> WriteWithTexts(TPngWriteJob& job, const TPictureInfo& info) {
+  const std::string software = info.Software();
+  std::vector<std::string> values;  // the chunks point into these
   for (const std::string& text : info.texts) values.push_back(FormatParamValue(text));
   job.texts.push_back(TextChunk("Software", software));
   for (size_t i = 0; i < values.size(); ++i) job.texts.push_back(TextChunk(kDrawParamFields[i].optionName, values[i]));
   if (!info.figure.empty()) job.texts.push_back(TextChunk(kFigureKeyword, info.figure));
+  TPngError error;
+  if (!RunWrite(job, error)) throw EEncodeError(std::string("PNG encoding failed: ") + error.message);
+  return std::move(job.out);
 }
 
 }  // namespace
@@ -175,12 +180,7 @@ std::vector<uint8_t> EncodePngRgba(int width, int height, const std::vector<uint
   job.compression = compression;
   for (uint32_t y = 0; y < job.height; ++y)
     job.rows.push_back(const_cast<png_bytep>(rgba.data()) + static_cast<size_t>(y) * job.width * 4);  // only read
-  std::string software;
-  std::vector<std::string> values;
-  AddTexts(job, info, software, values);
-  TPngError error;
-  if (!RunWrite(job, error)) throw EEncodeError(std::string("PNG encoding failed: ") + error.message);
-  return std::move(job.out);
+  return WriteWithTexts(job, info);
 }
 
 std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info) { return EncodePng(canvas, info, {}); }
@@ -203,14 +203,7 @@ std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info, 
     rowSize = job.width;
   }
   for (uint32_t y = 0; y < job.height; ++y) job.rows.push_back(const_cast<png_bytep>(pixels + y * rowSize));
-
-  std::string software;
-  std::vector<std::string> values;
-  AddTexts(job, info, software, values);
-
-  TPngError error;
-  if (!RunWrite(job, error)) throw EEncodeError(std::string("PNG encoding failed: ") + error.message);
-  return std::move(job.out);
+  return WriteWithTexts(job, info);
 }
 
 TDecodedPng DecodePng(const std::vector<uint8_t>& bytes) {
