@@ -5,22 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "first_samples.h"
 #include "param_changes.h"
-#include "render/int_wrap.h"
 #include "render/picture_layout.h"
 #include "render/plane_geometry.h"
 #include "render/retina_readout.h"
-#include "render/slanted_lines.h"
 
 namespace pexolar {
 namespace {
 
 using testing_support::DefaultsWith;
+using testing_support::FirstSamplesByWalking;
 
 constexpr EProjection kOthers[] = {EProjection::Gnomonic, EProjection::Stereographic, EProjection::EqualArea,
                                    EProjection::Orthographic};
@@ -107,38 +106,6 @@ TEST(ProjectionReadout, OnlyTheDiscProjectionsHaveARim) {
   }
 }
 
-// Walks the pass in drawing order and keeps, for every pixel, the first
-// sample whose dot (a square of the layout's dot side) covered it.
-std::map<std::pair<int, int>, TSampleId> FirstSamplesByWalking(const TDrawParams& p, const TPictureLayout& layout) {
-  std::map<std::pair<int, int>, TSampleId> first;
-  TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
-  auto visit = [&](TFamilyId family, int64_t line, int64_t along, int32_t x, int32_t y) {
-    const std::optional<double> phi = ProjectToRetina(state, x, y);
-    if (!phi) return;
-    const std::optional<TDotCentre> d = RetinaDotCentreIn(layout, *phi, state.AzimuthCos, state.AzimuthSin);
-    if (!d) return;
-    const int side = layout.DotSide(), left = d->px - side / 2, top = d->py - side / 2;
-    for (int px = left; px < left + side; ++px)
-      for (int py = top; py < top + side; ++py)
-        if (px >= 0 && py >= 0 && px < layout.size && py < layout.size)
-          first.try_emplace({px, py}, TSampleId{family, line, along, x, y});
-  };
-  for (int64_t i = -p.XNumber; i <= p.XNumber; ++i)
-    for (int64_t j = p.MoveY; j >= -int64_t{p.MoveY}; --j)
-      visit(TFamilyId::YParallel, i, j, WrapMul32(p.XInterval, i), int32_t(j));
-  for (int64_t k = -p.YNumber; k <= p.YNumber; ++k)
-    for (int64_t j = p.MoveX; j >= -int64_t{p.MoveX}; --j)
-      visit(TFamilyId::XParallel, k, j, int32_t(j), WrapMul32(p.YInterval, k));
-  for (int s = 0; s < 2; ++s) {
-    const TSlantedFamily f = SlantedFamilies(p)[static_cast<size_t>(s)];
-    const long double a = SlopeOf(f.slopeNum, f.slopeDen);
-    for (int64_t j = -f.number; j <= f.number; ++j)
-      for (int64_t x = -f.halfLength; x <= f.halfLength; ++x)
-        visit(s == 0 ? TFamilyId::Slanted1 : TFamilyId::Slanted2, j, x, int32_t(x),
-              SlantedSampleY(a, int32_t(x), WrapMul32(f.interval, j)));
-  }
-  return first;
-}
 
 // Every pixel a dot covers, and a grid of others, name the sample the walk
 // found first, in every projection and at other sizes: the search around a

@@ -6,17 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <optional>
 #include <vector>
 
+#include "first_samples.h"
 #include "param_changes.h"
-#include "render/slanted_lines.h"
 
 namespace pexolar {
 namespace {
 
 using testing_support::DefaultsWith;
+using testing_support::FirstSamplesByWalking;
 
 constexpr double kR = RetinaScale;
 constexpr double kHalfPi = 1.5707963267948966;
@@ -98,41 +98,6 @@ TEST(PicturePlaceOf, LiesWithinHalfAPixelOfTheDrawnDotCentre) {
 
 // --- which sample drew a dot ----------------------------------------------
 
-// Walks the whole pass in drawing order and keeps, for every pixel, the
-// first sample whose dot covered it.
-std::map<std::pair<int, int>, TSampleId> FirstSamplesByWalking(const TDrawParams& p) {
-  std::map<std::pair<int, int>, TSampleId> first;
-  TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
-  auto visit = [&](TFamilyId family, int64_t line, int64_t along, int32_t x, int32_t y) {
-    const std::optional<double> phi = ProjectToRetina(state, x, y);
-    if (!phi) return;
-    const TDotCentre d = RetinaDotCentre(*phi, state.AzimuthCos, state.AzimuthSin);
-    for (int px : {d.px - 1, d.px})
-      for (int py : {d.py - 1, d.py})
-        if (px >= 0 && py >= 0 && px < 500 && py < 500) first.try_emplace({px, py}, TSampleId{family, line, along, x, y});
-  };
-  if (p.XNumber > 0)
-    for (int64_t i = -p.XNumber; i <= p.XNumber; ++i)
-      for (int64_t j = p.MoveY; j >= -int64_t{p.MoveY}; --j)
-        visit(TFamilyId::YParallel, i, j, WrapMul32(p.XInterval, i), int32_t(j));
-  if (p.YNumber > 0)
-    for (int64_t k = -p.YNumber; k <= p.YNumber; ++k)
-      for (int64_t j = p.MoveX; j >= -int64_t{p.MoveX}; --j)
-        visit(TFamilyId::XParallel, k, j, int32_t(j), WrapMul32(p.YInterval, k));
-  const TSlantedFamily slanted[2] = {{p.Slant1Interval, p.Slant1Number, p.Slant1SlopeNum, p.Slant1SlopeDen, p.Slant1MoveX},
-                                     {p.Slant2Interval, p.Slant2Number, p.Slant2SlopeNum, p.Slant2SlopeDen, p.Slant2MoveX}};
-  for (int s = 0; s < 2; ++s) {
-    const TSlantedFamily& f = slanted[s];
-    if (f.number <= 0 || f.halfLength < 0) continue;
-    if (f.slopeDen == 0) break;  // the pass fails here
-    const long double a = SlopeOf(f.slopeNum, f.slopeDen);
-    for (int64_t j = -f.number; j <= f.number; ++j)
-      for (int64_t x = -f.halfLength; x <= f.halfLength; ++x)
-        visit(s == 0 ? TFamilyId::Slanted1 : TFamilyId::Slanted2, j, x, int32_t(x),
-              SlantedSampleY(a, int32_t(x), WrapMul32(f.interval, j)));
-  }
-  return first;
-}
 
 struct TPassCase {
   const char* name;
