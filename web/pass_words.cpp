@@ -20,18 +20,18 @@ std::string Count(long double n) {
 
 }  // namespace
 
-std::string PassWords(const TRetinaReadout* readout, const std::string& error) {
+std::string PassWords(const TRetinaReadout* readout, const std::string& error, EProjection projection) {
+  const std::string projectionWords =
+      projection == EProjection::Equidistant ? "" : " In the " + std::string(ProjectionName(projection)) + " projection.";
   std::string words;
   if (!readout) {
-    words = "Only the circles are drawn: the pass stopped at a field.";
+    words = "Only the circles are drawn: the pass stopped at a field." + projectionWords;
   } else {
     const TProjectionState& state = readout->State();
     char head[96];
     std::snprintf(head, sizeof head, "Elevation %.10g degrees, distance %d.", state.ElevationRad * 180 / kPiD,
                   state.PlaneDistance);
-    words = head;
-    if (const EProjection projection = readout->Layout().projection; projection != EProjection::Equidistant)
-      words += " In the " + std::string(ProjectionName(projection)) + " projection.";
+    words = head + projectionWords;
     std::vector<std::string> drawn;
     long double samples = 0;
     for (int fi = 0; fi < readout->DrawnFamilies(); ++fi) {

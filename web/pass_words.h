@@ -4,13 +4,17 @@
 
 #include <string>
 
+#include "render/picture_layout.h"
+
 namespace pexolar {
 
 class TRetinaReadout;
 
 // The elevation and distance, each family the pass drew with its lines and
 // samples, the samples in all, and the error that ended the pass, if any
-// (empty: none). `readout` is nothing when the pass stopped at a field.
-std::string PassWords(const TRetinaReadout* readout, const std::string& error);
+// (empty: none). `readout` is nothing when the pass stopped at a field. A
+// projection other than the default is named, also when the pass stopped at
+// a field.
+std::string PassWords(const TRetinaReadout* readout, const std::string& error, EProjection projection);
 
 }  // namespace pexolar

@@ -1,6 +1,6 @@
-// The WebAssembly module behind the page: the parameter table, one pass at a
-// time with its readout, overlay, description and files, all from the same
-// C++ as the desktop. The page's worker (site/picture_worker.js) calls it.
+// The WebAssembly module behind the page: the parameter table, the
+// projections, one pass at a time with its readout, overlay, description and
+// files, all from the same C++ as the desktop. The page's worker (site/picture_worker.js) calls it.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "export/picture_info.h"
 #include "export/svg_file.h"
 #include "render/fast_pass.h"
+#include "render/picture_layout.h"
 #include "render/picture_overlay.h"
 #include "render/plane_geometry.h"
 #include "render/readout_text.h"
@@ -62,9 +64,13 @@ val Texts(const TParamTexts& texts) {
 // The last pass and what the page asks about it.
 class TPicturePage {
  public:
-  // Runs a pass with the 18 texts (in the table's order) and returns
-  // {state: "done"|"error", message, explanation, description, passMs}.
-  val Draw(const val& textList) {
+  // Runs a pass with the 18 texts (in the table's order) in the named
+  // projection (one of projections()) and returns {state: "done"|"error",
+  // message, explanation, description, passMs}. The picture stays 500 pixels.
+  val Draw(const val& textList, const std::string& projectionName) {
+    const std::optional<EProjection> projection = ProjectionFromName(projectionName);
+    if (!projection) throw std::invalid_argument("not a projection: " + projectionName);  // the page offers only known names
+    layout_.projection = *projection;
     for (size_t i = 0; i < kDrawParamCount; ++i) texts_[i] = textList[i].as<std::string>();
     canvas_ = TCanvas();
     geometry_.reset();
@@ -73,7 +79,7 @@ class TPicturePage {
     std::string error;
     const auto start = std::chrono::steady_clock::now();
     try {
-      RunFastDrawingPass(canvas_, [&] { return ConvertParamTexts(texts_); });
+      RunFastDrawingPass(canvas_, [&] { return ConvertParamTexts(texts_); }, nullptr, layout_);
       result.set("state", "done");
     } catch (const std::exception& e) {
       error = ErrorBoxText(e.what());
@@ -85,11 +91,11 @@ class TPicturePage {
     result.set("passMs", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     try {
       params_ = ConvertParamTexts(texts_);
-      readout_.emplace(*params_);
+      readout_.emplace(*params_, layout_);
     } catch (const std::exception&) {
       params_.reset();  // the pass stopped at a field
     }
-    result.set("description", PassWords(readout_ ? &*readout_ : nullptr, error));
+    result.set("description", PassWords(readout_ ? &*readout_ : nullptr, error, layout_.projection));
     return result;
   }
 
@@ -113,7 +119,7 @@ class TPicturePage {
     const TColor c = canvas_.Pixel(column, row);
     const TPixelShade shade = c == clBlack ? TPixelShade::Black : c == clRed ? TPixelShade::Red : TPixelShade::White;
     const TPlaneGeometry* geometry = Geometry();
-    return ReadoutText(readout_ ? &*readout_ : nullptr, column, row, shade, geometry);
+    return ReadoutText(readout_ ? &*readout_ : nullptr, column, row, shade, geometry, layout_);
   }
 
   // The overlay's parts (TOverlayPart bits) as {rgba, labels}: its strokes and
@@ -199,11 +205,12 @@ class TPicturePage {
 
   const TPlaneGeometry* Geometry() {
     if (!params_) return nullptr;
-    if (!geometry_) geometry_.emplace(*params_);  // built when first asked for
+    if (!geometry_) geometry_.emplace(*params_, layout_);  // built when first asked for
     return &*geometry_;
   }
 
   TParamTexts texts_ = DefaultParamTexts();
+  TPictureLayout layout_;  // the last pass's: 500 pixels, the projection asked for
   TCanvas canvas_;
   std::optional<TDrawParams> params_;
   std::optional<TRetinaReadout> readout_;
@@ -223,6 +230,14 @@ val ParamFields() {
     row.set("meaning", std::string(f.meaning));
     list.call<void>("push", row);
   }
+  return list;
+}
+
+// The projections' names in the order they are offered, the default first.
+static_assert(kProjections[0] == TPictureLayout{}.projection, "the page takes the first projection for the default");
+val ProjectionNames() {
+  val list = val::array();
+  for (const EProjection p : kProjections) list.call<void>("push", std::string(ProjectionName(p)));
   return list;
 }
 
@@ -251,6 +266,7 @@ EMSCRIPTEN_BINDINGS(pexolar_page) {
       .function("svg", &TPicturePage::Svg)
       .function("pngParts", &TPicturePage::PngParts);
   emscripten::function("paramFields", &ParamFields);
+  emscripten::function("projections", &ProjectionNames);
   emscripten::function("lessons", &LessonList);
 }
 

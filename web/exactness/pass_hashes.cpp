@@ -5,7 +5,9 @@
 //
 // The sets: the golden pictures' parameters (with the plain pass's hash
 // beside the fast pass's), every elevation the page's slider reaches, and
-// generated sets that mix each parameter's telling values.
+// generated sets that mix each parameter's telling values; then, in each
+// other projection the page offers, the golden sets, an elevation every 15
+// degrees and the first of the generated sets.
 
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "core/errors.h"
 #include "render/drawing_pass.h"
 #include "render/fast_pass.h"
+#include "render/picture_layout.h"
 
 namespace {
 
@@ -89,6 +92,9 @@ const std::vector<std::vector<int32_t>> kValues = {
 };
 static_assert(pexolar::kDrawParamCount == 18, "kValues needs a row for every parameter");
 
+// The generated sets of AllSets, in its order.
+std::vector<TNamedSet> GeneratedSets();
+
 std::vector<TNamedSet> AllSets() {
   std::vector<TNamedSet> sets = GoldenSets();
   for (int deg = -180; deg <= 360; ++deg)
@@ -99,6 +105,13 @@ std::vector<TNamedSet> AllSets() {
                     With({{&TDrawParams::ElevationDeg, deg}, {&TDrawParams::XInterval, 2}, {&TDrawParams::XNumber, 100},
                           {&TDrawParams::MoveY, 2000}, {&TDrawParams::YInterval, 2}, {&TDrawParams::YNumber, 100},
                           {&TDrawParams::MoveX, 2000}})});
+  const std::vector<TNamedSet> generated = GeneratedSets();
+  sets.insert(sets.end(), generated.begin(), generated.end());
+  return sets;
+}
+
+std::vector<TNamedSet> GeneratedSets() {
+  std::vector<TNamedSet> sets;
   std::mt19937 random(20261215);
   for (int i = 0; i < 600; ++i) {
     TDrawParams p;
@@ -118,6 +131,17 @@ uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
     h *= 1099511628211ull;
   }
   return h;
+}
+
+// The sets drawn in the projections other than the default: each other
+// projection's passes walk the samples one by one, in its own arithmetic.
+std::vector<TNamedSet> OtherProjectionSets() {
+  std::vector<TNamedSet> sets = GoldenSets();
+  for (int deg = -30; deg <= 180; deg += 15)
+    sets.push_back({"elevation " + std::to_string(deg), With({{&TDrawParams::ElevationDeg, deg}})});
+  const std::vector<TNamedSet> generated = GeneratedSets();
+  sets.insert(sets.end(), generated.begin(), generated.begin() + 150);
+  return sets;
 }
 
 // "<hash> <ending>" for one pass: how it ended is "complete" or the error's class.
@@ -154,6 +178,17 @@ int main() {
                 pexolar::RunDrawingPass(c, r);
               });
     std::printf("%s\n", line.c_str());
+  }
+  for (const pexolar::EProjection projection : pexolar::kProjections) {
+    if (projection == pexolar::EProjection::Equidistant) continue;
+    pexolar::TPictureLayout layout;
+    layout.projection = projection;
+    const std::string name(pexolar::ProjectionName(projection));
+    for (const TNamedSet& set : OtherProjectionSets())
+      std::printf("%s, %s: fast %s\n", set.name.c_str(), name.c_str(),
+                  Outcome(set.params, [&](pexolar::TCanvas& c, const pexolar::TReadDrawParams& r) {
+                    pexolar::RunFastDrawingPass(c, r, nullptr, layout);
+                  }).c_str());
   }
   return 0;
 }

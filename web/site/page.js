@@ -1,16 +1,19 @@
 // The page: fields from the module's parameter table, the slider, the
-// picture, the readout, overlays, lessons, downloads and the link. Every
-// pass runs in the worker; while one runs, only the newest request waits.
+// projection, the picture, the readout, overlays, lessons, downloads and the
+// link. Every pass runs in the worker; while one runs, only the newest
+// request waits.
 import { queryFromTexts, textsFromQuery } from './url_params.js';
 
 const $ = (id) => document.getElementById(id);
 const picture = $('picture');
 const overlayCanvas = $('overlay');
 const slider = $('elevation-slider');
+const projectionSelect = $('projection');
 
 let worker;
 let fields = [];
 let lessons = [];
+let projections = []; // the module's names, the default first
 let inputs = [];
 let running = null; // the request in the worker
 let waiting = null; // the newest pass asked for while one runs
@@ -18,6 +21,7 @@ let nextId = 1;
 let cancelTimer = 0;
 const answers = new Map(); // request id -> resolve, for readouts and files
 let firstPictureShown = false;
+let linkNote = ''; // what the opening link held that the page could not take, said with the first picture
 
 function overlayParts() {
   return [...document.querySelectorAll('input[name=overlay]:checked')].reduce((n, box) => n | Number(box.value), 0);
@@ -25,6 +29,11 @@ function overlayParts() {
 
 function currentTexts() {
   return inputs.map((input) => input.value);
+}
+
+// The address's query for the fields and the projection.
+function currentQuery() {
+  return queryFromTexts(currentTexts(), fields, projectionSelect.value, projections);
 }
 
 function startWorker() {
@@ -51,11 +60,11 @@ function ask(request) {
   });
 }
 
-// Asks for a pass with the fields' texts; a pass asked for while one runs
-// waits, and only the newest waits.
+// Asks for a pass with the fields' texts in the chosen projection; a pass
+// asked for while one runs waits, and only the newest waits.
 function draw() {
-  const request = { type: 'draw', texts: currentTexts(), overlay: overlayParts() };
-  followAddress(request.texts);
+  const request = { type: 'draw', texts: currentTexts(), projection: projectionSelect.value, overlay: overlayParts() };
+  followAddress(currentQuery());
   if (running) {
     waiting = request;
     return;
@@ -66,9 +75,9 @@ function draw() {
 // The address follows the texts, a moment after the last change: browsers
 // refuse an address changed at every step of a dragged slider.
 let addressTimer = 0;
-function followAddress(texts) {
+function followAddress(query) {
   clearTimeout(addressTimer);
-  addressTimer = setTimeout(() => history.replaceState(null, '', location.pathname + queryFromTexts(texts, fields)), 200);
+  addressTimer = setTimeout(() => history.replaceState(null, '', location.pathname + query), 200);
 }
 
 function send(request) {
@@ -105,8 +114,9 @@ function showPass({ result, ms, rgba, overlay }) {
     message.hidden = true;
     message.replaceChildren();
   }
-  $('status').textContent =
-    result.state === 'error' ? `The pass stopped after ${ms.toFixed(1)} ms.` : `Drawn in ${ms.toFixed(1)} ms.`;
+  $('status').textContent = linkNote +
+    (result.state === 'error' ? `The pass stopped after ${ms.toFixed(1)} ms.` : `Drawn in ${ms.toFixed(1)} ms.`);
+  linkNote = '';
   if (!firstPictureShown) {
     firstPictureShown = true;
     performance.mark('first-picture');
@@ -223,16 +233,28 @@ async function main() {
   fields = ready.fields;
   picture.dataset.threads = ready.threaded ? 'on' : 'off'; // on only where the page is served isolated
   lessons = ready.lessons;
+  projections = ready.projections;
   buildFields();
+  for (const name of projections) {
+    const option = document.createElement('option');
+    option.value = name;
+    option.textContent = name;
+    projectionSelect.append(option);
+  }
   for (const lesson of lessons) {
     const option = document.createElement('option');
     option.value = lesson.name;
     option.textContent = lesson.name;
     $('lesson').append(option);
   }
-  const { texts, unknown } = textsFromQuery(location.search, fields);
+  const { texts, projection, badProjection, unknown } = textsFromQuery(location.search, fields, projections);
   setTexts(texts);
-  if (unknown.length) $('status').textContent = `Not a parameter of the link: ${unknown.join(', ')}.`;
+  projectionSelect.value = projection;
+  const linkFaults = [];
+  if (unknown.length) linkFaults.push(`Not a parameter of the link: ${unknown.join(', ')}.`);
+  if (badProjection !== null)
+    linkFaults.push(`Not a projection: '${badProjection}' is not one of ${projections.join(', ')}.`);
+  if (linkFaults.length) linkNote = `${linkFaults.join(' ')} `;
 
   $('params').addEventListener('submit', (event) => {
     event.preventDefault();
@@ -251,7 +273,7 @@ async function main() {
     draw();
   });
   $('copy-link').addEventListener('click', async () => {
-    const link = location.origin + location.pathname + queryFromTexts(currentTexts(), fields);
+    const link = location.origin + location.pathname + currentQuery();
     try {
       await navigator.clipboard.writeText(link);
       $('status').textContent = 'Link copied.';
@@ -265,6 +287,7 @@ async function main() {
     box.addEventListener('change', () => {
       if (!running) worker.postMessage({ type: 'overlay', overlay: overlayParts(), id: nextId++ });
     });
+  projectionSelect.addEventListener('change', draw);
   $('lesson').addEventListener('change', () => {
     const lesson = lessons.find((l) => l.name === $('lesson').value);
     $('lesson-caption').textContent = lesson ? lesson.caption : '';

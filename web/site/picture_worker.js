@@ -9,7 +9,7 @@ const moduleScript = new URL(threaded ? 'pexolar_web_threads.js' : 'pexolar_web.
 // The threads' workers load the module's script by this address.
 const ready = PexolarModule({ mainScriptUrlOrBlob: moduleScript }).then((module) => {
   const page = new module.PicturePage();
-  postMessage({ type: 'ready', fields: module.paramFields(), lessons: module.lessons(), threaded });
+  postMessage({ type: 'ready', fields: module.paramFields(), projections: module.projections(), lessons: module.lessons(), threaded });
   return page;
 });
 
@@ -23,7 +23,7 @@ onmessage = async ({ data }) => {
   try {
     if (data.type === 'draw') {
       const start = performance.now();
-      const result = page.draw(data.texts);
+      const result = page.draw(data.texts, data.projection);
       const ms = performance.now() - start;
       const rgba = new Uint8ClampedArray(page.rgba()); // a copy: the view dies with the next call
       const overlay = data.overlay ? overlayOf(page, data.overlay) : null;

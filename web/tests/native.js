@@ -35,17 +35,37 @@ export function sha256(bytes) {
   return createHash('sha256').update(bytes).digest('hex');
 }
 
-// The hash of the RGB pixels that pexolar-render draws for the options
-// (command-line names without "--"), or for a picture file's parameters.
-export function nativePictureHash(params, fromFile) {
-  const out = join(scratch, `native-${Math.random().toString(36).slice(2)}.bmp`);
-  const args = fromFile ? ['--params', fromFile, '-o', out] : [...optionsOf(params), '-o', out];
+// The file pexolar-render writes for the options (command-line names without
+// "--"), after a picture file's parameters when one is given; `format` is
+// the output's extension.
+export function nativeFile(params, format, fromFile) {
+  const out = join(scratch, `native-${Math.random().toString(36).slice(2)}.${format}`);
+  const args = [...(fromFile ? ['--params', fromFile] : []), ...optionsOf(params), '-o', out];
   try {
     execFileSync(renderProgram, args, { stdio: ['ignore', 'ignore', 'pipe'] });
   } catch (error) {
     if (error.status !== 1) throw error; // 1: the pass stopped with an error and the picture was still written
   }
-  return sha256(bmpRgb(readFileSync(out)));
+  return readFileSync(out);
+}
+
+// The hash of the RGB pixels that pexolar-render draws for the options, or
+// for a picture file's parameters with the options given beside it.
+export function nativePictureHash(params, fromFile) {
+  return sha256(bmpRgb(nativeFile(params, 'bmp', fromFile)));
+}
+
+// The projections pexolar-render offers, from its answer to a name it does
+// not know.
+export function nativeProjections() {
+  try {
+    execFileSync(renderProgram, ['--projection=none-such', '--describe'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (error) {
+    const names = /is not one of (.*)/.exec(error.stderr.toString());
+    if (error.status === 2 && names) return names[1].trim().split(', ');
+    throw error;
+  }
+  throw new Error('pexolar-render took an unknown projection');
 }
 
 // What `pexolar-render --at X,Y` prints for the parameters.

@@ -1,12 +1,13 @@
 // The page in Debian's Chromium, against the desktop's pexolar-render: the
 // pictures byte for byte, the readout's text, the files' parameters, errors,
-// links, the slider, cancelling; and no console error anywhere.
+// links, the slider, cancelling, other projections; and no console error
+// anywhere.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openPage, passEnded, startBrowser, startServer } from './browser.js';
-import { nativePictureHash, nativeReadout, scratch, sha256 } from './native.js';
+import { nativeFile, nativePictureHash, nativeProjections, nativeReadout, scratch, sha256 } from './native.js';
 
 let server;
 let browser;
@@ -20,17 +21,33 @@ after(async () => {
   server?.stop();
 });
 
-// The SHA-256 of the canvas's RGB bytes, the way the native side hashes a BMP.
-async function canvasHash(page) {
-  const rgb = await page.evaluate(() => {
+// The SHA-256 of the canvas's RGB bytes, the way the native side hashes a
+// BMP; with the overlay, its drawn pixels over the picture's, as a raster
+// file takes them.
+async function canvasHash(page, { withOverlay = false } = {}) {
+  const rgb = await page.evaluate((withOverlay) => {
     const data = document.getElementById('picture').getContext('2d').getImageData(0, 0, 500, 500).data;
+    if (withOverlay) {
+      const layer = document.getElementById('overlay').getContext('2d').getImageData(0, 0, 500, 500).data;
+      for (let p = 0; p < data.length; p += 4) if (layer[p + 3] > 0) data.set(layer.subarray(p, p + 3), p);
+    }
     const out = new Uint8Array(500 * 500 * 3);
     for (let p = 0, q = 0; p < data.length; p += 4, q += 3) out.set(data.subarray(p, p + 3), q);
     let text = '';
     for (let i = 0; i < out.length; i += 0x8000) text += String.fromCharCode(...out.subarray(i, i + 0x8000));
     return btoa(text);
-  });
+  }, withOverlay);
   return sha256(Buffer.from(rgb, 'base64'));
+}
+
+// The text a click on "Copy link" gives: from the clipboard, or from the
+// status where the browser refuses the clipboard.
+async function copiedLink(page) {
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  await page.click('#copy-link');
+  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Link'));
+  const status = await page.textContent('#status');
+  return status === 'Link copied.' ? page.evaluate(() => navigator.clipboard.readText()) : status.replace(/^Link: /, '');
 }
 
 async function withPage(address, body) {
@@ -204,4 +221,86 @@ test('served without the isolation headers, as a plain static host would', async
   } finally {
     plain.stop();
   }
+});
+
+describe('another projection is what pexolar-render --projection draws', () => {
+  const params = { 'elevation-deg': 30, 'slant1-number': 5, 'y-number': 4 };
+  const gnomonic = { ...params, projection: 'gnomonic' };
+
+  test('gnomonic: the picture, its overlays, the readout and the description', async () => {
+    await withPage(`${server.address}?${new URLSearchParams(params)}`, async (page) => {
+      assert.equal(await passEnded(page), 'done');
+      const offered = await page.$$eval('#projection option', (options) => options.map((o) => o.value));
+      assert.deepEqual(offered, nativeProjections());
+      assert.equal(await page.inputValue('#projection'), 'equidistant');
+      // The overlays asked for before the choice come with the new pass.
+      for (const part of ['1', '2', '4']) await page.check(`input[name=overlay][value="${part}"]`);
+      await page.selectOption('#projection', 'gnomonic');
+      await page.waitForFunction(() => location.search.endsWith('&projection=gnomonic'));
+      assert.equal(await passEnded(page), 'done');
+      const picture = await canvasHash(page);
+      assert.equal(picture, nativePictureHash(gnomonic));
+      assert.notEqual(picture, nativePictureHash(params), 'the projection changed the picture');
+      assert.equal(await canvasHash(page, { withOverlay: true }),
+        nativePictureHash({ ...gnomonic, overlay: 'horizon,vanishing-points,lines' }));
+      assert.match(await page.textContent('#description'), /^Elevation 30 degrees, distance 50\. In the gnomonic projection\. /);
+      const box = await page.locator('#picture').boundingBox();
+      for (const [column, row] of [[250, 250], [250, 118], [10, 10]]) {
+        await page.mouse.move(box.x + ((column + 0.5) * box.width) / 500, box.y + ((row + 0.5) * box.height) / 500);
+        await page.waitForFunction((expected) => {
+          const readout = document.getElementById('readout');
+          return !readout.hidden && readout.textContent === expected;
+        }, nativeReadout(gnomonic, column, row));
+      }
+    });
+  });
+
+  test('gnomonic: the SVG is pexolar-render\'s, the PNG holds the canvas and the parameters', async () => {
+    await withPage(`${server.address}?${new URLSearchParams(gnomonic)}`, async (page) => {
+      assert.equal(await passEnded(page), 'done');
+      const svg = join(scratch, 'gnomonic.svg');
+      const [svgDownload] = await Promise.all([page.waitForEvent('download'), page.click('#download-svg')]);
+      await svgDownload.saveAs(svg);
+      assert.ok(readFileSync(svg).equals(nativeFile(gnomonic, 'svg')), 'SVG bytes');
+      const png = join(scratch, 'gnomonic.png');
+      const [pngDownload] = await Promise.all([page.waitForEvent('download'), page.click('#download-png')]);
+      await pngDownload.saveAs(png);
+      // As the command line's files, it records the parameters and not the
+      // projection: read back, they draw this picture in the projection given.
+      assert.equal(nativePictureHash({ projection: 'gnomonic' }, png), nativePictureHash(gnomonic));
+      assert.equal(nativePictureHash({}, png), nativePictureHash(params));
+      const same = await page.evaluate(async (base64) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+        const scratchCanvas = new OffscreenCanvas(500, 500);
+        scratchCanvas.getContext('2d').drawImage(image, 0, 0);
+        const a = scratchCanvas.getContext('2d').getImageData(0, 0, 500, 500).data;
+        const b = document.getElementById('picture').getContext('2d').getImageData(0, 0, 500, 500).data;
+        return a.every((v, i) => v === b[i]);
+      }, readFileSync(png).toString('base64'));
+      assert.ok(same, 'PNG pixels');
+    });
+  });
+
+  test('the link carries the projection only when it is not the default, and restores it', async () => {
+    await withPage(`${server.address}?elevation-deg=30&projection=equal-area`, async (page) => {
+      assert.equal(await passEnded(page), 'done');
+      assert.equal(await page.inputValue('#projection'), 'equal-area');
+      assert.equal(await canvasHash(page), nativePictureHash({ 'elevation-deg': 30, projection: 'equal-area' }));
+      assert.equal(new URL(await copiedLink(page)).search, '?elevation-deg=30&projection=equal-area');
+      await page.selectOption('#projection', 'equidistant');
+      await page.waitForFunction(() => location.search === '?elevation-deg=30');
+      assert.equal(await passEnded(page), 'done');
+      assert.equal(await canvasHash(page), nativePictureHash({ 'elevation-deg': 30 }));
+      assert.equal(new URL(await copiedLink(page)).search, '?elevation-deg=30');
+      assert.doesNotMatch(await page.textContent('#description'), /projection/);
+    });
+    // A name the page does not offer: the default picture, and the page says so.
+    await withPage(`${server.address}?projection=mercator`, async (page) => {
+      assert.equal(await passEnded(page), 'done');
+      assert.equal(await page.inputValue('#projection'), 'equidistant');
+      assert.match(await page.textContent('#status'), /^Not a projection: 'mercator' is not one of equidistant, /);
+      assert.equal(await canvasHash(page), nativePictureHash({}));
+    });
+  });
 });
