@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "render/fast_projection.h"
+#include "render/figure_dots.h"
 #include "render/joined_threads.h"
-#include "render/line_families.h"
 #include "render/line_family.h"
-#include "render/slanted_lines.h"
 
 namespace pexolar {
 
@@ -476,28 +475,23 @@ class TFastPass {
   std::atomic<bool> cancelled_{false};
 };
 
-// The plain pass's walk, for a layout the skipping is not proven for, with
-// progress and cancelling every few thousand samples.
+// The plain pass's walk, for a projection the skipping is not proven for:
+// every sample evaluated, on all cores (each stretch starting with the
+// azimuth pair the sequential walk holds there), with progress and
+// cancelling. The dots are the pen's colour, as the plain pass's are.
 void RunPointByPointPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control,
                          const TPictureLayout& layout) {
   DrawPassBackground(canvas, layout);
   const TDrawParams p = readDrawParams();
-  TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
-  long double total = 0;
-  for (const TLineFamily& f : PassFamiliesOf(p).families)
-    total += static_cast<long double>(f.LineCount()) * f.SampleCount();
   if (control && control->cancelRequested) throw EPassCancelled();
-  uint64_t done = 0;
-  const auto plot = [&](int32_t x, int32_t y) {
-    if (control && (++done & 0x3fff) == 0) {
-      if (control->cancelRequested) throw EPassCancelled();
-      control->fractionDone = std::min(1.0, static_cast<double>(done / total));
-    }
-    DrawPlanePoint(state, canvas, x, y, layout);
-  };
-  ForEachYParallelPoint(p, plot);
-  ForEachXParallelPoint(p, plot);
-  for (const TSlantedFamily& family : SlantedFamilies(p)) ForEachSlantedPoint(family, plot);
+  const TPassDotMask dots = PassDotMaskPointByPoint(p, layout, control ? &control->cancelRequested : nullptr,
+                                                    control ? &control->fractionDone : nullptr);
+  const TColor colour = canvas.PenColor();
+  for (int y = 0; y < dots.mask.grid; ++y)
+    for (int x = 0; x < dots.mask.grid; ++x)
+      if (dots.mask.cells[static_cast<size_t>(y) * static_cast<size_t>(dots.mask.grid) + static_cast<size_t>(x)])
+        canvas.SetPixel(x, y, colour);
+  if (dots.failure) std::rethrow_exception(dots.failure);
   if (control) control->fractionDone = 1.0;
   DrawFixationMark(canvas, layout);
 }

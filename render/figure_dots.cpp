@@ -74,13 +74,34 @@ TFamilyDotMask FamilyDotMask(const TDrawParams& p, const TPictureLayout& layout,
   return mask;
 }
 
-TFamilyDotMask FamilyDotMaskPointByPoint(const TDrawParams& p, const TPictureLayout& layout, bool axisFamiliesAlike,
-                                         const std::atomic<bool>* cancelled) {
+namespace {
+
+// Adds samples to a shared count and says how far the walk is.
+class TWalkProgress {
+ public:
+  TWalkProgress(std::atomic<double>* fraction, long double total) : fraction_(fraction), total_(total) {}
+  void Add(long double samples) {
+    if (!fraction_ || total_ <= 0) return;
+    // A compare-and-swap loop: not every standard library has fetch_add for
+    // floating-point atomics yet.
+    double before = done_.load();
+    while (!done_.compare_exchange_weak(before, before + static_cast<double>(samples))) {
+    }
+    *fraction_ = std::min(1.0, (before + static_cast<double>(samples)) / static_cast<double>(total_));
+  }
+
+ private:
+  std::atomic<double>* fraction_;
+  long double total_;
+  std::atomic<double> done_{0};
+};
+
+// The mask of the pass's families drawn before any failure, walked point by
+// point in stretches on several threads.
+TFamilyDotMask WalkPointByPoint(const TDrawParams& p, const TPassFamilies& pass, const TPictureLayout& layout,
+                                bool axisFamiliesAlike, const std::atomic<bool>* cancelled,
+                                std::atomic<double>* fraction) {
   const int grid = layout.size;
-  // The families in drawing order; a slope that cannot be formed fails here,
-  // before anything is walked (no figure is written after a failed pass).
-  const TPassFamilies pass = PassFamiliesOf(p);
-  if (pass.failure) std::rethrow_exception(pass.failure);
   std::vector<TFamilyRun> runs;
   for (int i = 0; i < pass.drawn; ++i)
     runs.push_back({pass.families[static_cast<size_t>(i)], static_cast<uint8_t>(i + 1)});
@@ -124,6 +145,7 @@ TFamilyDotMask FamilyDotMaskPointByPoint(const TDrawParams& p, const TPictureLay
   }
 
   const int side = layout.DotSide();
+  TWalkProgress progress(fraction, total);
   std::vector<TFamilyDotMask> masks(workers);
   std::vector<std::exception_ptr> failures(workers);
   const auto walk = [&](size_t w) {
@@ -140,7 +162,9 @@ TFamilyDotMask FamilyDotMaskPointByPoint(const TDrawParams& p, const TPictureLay
         TDotCentre last{-1 << 30, 0};  // neighbouring samples often share a dot: it is marked once
         for (int64_t line = chunk.l0; line <= chunk.l1; ++line) {
           if (cancelled && *cancelled) throw EPassCancelled();
+          progress.Add(static_cast<long double>(lines.SampleCount()));
           for (uint64_t t = 0; t < lines.SampleCount(); ++t) {
+            if ((t & 0xffff) == 0xffff && cancelled && *cancelled) throw EPassCancelled();  // a line can be long
             const TPlanePoint point = lines.At(line, static_cast<int64_t>(t));
             const std::optional<double> phi = ProjectToRetina(state, point.x, point.y);
             if (!phi) continue;
@@ -171,6 +195,23 @@ TFamilyDotMask FamilyDotMaskPointByPoint(const TDrawParams& p, const TPictureLay
       std::transform(mask.cells.begin(), mask.cells.end(), part.cells.begin(), mask.cells.begin(),
                      [](uint8_t a, uint8_t b) { return std::max(a, b); });
   return mask;
+}
+
+}  // namespace
+
+TFamilyDotMask FamilyDotMaskPointByPoint(const TDrawParams& p, const TPictureLayout& layout, bool axisFamiliesAlike,
+                                         const std::atomic<bool>* cancelled) {
+  // The families in drawing order; a slope that cannot be formed fails here,
+  // before anything is walked (no figure is written after a failed pass).
+  const TPassFamilies pass = PassFamiliesOf(p);
+  if (pass.failure) std::rethrow_exception(pass.failure);
+  return WalkPointByPoint(p, pass, layout, axisFamiliesAlike, cancelled, nullptr);
+}
+
+TPassDotMask PassDotMaskPointByPoint(const TDrawParams& p, const TPictureLayout& layout,
+                                     const std::atomic<bool>* cancelled, std::atomic<double>* fraction) {
+  const TPassFamilies pass = PassFamiliesOf(p);
+  return {WalkPointByPoint(p, pass, layout, true, cancelled, fraction), pass.failure};
 }
 
 }  // namespace pexolar

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 #include "core/draw_params.h"
@@ -39,5 +40,18 @@ TFamilyDotMask FamilyDotMask(const TDrawParams& params, const TPictureLayout& la
 // reference the fast route is checked against.
 TFamilyDotMask FamilyDotMaskPointByPoint(const TDrawParams& params, const TPictureLayout& layout,
                                          bool axisFamiliesAlike, const std::atomic<bool>* cancelled = nullptr);
+
+// A pass's dots, as the plain pass leaves them: those of the families drawn
+// before one whose slope cannot be formed, and that family's error.
+struct TPassDotMask {
+  TFamilyDotMask mask;
+  std::exception_ptr failure;  // empty when every family is drawn
+};
+
+// The pass's dots walked point by point on all cores, the axis-parallel
+// families alike; fraction, when given, follows the walk. Throws
+// EPassCancelled once cancelled, when given, is raised.
+TPassDotMask PassDotMaskPointByPoint(const TDrawParams& params, const TPictureLayout& layout,
+                                     const std::atomic<bool>* cancelled, std::atomic<double>* fraction);
 
 }  // namespace pexolar

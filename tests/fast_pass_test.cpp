@@ -220,6 +220,24 @@ TEST(FastPassTest, RandomParametersGiveThePlainPictureAtAnySize) {
   }
 }
 
+// The other projections are walked point by point on all cores: the same
+// picture and the same error as the plain pass's walk in drawing order.
+TEST(FastPassTest, RandomParametersGiveThePlainPictureInEveryProjection) {
+  std::mt19937 random(20261217);
+  std::uniform_int_distribution<int> size(50, 800);
+  for (int i = 0; i < 30; ++i) {
+    TDrawParams p;
+    for (const TDrawParamField& field : kDrawParamFields) {
+      const std::vector<int32_t>& values = kRandomValues.at(field.name);
+      p.*field.member = values[random() % values.size()];
+    }
+    const TPictureLayout layout{.size = size(random), .projection = kProjections[1 + random() % 4]};
+    SCOPED_TRACE(std::to_string(i) + " " + std::string(ProjectionName(layout.projection)) + " at " +
+                 std::to_string(layout.size));
+    ExpectSameAsPlainPass(p, layout);
+  }
+}
+
 TEST(FastPassTest, ReportsProgressToTheEnd) {
   TPassControl control;
   TCanvas canvas;
@@ -239,19 +257,23 @@ TEST(FastPassTest, CancelBeforeStartLeavesOnlyTheCircles) {
 
 TEST(FastPassTest, CancelWhileRunningStopsWithoutTheMark) {
   // Lines too many to finish, scattered over the plane by a spacing that
-  // wraps at every step: the pass only ends by being cancelled.
+  // wraps at every step: the pass only ends by being cancelled, skipping
+  // or walked point by point.
   const TDrawParams endless = DefaultsWith({{&P::XNumber, kMax}, {&P::MoveY, 1000}, {&P::XInterval, kScattering}});
-  TPassControl control;
-  std::thread canceller([&] {
-    while (control.fractionDone.load() == 0) std::this_thread::yield();
-    control.cancelRequested = true;
-  });
-  TCanvas canvas;
-  EXPECT_THROW(RunFastDrawingPass(canvas, [&] { return endless; }, &control), EPassCancelled);
-  canceller.join();
-  EXPECT_NE(canvas.Pixel(250, 250), clRed);
-  EXPECT_GT(control.fractionDone.load(), 0.0);
-  EXPECT_LT(control.fractionDone.load(), 0.01);
+  for (const TPictureLayout layout : {TPictureLayout{}, TPictureLayout{.projection = EProjection::Gnomonic}}) {
+    SCOPED_TRACE(ProjectionName(layout.projection));
+    TPassControl control;
+    std::thread canceller([&] {
+      while (control.fractionDone.load() == 0) std::this_thread::yield();
+      control.cancelRequested = true;
+    });
+    TCanvas canvas;
+    EXPECT_THROW(RunFastDrawingPass(canvas, [&] { return endless; }, &control, layout), EPassCancelled);
+    canceller.join();
+    EXPECT_NE(canvas.Pixel(250, 250), clRed);
+    EXPECT_GT(control.fractionDone.load(), 0.0);
+    EXPECT_LT(control.fractionDone.load(), 0.01);
+  }
 }
 
 }  // namespace

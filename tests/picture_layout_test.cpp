@@ -123,6 +123,12 @@ TEST(PictureLayoutTest, FastPassGivesThePlainPictureInEveryLayout) {
       DefaultDrawParams(),
       DefaultsWith({{&TDrawParams::ElevationDeg, 60}, {&TDrawParams::Slant1Number, 3}, {&TDrawParams::PlaneDistance, -40}}),
       DefaultsWith({{&TDrawParams::ElevationDeg, 150}, {&TDrawParams::PlaneDistance, 7}}),
+      // One lattice holds the other's samples: that family is left out of the walk.
+      DefaultsWith({{&TDrawParams::ElevationDeg, 30}, {&TDrawParams::XInterval, 1}, {&TDrawParams::YInterval, 1},
+                    {&TDrawParams::XNumber, 40}, {&TDrawParams::YNumber, 40}, {&TDrawParams::MoveX, 40},
+                    {&TDrawParams::MoveY, 40}}),
+      // A slope that cannot be formed: the families before it, then its error.
+      DefaultsWith({{&TDrawParams::Slant1Number, 2}, {&TDrawParams::Slant2Number, 2}, {&TDrawParams::Slant2SlopeDen, 0}}),
   };
   for (const TPictureLayout layout :
        {TPictureLayout{1000, EProjection::Equidistant}, TPictureLayout{317, EProjection::Equidistant},
@@ -131,10 +137,20 @@ TEST(PictureLayoutTest, FastPassGivesThePlainPictureInEveryLayout) {
     SCOPED_TRACE(std::to_string(layout.size) + " " + std::string(ProjectionName(layout.projection)));
     for (const TDrawParams& p : cases) {
       TCanvas plain(layout.size, layout.size), fast(layout.size, layout.size);
-      RunDrawingPass(plain, [&] { return p; }, layout);
+      const auto errorOf = [&](auto pass) -> std::string {
+        try {
+          pass();
+        } catch (const std::exception& e) {
+          return e.what();
+        }
+        return "";
+      };
+      const std::string plainError = errorOf([&] { RunDrawingPass(plain, [&] { return p; }, layout); });
       TPassControl control;
-      RunFastDrawingPass(fast, [&] { return p; }, &control, layout);
+      const std::string fastError = errorOf([&] { RunFastDrawingPass(fast, [&] { return p; }, &control, layout); });
+      EXPECT_EQ(fastError, plainError);
       EXPECT_TRUE(plain.Rgb() == fast.Rgb());
+      if (!plainError.empty()) continue;
       EXPECT_EQ(control.fractionDone.load(), 1.0);
       EXPECT_EQ(fast.Pixel(layout.Centre(), layout.Centre()), clRed);
     }
