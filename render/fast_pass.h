@@ -19,7 +19,7 @@ namespace pexolar {
 // stops with EPassCancelled when cancelRequested is set: the picture then
 // keeps the dots found so far and no fixation mark. The skipping is proven
 // for equidistant layouts of any size; any other projection is drawn point
-// by point, as the plain pass draws it, on one core.
+// by point, every sample evaluated as the plain pass does, on all cores.
 void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control = nullptr,
                         const TPictureLayout& layout = {});
 
