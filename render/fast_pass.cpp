@@ -491,6 +491,7 @@ void RunPointByPointPass(TCanvas& canvas, const TReadDrawParams& readDrawParams,
     for (int x = 0; x < dots.mask.grid; ++x)
       if (dots.mask.cells[static_cast<size_t>(y) * static_cast<size_t>(dots.mask.grid) + static_cast<size_t>(x)])
         canvas.SetPixel(x, y, colour);
+  if (dots.cancelled) throw EPassCancelled();
   if (dots.failure) std::rethrow_exception(dots.failure);
   if (control) control->fractionDone = 1.0;
   DrawFixationMark(canvas, layout);

@@ -97,10 +97,11 @@ class TWalkProgress {
 };
 
 // The mask of the pass's families drawn before any failure, walked point by
-// point in stretches on several threads.
+// point in stretches on several threads; once cancelled is raised, the dots
+// found so far, with stopped set.
 TFamilyDotMask WalkPointByPoint(const TDrawParams& p, const TPassFamilies& pass, const TPictureLayout& layout,
                                 bool axisFamiliesAlike, const std::atomic<bool>* cancelled,
-                                std::atomic<double>* fraction) {
+                                std::atomic<double>* fraction, bool& stopped) {
   const int grid = layout.size;
   std::vector<TFamilyRun> runs;
   for (int i = 0; i < pass.drawn; ++i)
@@ -148,6 +149,7 @@ TFamilyDotMask WalkPointByPoint(const TDrawParams& p, const TPassFamilies& pass,
   TWalkProgress progress(fraction, total);
   std::vector<TFamilyDotMask> masks(workers);
   std::vector<std::exception_ptr> failures(workers);
+  std::atomic<bool> anyStopped{false};
   const auto walk = [&](size_t w) {
     try {
       TFamilyDotMask& mask = masks[w];
@@ -175,6 +177,8 @@ TFamilyDotMask WalkPointByPoint(const TDrawParams& p, const TPassFamilies& pass,
           }
         }
       }
+    } catch (const EPassCancelled&) {
+      anyStopped = true;  // what this worker marked stays
     } catch (...) {
       failures[w] = std::current_exception();
     }
@@ -186,6 +190,7 @@ TFamilyDotMask WalkPointByPoint(const TDrawParams& p, const TPassFamilies& pass,
   }
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
+  stopped = anyStopped;
 
   TFamilyDotMask mask;
   mask.grid = grid;
@@ -205,13 +210,19 @@ TFamilyDotMask FamilyDotMaskPointByPoint(const TDrawParams& p, const TPictureLay
   // before anything is walked (no figure is written after a failed pass).
   const TPassFamilies pass = PassFamiliesOf(p);
   if (pass.failure) std::rethrow_exception(pass.failure);
-  return WalkPointByPoint(p, pass, layout, axisFamiliesAlike, cancelled, nullptr);
+  bool stopped = false;
+  TFamilyDotMask mask = WalkPointByPoint(p, pass, layout, axisFamiliesAlike, cancelled, nullptr, stopped);
+  if (stopped) throw EPassCancelled();
+  return mask;
 }
 
 TPassDotMask PassDotMaskPointByPoint(const TDrawParams& p, const TPictureLayout& layout,
                                      const std::atomic<bool>* cancelled, std::atomic<double>* fraction) {
   const TPassFamilies pass = PassFamiliesOf(p);
-  return {WalkPointByPoint(p, pass, layout, true, cancelled, fraction), pass.failure};
+  TPassDotMask dots;
+  dots.mask = WalkPointByPoint(p, pass, layout, true, cancelled, fraction, dots.cancelled);
+  dots.failure = pass.failure;
+  return dots;
 }
 
 }  // namespace pexolar

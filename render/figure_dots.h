@@ -42,15 +42,17 @@ TFamilyDotMask FamilyDotMaskPointByPoint(const TDrawParams& params, const TPictu
                                          bool axisFamiliesAlike, const std::atomic<bool>* cancelled = nullptr);
 
 // A pass's dots, as the plain pass leaves them: those of the families drawn
-// before one whose slope cannot be formed, and that family's error.
+// before one whose slope cannot be formed, and that family's error; or
+// those found before the pass was cancelled.
 struct TPassDotMask {
   TFamilyDotMask mask;
   std::exception_ptr failure;  // empty when every family is drawn
+  bool cancelled = false;      // the walk stopped early: mask holds the dots found so far
 };
 
 // The pass's dots walked point by point on all cores, the axis-parallel
-// families alike; fraction, when given, follows the walk. Throws
-// EPassCancelled once cancelled, when given, is raised.
+// families alike; fraction, when given, follows the walk, and cancelled,
+// when given and raised, stops it.
 TPassDotMask PassDotMaskPointByPoint(const TDrawParams& params, const TPictureLayout& layout,
                                      const std::atomic<bool>* cancelled, std::atomic<double>* fraction);
 
