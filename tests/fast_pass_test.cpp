@@ -187,6 +187,16 @@ const std::map<std::string_view, std::vector<int32_t>> kRandomValues = {
     {"Slant2MoveX", {0, 40, 400}},
 };
 
+// Parameters drawn from kRandomValues, in the table's order.
+TDrawParams RandomParams(std::mt19937& random) {
+  TDrawParams p;
+  for (const TDrawParamField& field : kDrawParamFields) {
+    const std::vector<int32_t>& values = kRandomValues.at(field.name);
+    p.*field.member = values[random() % values.size()];
+  }
+  return p;
+}
+
 // Every parameter of the table is varied, in the table's order.
 TEST(FastPassTest, RandomParametersGiveThePlainPicture) {
   for (const TDrawParamField& field : kDrawParamFields)
@@ -194,11 +204,7 @@ TEST(FastPassTest, RandomParametersGiveThePlainPicture) {
   ASSERT_EQ(kRandomValues.size(), kDrawParamCount);
   std::mt19937 random(20261215);
   for (int i = 0; i < 40; ++i) {
-    TDrawParams p;
-    for (const TDrawParamField& field : kDrawParamFields) {
-      const std::vector<int32_t>& values = kRandomValues.at(field.name);
-      p.*field.member = values[random() % values.size()];
-    }
+    const TDrawParams p = RandomParams(random);
     SCOPED_TRACE(i);
     ExpectSameAsPlainPass(p);
   }
@@ -209,11 +215,7 @@ TEST(FastPassTest, RandomParametersGiveThePlainPictureAtAnySize) {
   std::mt19937 random(20261216);
   std::uniform_int_distribution<int> size(1, 2000);
   for (int i = 0; i < 30; ++i) {
-    TDrawParams p;
-    for (const TDrawParamField& field : kDrawParamFields) {
-      const std::vector<int32_t>& values = kRandomValues.at(field.name);
-      p.*field.member = values[random() % values.size()];
-    }
+    const TDrawParams p = RandomParams(random);
     const TPictureLayout layout{.size = size(random)};
     SCOPED_TRACE(std::to_string(i) + " at " + std::to_string(layout.size));
     ExpectSameAsPlainPass(p, layout);
@@ -226,11 +228,7 @@ TEST(FastPassTest, RandomParametersGiveThePlainPictureInEveryProjection) {
   std::mt19937 random(20261217);
   std::uniform_int_distribution<int> size(50, 800);
   for (int i = 0; i < 30; ++i) {
-    TDrawParams p;
-    for (const TDrawParamField& field : kDrawParamFields) {
-      const std::vector<int32_t>& values = kRandomValues.at(field.name);
-      p.*field.member = values[random() % values.size()];
-    }
+    const TDrawParams p = RandomParams(random);
     const TPictureLayout layout{.size = size(random), .projection = kProjections[1 + random() % 4]};
     SCOPED_TRACE(std::to_string(i) + " " + std::string(ProjectionName(layout.projection)) + " at " +
                  std::to_string(layout.size));

@@ -50,6 +50,19 @@ async function copiedLink(page) {
   return status === 'Link copied.' ? page.evaluate(() => navigator.clipboard.readText()) : status.replace(/^Link: /, '');
 }
 
+// Whether a downloaded PNG's pixels are the canvas's, as the browser decodes it.
+async function pngIsTheCanvas(page, file) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const scratchCanvas = new OffscreenCanvas(500, 500);
+    scratchCanvas.getContext('2d').drawImage(image, 0, 0);
+    const a = scratchCanvas.getContext('2d').getImageData(0, 0, 500, 500).data;
+    const b = document.getElementById('picture').getContext('2d').getImageData(0, 0, 500, 500).data;
+    return a.every((v, i) => v === b[i]);
+  }, readFileSync(file).toString('base64'));
+}
+
 async function withPage(address, body) {
   const { page, errors, context } = await openPage(browser, address);
   try {
@@ -165,16 +178,7 @@ test('PNG and SVG downloads carry the parameters that pexolar-render reads back'
     }
     // The PNG's own pixels are the canvas's.
     const file = join(scratch, 'page.png');
-    const same = await page.evaluate(async (base64) => {
-      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-      const scratchCanvas = new OffscreenCanvas(500, 500);
-      scratchCanvas.getContext('2d').drawImage(image, 0, 0);
-      const a = scratchCanvas.getContext('2d').getImageData(0, 0, 500, 500).data;
-      const b = document.getElementById('picture').getContext('2d').getImageData(0, 0, 500, 500).data;
-      return a.every((v, i) => v === b[i]);
-    }, readFileSync(file).toString('base64'));
-    assert.ok(same, 'PNG pixels');
+    assert.ok(await pngIsTheCanvas(page, file), 'PNG pixels');
   });
 });
 
@@ -269,16 +273,7 @@ describe('another projection is what pexolar-render --projection draws', () => {
       // projection: read back, they draw this picture in the projection given.
       assert.equal(nativePictureHash({ projection: 'gnomonic' }, png), nativePictureHash(gnomonic));
       assert.equal(nativePictureHash({}, png), nativePictureHash(params));
-      const same = await page.evaluate(async (base64) => {
-        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-        const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-        const scratchCanvas = new OffscreenCanvas(500, 500);
-        scratchCanvas.getContext('2d').drawImage(image, 0, 0);
-        const a = scratchCanvas.getContext('2d').getImageData(0, 0, 500, 500).data;
-        const b = document.getElementById('picture').getContext('2d').getImageData(0, 0, 500, 500).data;
-        return a.every((v, i) => v === b[i]);
-      }, readFileSync(png).toString('base64'));
-      assert.ok(same, 'PNG pixels');
+      assert.ok(await pngIsTheCanvas(page, png), 'PNG pixels');
     });
   });
 
