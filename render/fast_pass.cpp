@@ -526,8 +526,8 @@ void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, 
   // Off the line of sight a sample's dot depends on the sample alone, so a
   // family whose samples the other one holds draws nothing new.
   // The two axis-parallel families always come first.
-  if (LatticeHolds(plans[0].lines, plans[1].lines)) plans[1].covered = true;
-  else if (LatticeHolds(plans[1].lines, plans[0].lines)) plans[0].covered = true;
+  if (const std::optional<size_t> covered = CoveredAxisFamily(plans[0].lines, plans[1].lines))
+    plans[*covered].covered = true;
 
   TDotGrid grid(layout);
   const size_t planCount = plans.size();
@@ -551,9 +551,8 @@ void ForEachFamilyDot(const TDrawParams& p, const TPictureLayout& layout, bool l
   if (leaveOutCovered) {
     // Only a family without a sample on the line of sight is left out, so
     // that each family's dots are exactly those of its own samples.
-    const auto leaveOut = [](TFamilyPlan& plan) { plan.covered = plan.sightIndex < 0; };
-    if (LatticeHolds(plans[0].lines, plans[1].lines)) leaveOut(plans[1]);
-    else if (LatticeHolds(plans[1].lines, plans[0].lines)) leaveOut(plans[0]);
+    if (const std::optional<size_t> covered = CoveredAxisFamily(plans[0].lines, plans[1].lines))
+      plans[*covered].covered = plans[*covered].sightIndex < 0;
   }
   std::vector<std::unique_ptr<TDotGrid>> grids;
   std::vector<TDotGrid*> gridOf;

@@ -111,11 +111,8 @@ TFamilyDotMask WalkPointByPoint(const TDrawParams& p, const TPassFamilies& pass,
     // A family without a sample on the line of sight, whose samples the
     // other holds, adds no pixel: its dots are the other's.
     const std::optional<int32_t> sightY = TFastProjection(start).LineOfSightY();
-    const auto leaveOut = [&](TFamilyRun& run) {
-      if (run.lines.SightSampleIndex(sightY) < 0) run.leftOut = true;
-    };
-    if (LatticeHolds(runs[0].lines, runs[1].lines)) leaveOut(runs[1]);
-    else if (LatticeHolds(runs[1].lines, runs[0].lines)) leaveOut(runs[0]);
+    if (const std::optional<size_t> covered = CoveredAxisFamily(runs[0].lines, runs[1].lines))
+      runs[*covered].leftOut = runs[*covered].lines.SightSampleIndex(sightY) < 0;
   }
   std::erase_if(runs, [](const TFamilyRun& r) { return !r.lines.HasSamples(); });
 

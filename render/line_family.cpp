@@ -326,5 +326,11 @@ bool LatticeHolds(const TLineFamily& outer, const TLineFamily& inner) {
   return alongHeld && reach <= outer.HalfLength();
 }
 
+std::optional<size_t> CoveredAxisFamily(const TLineFamily& first, const TLineFamily& second) {
+  if (LatticeHolds(first, second)) return 1;
+  if (LatticeHolds(second, first)) return 0;
+  return std::nullopt;
+}
+
 
 }  // namespace pexolar

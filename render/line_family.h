@@ -208,6 +208,11 @@ struct TPassFamilies {
 // way round with the axes swapped).
 bool LatticeHolds(const TLineFamily& outer, const TLineFamily& inner);
 
+// Which of the two axis-parallel families (0 the first, 1 the second) the
+// other one holds, so that, drawn alike, it adds no dot off the line of
+// sight: the second when each holds the other; nothing when neither does.
+std::optional<size_t> CoveredAxisFamily(const TLineFamily& first, const TLineFamily& second);
+
 // The families of a pass's parameters.
 TPassFamilies PassFamiliesOf(const TDrawParams& p);
 
