@@ -14,6 +14,7 @@
 #include "render/figure_dots.h"
 #include "render/joined_threads.h"
 #include "render/line_family.h"
+#include "render/walk_progress.h"
 
 namespace pexolar {
 
@@ -143,19 +144,16 @@ class TFastPass {
         plans_(std::move(plans)),
         grids_(std::move(grids)),
         cancel_(cancel),
-        fraction_(fraction) {
-    for (const TFamilyPlan& p : plans_) {
-      if (p.covered) continue;  // progress counts the samples walked
-      sampleTotal_ += static_cast<long double>(p.lines.LineCount()) * p.lines.SampleCount();
-      taskTotal_ += p.lineParts * p.sampleParts;
-    }
+        progress_(fraction, SamplesWalked(plans_)) {
+    for (const TFamilyPlan& p : plans_)
+      if (!p.covered) taskTotal_ += p.lineParts * p.sampleParts;
   }
 
   // Finds the dots of every sample off the line of sight, on all cores.
   // Returns false when cancelled.
   bool FindDots() {
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned workers = sampleTotal_ < kSingleThreadSamples ? 1 : std::min(hw, 16u);
+    const unsigned workers = progress_.Total() < kSingleThreadSamples ? 1 : std::min(hw, 16u);
     std::vector<std::exception_ptr> errors(workers);
     auto work = [&](unsigned w) {
       try {
@@ -446,16 +444,17 @@ class TFastPass {
   }
 
   void Report(TWalker& walker) {
-    if (!fraction_ || walker.unreported <= 0) return;
-    const double samples = static_cast<double>(walker.unreported);
+    if (walker.unreported <= 0) return;
+    progress_.Add(walker.unreported);
     walker.unreported = 0;
-    // A compare-and-swap loop rather than fetch_add, which not every
-    // standard library has for floating-point atomics yet.
-    double before = doneSamples_.load();
-    while (!doneSamples_.compare_exchange_weak(before, before + samples)) {
-    }
-    const double done = before + samples;
-    *fraction_ = std::min(1.0, done / static_cast<double>(sampleTotal_));
+  }
+
+  // The samples of the families walked: a covered one is not.
+  static long double SamplesWalked(const std::vector<TFamilyPlan>& plans) {
+    long double samples = 0;
+    for (const TFamilyPlan& p : plans)
+      if (!p.covered) samples += static_cast<long double>(p.lines.LineCount()) * p.lines.SampleCount();
+    return samples;
   }
 
   static constexpr int64_t kMaxCellsChecked = 64;
@@ -467,11 +466,9 @@ class TFastPass {
   const std::vector<TFamilyPlan> plans_;
   const std::vector<TDotGrid*> grids_;
   const std::atomic<bool>* const cancel_;
-  std::atomic<double>* const fraction_;
+  TWalkProgress progress_;
   uint64_t taskTotal_ = 0;
-  long double sampleTotal_ = 0;
   std::atomic<uint64_t> nextTask_{0};
-  std::atomic<double> doneSamples_{0};
   std::atomic<bool> cancelled_{false};
 };
 

@@ -9,6 +9,7 @@
 #include "render/fast_projection.h"
 #include "render/joined_threads.h"
 #include "render/line_family.h"
+#include "render/walk_progress.h"
 #include "render/pass_control.h"
 #include "render/slanted_lines.h"
 
@@ -75,26 +76,6 @@ TFamilyDotMask FamilyDotMask(const TDrawParams& p, const TPictureLayout& layout,
 }
 
 namespace {
-
-// Adds samples to a shared count and says how far the walk is.
-class TWalkProgress {
- public:
-  TWalkProgress(std::atomic<double>* fraction, long double total) : fraction_(fraction), total_(total) {}
-  void Add(long double samples) {
-    if (!fraction_ || total_ <= 0) return;
-    // A compare-and-swap loop: not every standard library has fetch_add for
-    // floating-point atomics yet.
-    double before = done_.load();
-    while (!done_.compare_exchange_weak(before, before + static_cast<double>(samples))) {
-    }
-    *fraction_ = std::min(1.0, (before + static_cast<double>(samples)) / static_cast<double>(total_));
-  }
-
- private:
-  std::atomic<double>* fraction_;
-  long double total_;
-  std::atomic<double> done_{0};
-};
 
 // The mask of the pass's families drawn before any failure, walked point by
 // point in stretches on several threads; once cancelled is raised, the dots
