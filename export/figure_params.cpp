@@ -14,10 +14,7 @@ namespace {
 std::optional<std::string> FigureText(TByteSource& source, const std::string& fileName) {
   if (const TImageFormatRow* format = FormatOfHead(source.Look(TByteSource::kLookLimit)))
     return format->readFigureText(source, fileName);
-  std::string text(kLargestParamFile + 1, '\0');
-  text.resize(source.Read(reinterpret_cast<uint8_t*>(text.data()), text.size()));
-  if (text.size() > kLargestParamFile) return std::nullopt;  // refused as parameters already
-  return text;
+  return ReadParamFileText(source);  // nothing when too large: refused as parameters already
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "export/picture_params.h"
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -15,10 +16,10 @@ namespace {
 // A parameter file: at most kLargestParamFile bytes, not empty, naming at
 // least one parameter.
 TParamTexts ParamFileParams(TByteSource& source, const std::string& fileName) {
-  std::string text(kLargestParamFile + 1, '\0');
-  text.resize(source.Read(reinterpret_cast<uint8_t*>(text.data()), text.size()));
-  if (text.size() > kLargestParamFile)
+  const std::optional<std::string> read = ReadParamFileText(source);
+  if (!read)
     throw EParamsError(fileName + ": too large for a parameter file (over " + std::to_string(kLargestParamFile) + " bytes)");
+  const std::string& text = *read;
   if (text.find_first_not_of(" \t\r\n") == std::string::npos || text == "\xEF\xBB\xBF")
     throw EParamsError(fileName + ": is empty");
   if (std::optional<TParamTexts> texts = ParseParamFileNamingOne(text, fileName)) return *texts;
@@ -26,6 +27,18 @@ TParamTexts ParamFileParams(TByteSource& source, const std::string& fileName) {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadParamFileText(TByteSource& source) {
+  // In steps, so that a small file costs a small buffer.
+  std::string text;
+  uint8_t step[16 * 1024];
+  while (text.size() <= kLargestParamFile) {
+    const size_t got = source.Read(step, std::min(sizeof step, kLargestParamFile + 1 - text.size()));
+    if (got == 0) return text;
+    text.append(reinterpret_cast<const char*>(step), got);
+  }
+  return std::nullopt;
+}
 
 bool LooksLikePicture(const std::vector<uint8_t>& bytes) { return FormatOfHead(bytes) != nullptr; }
 

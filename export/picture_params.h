@@ -5,15 +5,21 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "export/byte_source.h"
 #include "export/param_file.h"
 
 namespace pexolar {
 
 // The largest parameter file read: far beyond 18 lines of the longest values.
 inline constexpr size_t kLargestParamFile = 1 << 20;
+
+// The whole text of a parameter file, read from source's first byte, or
+// nothing once it holds more than kLargestParamFile bytes (read no further).
+std::optional<std::string> ReadParamFileText(TByteSource& source);
 
 // True when the bytes start like a PNG, GIF, PDF, SVG or BMP file rather
 // than a parameter file.
