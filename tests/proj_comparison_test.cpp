@@ -74,9 +74,6 @@ struct MapPoint {
   double east, north;
 };
 
-// PROJ's map of each sample's direction: a sphere of radius 76 mapped
-// around the gaze by `projection` (azimuthal equidistant: "aeqd"), in pixels
-// east and north.
 // The dot is the 2x2 block left of and above its centre: finds the one dot
 // in a window around where the map puts the point, checks that its centre is
 // the map's place rounded either way, and wipes it for the next sample.
@@ -102,6 +99,9 @@ void ExpectOneDotAt(TCanvas& canvas, const MapPoint& place) {
   EXPECT_TRUE(matches) << "dot centre (" << right << ", " << bottom << ")";
 }
 
+// PROJ's map of each sample's direction: a sphere of radius 76 mapped
+// around the gaze by `projection` (azimuthal equidistant: "aeqd"), in pixels
+// east and north.
 class ProjMapTest : public testing_support::TempFolderTest {
  protected:
   std::vector<MapPoint> Project(const std::string& proj, int elevationDeg, const std::vector<Sample>& samples,

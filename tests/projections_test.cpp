@@ -106,7 +106,6 @@ TEST(ProjectionReadout, OnlyTheDiscProjectionsHaveARim) {
   }
 }
 
-
 // Every pixel a dot covers, and a grid of others, name the sample the walk
 // found first, in every projection and at other sizes: the search around a
 // pixel holds every direction whose dot can reach it however the layout

@@ -98,7 +98,6 @@ TEST(PicturePlaceOf, LiesWithinHalfAPixelOfTheDrawnDotCentre) {
 
 // --- which sample drew a dot ----------------------------------------------
 
-
 struct TPassCase {
   const char* name;
   TDrawParams params;

@@ -207,9 +207,7 @@ test('lessons and overlays draw, and the link button gives the address', async (
       const data = document.getElementById('overlay').getContext('2d').getImageData(0, 0, 500, 500).data;
       return data.some((v, i) => i % 4 === 3 && v > 0);
     });
-    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
-    await page.click('#copy-link');
-    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Link'));
+    assert.match(await copiedLink(page), /[?&]elevation-deg=30(&|$)/);
   });
 });
 
