@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "export/param_file.h"
+#include "export/utf8.h"
 
 namespace pexolar {
 
@@ -186,9 +187,11 @@ bool ApplyFigureArg(TFigureOptions& options, const TFigureArg& arg, std::string&
     return true;
   }
   if (name == "--caption") {
-    if (value.empty() || value.size() > kMaxCaption ||
+    // Checked here, where it enters, so that no writer meets a text it cannot hold.
+    if (value.empty() || value.size() > 4 * kMaxCaption || !IsFileText(value) ||
+        CodePointCount(value) > kMaxCaption ||
         std::any_of(value.begin(), value.end(), [](unsigned char c) { return c < ' ' || c == 0x7f; }))
-      return refuse("is not a caption: one line of 1 to 200 characters");
+      return refuse("is not a caption: one line of 1 to 200 characters of UTF-8 text");
     options.caption = value;
     return true;
   }

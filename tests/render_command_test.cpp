@@ -238,7 +238,7 @@ const UsageCase kUsageCases[] = {
      {"--color: 'mark=red' is not PART=#RRGGBB: the colour must be # and six hexadecimal digits"}},
     {"UnknownBackground", {"--background", "none", "-o", "x.png"},
      {"--background: 'none' is not a background (white, transparent)"}},
-    {"EmptyCaption", {"--caption=", "-o", "x.png"}, {"--caption: '' is not a caption: one line of 1 to 200 characters"}},
+    {"EmptyCaption", {"--caption=", "-o", "x.png"}, {"--caption: '' is not a caption: one line of 1 to 200 characters of UTF-8 text"}},
     {"TransparentBmp", {"--background", "transparent", "-o", "x.bmp"},
      {"--background transparent: a bmp has no transparency; write PNG, SVG or PDF"}},
     {"TransparentGif", {"--background", "transparent", "-o", "x.gif"},
