@@ -64,5 +64,25 @@ BENCHMARK_CAPTURE(PlainBmp, Figure_Dense_plain_bmp_500, DenseGrid())->Unit(bench
 BENCHMARK_CAPTURE(Figure, Figure_Dense_dots_png_4000, DenseGrid(), TImageFormat::Png, {{"--size", "4000"}})
     ->Unit(benchmark::kMillisecond);
 
+// The lines style with many lines of one family (x-parallel lines 1 apart,
+// nothing else): the time per line should stay the same as the lines grow.
+void ManyLines(benchmark::State& state) {
+  const TDrawParams params = DefaultsWith({{&TDrawParams::XNumber, static_cast<int32_t>(state.range(0) / 2)},
+                                           {&TDrawParams::XInterval, 1},
+                                           {&TDrawParams::YNumber, 0}});
+  TFigureOptions options;
+  std::string why;
+  ApplyFigureArg(options, {"--style", "lines"}, why);
+  TPictureInfo info;
+  for (auto _ : state) benchmark::DoNotOptimize(EncodeFigure(TImageFormat::Png, params, options, info).data());
+  state.counters["lines"] = static_cast<double>(state.range(0) + 1);
+  state.counters["per_line"] =
+      benchmark::Counter(static_cast<double>(state.range(0) + 1), benchmark::Counter::kIsIterationInvariantRate |
+                                                                      benchmark::Counter::kInvert);
+}
+
+BENCHMARK(ManyLines)->Name("Figure_ManyLines_lines_png_500")->Arg(25000)->Arg(50000)->Arg(100000)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 }  // namespace pexolar

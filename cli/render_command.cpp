@@ -294,7 +294,10 @@ void ReadRecordedFigure(const CLI::App& app, const TScannedArgs& scanned, const 
   std::string why;
   for (const TFigureArg& arg : recorded) {
     const TFigureOptions before = figure;
-    if (!ApplyFigureArg(figure, arg, why) || FigureFormatProblem(figure, request.format)) figure = before;
+    // A value no option takes (a caption that is not text, say) is refused
+    // here, before anything is drawn, as it is on the command line.
+    if (!ApplyFigureArg(figure, arg, why)) throw EParamsError(fileName + ": its figure options: " + why);
+    if (FigureFormatProblem(figure, request.format)) figure = before;
   }
   for (const TScannedOption& option : scanned.options) {
     const std::string longName = LongName(app, option.name);
@@ -324,6 +327,8 @@ void ReadParamTexts(const CLI::App& app, const TScannedArgs& scanned, TRequest& 
 // Writes a finished file: standard output for "-", else the named target.
 void WriteOutput(const std::string& outputFile, const std::vector<uint8_t>& bytes, std::ostream& out,
                  const TRenderTerminal& terminal) {
+  // A stop that came while the picture was encoded: nothing is written.
+  if (terminal.interrupted && *terminal.interrupted) throw EPassCancelled();
   if (outputFile != kStandardOutput) return WriteTarget(outputFile, bytes, terminal.interrupted);
   if (terminal.outputFd >= 0) return WriteToDescriptor(terminal.outputFd, bytes);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -342,6 +347,7 @@ void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, co
     LayGhostUnder(canvas, ghost);
   }
   TPictureInfo info{request.texts};
+  info.stop = terminal.interrupted;
   std::optional<TPictureOverlay> overlay;
   if (request.overlay != OverlayNone) {
     overlay = BuildPictureOverlay(TPlaneGeometry(ConvertParamTexts(request.texts), request.layout), request.overlay);

@@ -13,7 +13,9 @@ set(may_include_web core render export web)
 
 set(faults "")
 foreach(folder core render export cli app web)
-  file(GLOB sources ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  # Subfolders (export/pdf_module, say) keep their folder's direction.
+  file(GLOB_RECURSE sources ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/node_modules/")  # the page's test tools
   foreach(source IN LISTS sources)
     file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
     foreach(line IN LISTS includes)

@@ -1,13 +1,14 @@
 # Checks, as part of every build, that no folder includes a header from a
 # folder above it (cmake/check_include_direction.cmake). Runs again only when
 # a source file changes.
-file(GLOB pexolar_layered_sources CONFIGURE_DEPENDS
+file(GLOB_RECURSE pexolar_layered_sources CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/core/*.h ${PROJECT_SOURCE_DIR}/core/*.cpp
   ${PROJECT_SOURCE_DIR}/render/*.h ${PROJECT_SOURCE_DIR}/render/*.cpp
   ${PROJECT_SOURCE_DIR}/export/*.h ${PROJECT_SOURCE_DIR}/export/*.cpp
   ${PROJECT_SOURCE_DIR}/cli/*.h ${PROJECT_SOURCE_DIR}/cli/*.cpp
   ${PROJECT_SOURCE_DIR}/app/*.h ${PROJECT_SOURCE_DIR}/app/*.cpp
   ${PROJECT_SOURCE_DIR}/web/*.h ${PROJECT_SOURCE_DIR}/web/*.cpp)
+list(FILTER pexolar_layered_sources EXCLUDE REGEX "/web/node_modules/")
 set(pexolar_include_stamp ${CMAKE_BINARY_DIR}/include_direction.checked)
 add_custom_command(
   OUTPUT ${pexolar_include_stamp}

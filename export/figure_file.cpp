@@ -1,5 +1,6 @@
 #include "export/figure_file.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "export/bmp_file.h"
@@ -11,6 +12,8 @@
 #include "export/param_file.h"
 #include "export/pdf_module/figure_writer.h"
 #include "export/png_file.h"
+#include "export/shortest_number.h"
+#include "render/pass_control.h"
 
 namespace pexolar {
 
@@ -47,7 +50,10 @@ std::vector<uint8_t> RasterOf(const TFigureScene& scene, const char* what) {
   const auto draw = Entry<TDrawFigureRaster>(kFigureRasterEntry, what);
   std::vector<uint8_t> pixels;
   std::string why;
-  if (!draw(scene, pixels, why)) throw EEncodeError(std::string(what) + " encoding failed: " + why);
+  if (!draw(scene, pixels, why)) {
+    if (scene.cancelled && *scene.cancelled) throw EPassCancelled();
+    throw EEncodeError(std::string(what) + " encoding failed: " + why);
+  }
   return pixels;
 }
 
@@ -61,20 +67,23 @@ TCanvas FigureCanvas(const TDrawParams& params, const TFigureOptions& options, c
 }
 
 std::optional<std::string> FigureFormatProblem(const TFigureOptions& options, TImageFormat format) {
-  const std::string name = FormatName(format);
+  // "a BMP", "an SVG": the article as the capitals are read out.
+  std::string name = FormatName(format);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string aName = (format == TImageFormat::Svg ? "an " : "a ") + name;
   if (options.transparent && (format == TImageFormat::Bmp || format == TImageFormat::Gif))
-    return "--background transparent: a " + name + " has no transparency; write PNG, SVG or PDF";
+    return "--background transparent: " + aName + " has no transparency; write PNG, SVG or PDF";
   if (options.size && !IsRaster(format))
-    return "--size is for PNG, GIF and BMP; an " + name + " takes --page to set its size";
+    return "--size is for PNG, GIF and BMP; " + aName + " takes --page to set its size";
   if (options.size && options.page) return "--size and --page both set the size; give one";
   if (options.dpi && !options.page) return "--dpi needs --page: it gives the page's pixel size";
-  if (options.dpi && !IsRaster(format)) return "--dpi is for PNG, GIF and BMP pages; an " + name + " page is in points";
+  if (options.dpi && !IsRaster(format)) return "--dpi is for PNG, GIF and BMP pages; " + aName + " page is in points";
   if (options.marginMm && !options.page) return "--margin needs --page";
   if (options.page) {
     const auto [w, h] = PageSizeMm(options);
     const double room = std::min(w, h) - 2 * MarginMm(options);
     const double pixels = IsRaster(format) ? room * DotsPerInch(options) / 25.4 : room;
-    if (room <= 0 || pixels < 8) return "--margin: " + std::to_string(MarginMm(options)) + " mm leaves no room for the picture";
+    if (room <= 0 || pixels < 8) return "--margin: " + ShortestNumber(MarginMm(options)) + " mm leaves no room for the picture";
     const double longSide = std::max(w, h) * DotsPerInch(options) / 25.4;
     if (IsRaster(format) && longSide > 16000) return "--dpi: the page would be more than 16000 pixels long";
   }
@@ -91,6 +100,7 @@ std::vector<uint8_t> EncodeFigure(TImageFormat format, const TDrawParams& params
                                   const std::atomic<bool>* cancelled) {
   TPictureInfo info = plainInfo;
   info.figure = FigureOptionsText(options);
+  if (!info.stop) info.stop = cancelled;
   const bool raster = IsRaster(format);
   const TFigureScene scene = BuildFigureScene(params, options, raster, format != TImageFormat::Gif,
                                               FigureCaption(options, params, sweptParam), info.overlay, cancelled);
@@ -100,7 +110,10 @@ std::vector<uint8_t> EncodeFigure(TImageFormat format, const TDrawParams& params
     const auto write = Entry<TWriteFigurePdf>(kFigurePdfEntry, "PDF");
     const std::string software = info.Software(), subject = info.ParamText();
     std::vector<uint8_t> out;
-    if (!write(scene, software.c_str(), subject.c_str(), out, why)) throw EEncodeError("PDF encoding failed: " + why);
+    if (!write(scene, software.c_str(), subject.c_str(), out, why)) {
+      if (scene.cancelled && *scene.cancelled) throw EPassCancelled();
+      throw EEncodeError("PDF encoding failed: " + why);
+    }
     return out;
   }
   std::vector<uint8_t> pixels = RasterOf(scene, FormatName(format));

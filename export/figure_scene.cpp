@@ -87,6 +87,7 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
   scene.antialias = antialias;
   scene.transparent = options.transparent;
   scene.caption = caption;
+  scene.cancelled = cancelled;
   const bool hasCaption = !caption.empty();
   double unitsPerMm = kPointsPerMm;
   if (options.page) {

@@ -52,6 +52,9 @@ struct TFigureScene {
   TColor markColour = clRed;
   double markRadius = 4;        // in grid units
   const TPictureOverlay* overlay = nullptr;  // in the 500 grid's units, scaled with the picture
+  // A stop request, looked at while many lines are drawn: once raised, the
+  // drawing gives up.
+  const std::atomic<bool>* cancelled = nullptr;
   std::string caption;          // empty for none
   double captionSize = 0;       // font size in output units
   double captionBaseline = 0;   // the caption's baseline, centred under the picture

@@ -15,6 +15,10 @@ namespace pexolar {
 
 namespace {
 
+// Frames drawn ahead may hold this much at most; beyond it, a sweep holds
+// only two.
+constexpr uint64_t kFramesInHandBytes = uint64_t{512} << 20;
+
 // The state the workers and the taking thread share.
 struct TShared {
   std::mutex mutex;
@@ -58,8 +62,15 @@ void RunFramePipeline(const TFrameJob& job) {
   TShared shared;
   // Passes share the cores among themselves; a few frames in hand keep
   // every core busy without holding many pictures.
-  const int64_t workers =
+  int64_t workers =
       std::clamp<int64_t>(static_cast<int64_t>(std::thread::hardware_concurrency()), 1, std::max<int64_t>(job.frames, 1));
+  int64_t lead = 2 * workers;
+  // Each pass uses every core by itself, so one worker loses little on a
+  // large frame, and the frames in hand are two: the one being written and
+  // the next.
+  const uint64_t frameBytes = std::max<uint64_t>(job.frameBytes, uint64_t{3} * static_cast<uint64_t>(job.layout.size) *
+                                                                     static_cast<uint64_t>(job.layout.size));
+  if (frameBytes * static_cast<uint64_t>(lead) > kFramesInHandBytes) workers = 1, lead = 2;
   std::vector<std::thread> threads;
   auto stopAll = [&] {
     {
@@ -72,7 +83,7 @@ void RunFramePipeline(const TFrameJob& job) {
   };
   try {
     // Should starting a worker fail, those already started are stopped below.
-    for (int64_t i = 0; i < workers; ++i) threads.emplace_back(Work, std::cref(job), std::ref(shared), 2 * workers);
+    for (int64_t i = 0; i < workers; ++i) threads.emplace_back(Work, std::cref(job), std::ref(shared), lead);
     for (int64_t frame = 0; frame < job.frames; ++frame) {
       TDrawnFrame drawn;
       {

@@ -31,10 +31,14 @@ struct TFrameJob {
   std::function<void(int64_t framesTaken)> progress;                          // called now and then on this thread
   const std::atomic<bool>* interrupted = nullptr;
   TPictureLayout layout;  // every frame's size and projection
+  // What drawing and encoding one frame holds in memory at most; frames so
+  // large that a few of them would not fit are drawn one at a time.
+  uint64_t frameBytes = 0;
 };
 
 // Draws every frame, a few ahead of the one being taken, and gives each to
-// take in order. Stops after the first frame whose take throws (its error
+// take in order. Large frames are drawn one ahead of the one being taken,
+// so that at most about two are held, whatever the number of cores. Stops after the first frame whose take throws (its error
 // propagates), and throws EPassCancelled when interrupted.
 void RunFramePipeline(const TFrameJob& job);
 

@@ -1,11 +1,13 @@
 #include "export/geometry_description.h"
 
 #include <charconv>
+#include <exception>
 #include <ostream>
 #include <sstream>
 
 #include "render/dot_count.h"
 #include "render/family_names.h"
+#include "render/line_family.h"
 #include "render/plane_geometry.h"
 
 namespace pexolar {
@@ -33,6 +35,8 @@ void WritePoint(std::ostream& out, const std::optional<TVanishingPoint>& p) {
 
 std::string DescribeGeometry(const TDrawParams& params, const TPictureLayout& layout) {
   const TPlaneGeometry geometry(params, layout);
+  // A picture the pass cannot finish is not described as if it could be.
+  if (const std::exception_ptr failure = PassFamiliesOf(params).failure) std::rethrow_exception(failure);
   std::ostringstream out;
   out << "{\n  \"parameters\": {";
   for (const TDrawParamField& field : kDrawParamFields) {
@@ -65,8 +69,8 @@ std::string DescribeGeometry(const TDrawParams& params, const TPictureLayout& la
   }
   out << "\n  ],\n  \"horizon_piece_starts\": [" << starts.str() << "],\n";
   const TDotCount count = CountDots(geometry.Readout());
-  out << "  \"samples\": " << count.samples << ",\n  \"dots\": ";
-  if (count.dots) out << *count.dots;
+  out << "  \"samples\": " << CountDigits(count.samples) << ",\n  \"dots\": ";
+  if (count.dots) out << CountDigits(*count.dots);
   else out << "null";
   out << "\n}\n";
   return out.str();

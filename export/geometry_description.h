@@ -11,7 +11,9 @@ namespace pexolar {
 
 // The JSON document pexolar-render --describe prints (docs/file-formats.md
 // gives its fields), ending in a newline. Places are those of the layout's
-// picture; a projection other than the equidistant one is named.
+// picture; a projection other than the equidistant one is named. Counts are
+// exact, however large. Parameters the pass stops on (a slanted family whose
+// slope cannot be formed) throw the pass's error, as drawing them does.
 std::string DescribeGeometry(const TDrawParams& params, const TPictureLayout& layout = {});
 
 }  // namespace pexolar

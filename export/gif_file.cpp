@@ -8,6 +8,7 @@
 
 #include "export/encode_error.h"
 #include "export/palette.h"
+#include "render/pass_control.h"
 
 namespace pexolar {
 
@@ -114,8 +115,10 @@ class TGifStream {
     if (local) GifFreeMapObject(local);
     Check(result, "the image");
     std::vector<uint8_t> indices = PaletteIndices(canvas, used);
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
+      if (info.stop && *info.stop) throw EPassCancelled();
       Check(EGifPutLine(gif, indices.data() + static_cast<size_t>(y) * width, width), "the pixels");
+    }
     ++frames;
   }
 

@@ -16,6 +16,7 @@
 #include "export/svg_file.h"
 #include "export/svg_params_reader.h"
 #include "render/picture_overlay.h"
+#include "render/pass_control.h"
 
 namespace pexolar {
 
@@ -112,6 +113,7 @@ const char* FormatName(TImageFormat format) { return RowOf(format).name; }
 std::vector<uint8_t> EncodePicture(TImageFormat format, const TCanvas& canvas, const TPictureInfo& info) {
   // Raster formats take the overlay into their pixels, labels as rendered
   // text; SVG and PDF draw it as paths and text over the picture.
+  if (info.stop && *info.stop) throw EPassCancelled();
   if (info.overlay && format != TImageFormat::Svg && format != TImageFormat::Pdf) {
     TCanvas withOverlay = canvas;
     DrawPictureOverlay(withOverlay, *info.overlay);

@@ -2,6 +2,7 @@
 // What a picture file records besides its pixels: the parameters that drew it
 // and the program that wrote it.
 
+#include <atomic>
 #include <string>
 
 #include "export/param_file.h"
@@ -18,6 +19,9 @@ struct TPictureInfo {
   std::string version = ProgramVersion();   // e.g. "1.0.0"
   const TPictureOverlay* overlay = nullptr;  // drawn over the picture when given
   std::string figure = "";  // the figure options as comment lines (FigureOptionsText); empty for the plain picture
+  // A stop request, looked at row by row while a large picture is encoded:
+  // once raised, the encoder throws EPassCancelled.
+  const std::atomic<bool>* stop = nullptr;
 
   // The parameter file a picture holds: the texts, then the figure lines.
   std::string ParamText() const { return WriteParamFile(texts) + figure; }

@@ -9,6 +9,7 @@
 #include "export/encode_error.h"
 #include "export/palette.h"
 #include "export/png_params_reader.h"
+#include "render/pass_control.h"
 
 namespace pexolar {
 
@@ -38,6 +39,8 @@ struct TPngWriteJob {
   std::vector<png_text> texts;
   std::vector<png_bytep> rows;
   std::vector<uint8_t> out;
+  const std::atomic<bool>* stop = nullptr;  // looked at between rows
+  bool stopped = false;
 };
 
 void AppendBytes(png_structp png, png_bytep data, size_t length) {
@@ -70,7 +73,14 @@ bool RunWrite(TPngWriteJob& job, TPngError& error) {
   png_set_compression_level(png, job.compression.level);
   png_write_info(png, info);
   if (job.bitDepth < 8) png_set_packing(png);  // rows hold one index a byte
-  png_write_image(png, job.rows.data());
+  for (png_bytep row : job.rows) {
+    if (job.stop && *job.stop) {
+      job.stopped = true;
+      png_destroy_write_struct(&png, &info);
+      return false;
+    }
+    png_write_row(png, row);
+  }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -165,7 +175,11 @@ std::vector<uint8_t> WriteWithTexts(TPngWriteJob& job, const TPictureInfo& info)
   for (size_t i = 0; i < values.size(); ++i) job.texts.push_back(TextChunk(kDrawParamFields[i].optionName, values[i]));
   if (!info.figure.empty()) job.texts.push_back(TextChunk(kFigureKeyword, info.figure));
   TPngError error;
-  if (!RunWrite(job, error)) throw EEncodeError(std::string("PNG encoding failed: ") + error.message);
+  job.stop = info.stop;
+  if (!RunWrite(job, error)) {
+    if (job.stopped) throw EPassCancelled();
+    throw EEncodeError(std::string("PNG encoding failed: ") + error.message);
+  }
   return std::move(job.out);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/draw_params.h"
 #include "export/figure_file.h"
+#include "export/figure_options.h"
 #include "export/frame_pipeline.h"
 #include "export/gif_file.h"
 #include "export/write_target.h"
@@ -17,6 +18,23 @@ TParamTexts SweepFrameTexts(const TSweepJob& job, int64_t frame) {
   return texts;
 }
 
+namespace {
+
+// What one frame holds while it is drawn and encoded: a figure's raster in
+// four bytes a pixel and its canvas in three; a picture's canvas and file.
+uint64_t FrameBytes(const TSweepJob& job) {
+  if (job.figure.IsPlain()) return uint64_t{6} * static_cast<uint64_t>(job.layout.size) * static_cast<uint64_t>(job.layout.size);
+  double width = job.figure.size.value_or(job.layout.size), height = width;
+  if (job.figure.page) {
+    const auto [wMm, hMm] = PageSizeMm(job.figure);
+    width = wMm * DotsPerInch(job.figure) / 25.4;
+    height = hMm * DotsPerInch(job.figure) / 25.4;
+  }
+  return static_cast<uint64_t>(7 * width * height);
+}
+
+}  // namespace
+
 std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
   const bool oneFilePerFrame = HasFrameCounter(job.output);
   std::optional<TGifAnimationWriter> animation;
@@ -27,10 +45,13 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
   frames.paramsOf = [&](int64_t frame) { return ConvertParamTexts(SweepFrameTexts(job, frame)); };
   const bool figure = !job.figure.IsPlain();
   frames.layout = job.layout;
+  frames.frameBytes = FrameBytes(job);
   if (oneFilePerFrame) {
     frames.encode = [&](int64_t frame, const TCanvas& canvas) {
-      const TPictureInfo info{SweepFrameTexts(job, frame)};
-      if (figure) return EncodeFigure(job.format, ConvertParamTexts(info.texts), job.figure, info, job.sweep.param);
+      TPictureInfo info{SweepFrameTexts(job, frame)};
+      info.stop = job.cancelled;
+      if (figure)
+        return EncodeFigure(job.format, ConvertParamTexts(info.texts), job.figure, info, job.sweep.param, job.cancelled);
       return EncodePicture(job.format, canvas, info);
     };
   }

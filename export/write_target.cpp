@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -261,9 +262,19 @@ void DropTemporary(const TPlace& place, TTemporary& temp) {
 }
 
 // Writes and flushes the temporary file; the system's error, or 0.
-int FillTemporary(const TTemporary& temp, std::span<const uint8_t> bytes) {
-  if (const int error = WriteAll(temp.fd.Get(), bytes)) return error;
-  return ::fsync(temp.fd.Get()) == 0 ? 0 : errno;
+// A large picture goes to its temporary in pieces, so that a stop request
+// during the write is seen within a fraction of a second.
+constexpr size_t kTemporaryPiece = size_t{8} << 20;
+
+// Fills a temporary, or returns ECANCELED when stop was raised meanwhile.
+int FillTemporary(const TTemporary& temp, std::span<const uint8_t> bytes, const std::atomic<bool>* stop) {
+  for (size_t at = 0; at < bytes.size(); at += kTemporaryPiece) {
+    if (stop && *stop) return ECANCELED;
+    if (const int error = WriteAll(temp.fd.Get(), bytes.subspan(at, std::min(kTemporaryPiece, bytes.size() - at))))
+      return error;
+  }
+  if (::fsync(temp.fd.Get()) != 0) return errno;
+  return stop && *stop ? ECANCELED : 0;
 }
 
 bool IsLackOfRoom(int error) { return error == ENOSPC || error == EDQUOT; }
@@ -306,11 +317,13 @@ void WriteDirect(const TPlace& place, std::span<const uint8_t> bytes, const std:
   if (const int error = fd.Close()) throw EWriteError(Reason(error));
 }
 
-void CreateNew(const TPlace& place, std::span<const uint8_t> bytes, const std::string& fullName) {
+void CreateNew(const TPlace& place, std::span<const uint8_t> bytes, const std::string& fullName,
+               const std::atomic<bool>* stop) {
   TTemporary temp;
   if (const int error = MakeTemporary(place, temp)) CreateFailed(fullName, error);
-  if (const int error = FillTemporary(temp, bytes)) {
+  if (const int error = FillTemporary(temp, bytes, stop)) {
     DropTemporary(place, temp);
+    if (error == ECANCELED) throw EPassCancelled();
     throw EWriteError(Reason(error));
   }
   if (temp.name.empty()) {
@@ -337,7 +350,7 @@ bool KeepOwnerAndMode(int fd, const struct stat& old) {
 }
 
 void ReplaceRegular(const TPlace& place, const struct stat& old, std::span<const uint8_t> bytes,
-                    const std::string& fullName) {
+                    const std::string& fullName, const std::atomic<bool>* stop) {
   // A file without write permission is read-only for everyone, root included.
   if ((old.st_mode & 0222) == 0) CreateFailed(fullName, EACCES);
   if (::faccessat(place.folder, place.base.c_str(), W_OK, AT_EACCESS) != 0) CreateFailed(fullName, errno);
@@ -351,8 +364,9 @@ void ReplaceRegular(const TPlace& place, const struct stat& old, std::span<const
     DropTemporary(place, temp);
     return WriteInPlace(place, bytes, fullName);
   }
-  if (const int error = FillTemporary(temp, bytes)) {
+  if (const int error = FillTemporary(temp, bytes, stop)) {
     DropTemporary(place, temp);
+    if (error == ECANCELED) throw EPassCancelled();
     if (IsLackOfRoom(error)) return WriteInPlace(place, bytes, fullName);
     throw EWriteError(Reason(error));
   }
@@ -421,8 +435,8 @@ void WriteTarget(const std::string& fileName, std::span<const uint8_t> bytes, co
     return WriteDirect(place, bytes, fullName, type == S_IFREG, type == S_IFIFO, stop);
   }
   SweepStaleTemporaries(place.folder);
-  if (!existing) return CreateNew(place, bytes, fullName);
-  if (type == S_IFREG) return ReplaceRegular(place, *existing, bytes, fullName);
+  if (!existing) return CreateNew(place, bytes, fullName, stop);
+  if (type == S_IFREG) return ReplaceRegular(place, *existing, bytes, fullName, stop);
   if (type == S_IFCHR || type == S_IFIFO || type == S_IFSOCK)
     return WriteDirect(place, bytes, fullName, false, type == S_IFIFO, stop);
   if (type == S_IFDIR) CreateFailed(fullName, EISDIR);

@@ -27,7 +27,9 @@ namespace pexolar {
 // and EWriteError when writing fails; both carry the system's reason.
 // A FIFO that nobody reads yet is waited for without blocking: stop, when
 // given, is looked at every tenth of a second, and once it is raised the
-// write throws EPassCancelled.
+// write throws EPassCancelled. A file made through a temporary also watches
+// stop while it is written: once raised, the temporary is dropped, the old
+// file (if any) stays, and the write throws EPassCancelled.
 void WriteTarget(const std::string& fileName, std::span<const uint8_t> bytes, const std::atomic<bool>* stop = nullptr);
 
 // Writes all of bytes to an open descriptor (standard output, say), or

@@ -40,10 +40,10 @@ TDotCount CountShownDots(const TRetinaReadout& readout) {
   TDotCount count;
   for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
     const TLineFamily& f = readout.Families()[static_cast<size_t>(fi)];
-    if (f.HasSamples()) count.samples += f.LineCount() * f.SampleCount();
+    if (f.HasSamples()) count.samples += TSampleCount{f.LineCount()} * f.SampleCount();
   }
   if (count.samples > kMostProjected) return count;
-  uint64_t dots = 0;
+  TSampleCount dots = 0;
   TProjectionState state = readout.State();
   for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
     const TLineFamily& f = readout.Families()[static_cast<size_t>(fi)];
@@ -65,17 +65,17 @@ TDotCount CountDots(const TRetinaReadout& readout) {
   if (readout.Layout().projection != EProjection::Equidistant) return CountShownDots(readout);
   const TProjectionConstants& k = readout.State().Constants;
   TDotCount count;
-  uint64_t noDots = 0;
+  TSampleCount noDots = 0;
   bool counted = true;
   for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
     const TLineFamily& f = readout.Families()[static_cast<size_t>(fi)];
     if (!f.HasSamples()) continue;
     const uint64_t lines = f.LineCount(), perLine = f.SampleCount();
-    count.samples += lines * perLine;
+    count.samples += TSampleCount{lines} * perLine;
     if (k.SinA == 0) {  // the depth is the same everywhere
-      if (NoDotAt(k, 0)) noDots += lines * perLine;
+      if (NoDotAt(k, 0)) noDots += TSampleCount{lines} * perLine;
     } else if (f.Id() == TFamilyId::YParallel) {
-      noDots += lines * NoDotsBetween(k, -f.HalfLength(), f.HalfLength());
+      noDots += TSampleCount{lines} * NoDotsBetween(k, -f.HalfLength(), f.HalfLength());
     } else if (lines * (f.Id() == TFamilyId::XParallel ? 1 : perLine) > kMostChecked) {
       counted = false;
     } else {
@@ -91,6 +91,15 @@ TDotCount CountDots(const TRetinaReadout& readout) {
   }
   if (counted) count.dots = count.samples - noDots;
   return count;
+}
+
+std::string CountDigits(TSampleCount count) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(count % 10)));
+    count /= 10;
+  } while (count != 0);
+  return digits;
 }
 
 }  // namespace pexolar

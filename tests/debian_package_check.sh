@@ -27,7 +27,8 @@ root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/pexolar usr/bin/pexolar-render usr/lib/pexolar/libpexolar_pdf.so usr/share/applications/pexolar.desktop \
             usr/share/metainfo/org.pexolar.Pexolar.metainfo.xml usr/share/icons/hicolor/scalable/apps/pexolar.svg \
-            usr/share/icons/hicolor/48x48/apps/pexolar.png usr/share/man/man1/pexolar.1 usr/share/man/man1/pexolar-render.1; do
+            usr/share/icons/hicolor/48x48/apps/pexolar.png usr/share/man/man1/pexolar.1.gz usr/share/man/man1/pexolar-render.1.gz \
+            usr/share/doc/pexolar/copyright; do
   [ -f "$root/$file" ] || fail "missing /$file"
 done
 [ "$("$root/usr/bin/pexolar-render" --version)" = "pexolar-render $version" ] || fail "installed pexolar-render --version"
@@ -49,4 +50,7 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.pexolar.Pexolar.met
   { cat "$scratch/as.log"; fail "metainfo"; }
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.pexolar.Pexolar.metainfo.xml" ||
   fail "the metainfo names no release $version"
+# Debian's own checker finds no error in the package.
+lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" > "$scratch/lintian.log" 2>&1 ||
+  { cat "$scratch/lintian.log"; fail "lintian"; }
 echo "1 passed, 0 failed"

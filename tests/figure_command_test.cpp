@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,66 @@ TEST_F(FigureCommandTest, EveryFigureFileRecordsItsOptionsAndParamsReadsThemBack
   const std::string dots = Draw("dots.svg", {"--params", (dir_ / "f.svg").string(), "--style", "dots"});
   EXPECT_EQ(dots, Draw("dots-direct.svg", {"--caption", "a \"quoted\" caption", "--color", "mark=#00ff00",
                                            "--no-circles", "--elevation-deg", "20"}));
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Texts that are not UTF-8 a file can hold (every writer puts the caption
+// into text or XML): refused where they enter, before anything is drawn.
+struct TBadCaption {
+  const char* what;
+  std::string text;
+};
+const TBadCaption kBadCaptions[] = {
+    {"bytes that are no UTF-8", "\xff\xfe"},
+    {"an overlong slash", "a\xc0\xaf"},
+    {"a lone surrogate", "\xed\xa0\x80"},
+    {"U+FFFE", "\xef\xbf\xbe"},
+    {"a truncated character", "ab\xe6\x97"},
+    {"201 characters", Repeated("\xc3\xa9", 201)},  // é, 402 bytes
+};
+
+TEST_F(FigureCommandTest, CaptionsThatAreNotTextAreUsageErrorsWherePassed) {
+  const std::string paramFile = (dir_ / "with-caption.txt").string();
+  for (const TBadCaption& bad : kBadCaptions) {
+    for (const char* name : {"c.svg", "c.png", "c.pdf"}) {
+      std::ostringstream out, err;
+      const std::string file = (dir_ / name).string();
+      EXPECT_EQ(RunRenderCommand({"pexolar-render", "--caption", bad.text, "-o", file}, out, err), kExitUsage)
+          << bad.what << " " << name;
+      EXPECT_NE(err.str().find("--caption: "), std::string::npos) << bad.what << ": " << err.str();
+      // The same text in a parameter file's figure line.
+      std::ofstream(paramFile, std::ios::binary) << "elevation-deg = 30\n# figure: caption = " << bad.text << "\n";
+      std::ostringstream out2, err2;
+      EXPECT_EQ(RunRenderCommand({"pexolar-render", "--params", paramFile, "-o", file}, out2, err2), kExitUsage)
+          << bad.what << " " << name;
+      EXPECT_NE(err2.str().find(paramFile + ": its figure options: --caption"), std::string::npos) << err2.str();
+      EXPECT_FALSE(std::filesystem::exists(file)) << bad.what << " " << name;
+    }
+  }
+}
+
+// Text of every script, XML's special characters and the longest caption
+// (200 characters, 400 bytes) go into every format and read back unchanged;
+// the SVG stays well-formed for a strict XML reader.
+TEST_F(FigureCommandTest, CaptionsOfAnyScriptReachEveryFormatIntact) {
+  for (const std::string& caption : {std::string("Grüße <&> \"網膜\" 'x' \xf0\x9f\x91\x81"), Repeated("\xc3\xa9", 200)}) {
+    for (const char* name : {"t.svg", "t.png", "t.pdf", "t.gif", "t.bmp"}) {
+      Draw(name, {"--caption", caption});
+      if (std::string(name) == "t.bmp") continue;  // records nothing
+      std::vector<TFigureArg> recorded = LoadFigureArgs((dir_ / name).string());
+      ASSERT_EQ(recorded.size(), 1u) << name;
+      EXPECT_EQ(recorded[0].value.value_or(""), caption) << name;
+    }
+    if (HaveTool("rsvg-convert")) {
+      EXPECT_TRUE(Rasterise(Bytes(ReadFile((dir_ / "t.svg").string())), "t.svg", "rsvg-convert -o {out}.png {in}"))
+          << "an XML parser refuses the SVG";
+    }
+  }
 }
 
 }  // namespace

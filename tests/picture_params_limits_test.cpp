@@ -2,6 +2,7 @@
 // must be refused or read with the message a user can act on.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -12,6 +13,7 @@
 #include "export/figure_params.h"
 #include "export/image_format.h"
 #include "export/picture_params.h"
+#include "child_process.h"
 #include "format_support.h"
 #include "render/pass_control.h"
 
@@ -231,12 +233,15 @@ TEST_F(PictureParamsLimitsTest, AFifoIsWaitedForAndTheWaitCanBeStopped) {
   const std::string fifo = (folder_ / "fifo").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::atomic<bool> stop{false};
+  int silentWriter = -1;
+  // A writer that never writes can open the FIFO once the load is reading it.
   std::thread stopper([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    testing_support::WaitFor([&] { return (silentWriter = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; });
     stop = true;
   });
-  EXPECT_THROW(LoadParams(fifo, &stop), EPassCancelled) << "no writer ever came";
+  EXPECT_THROW(LoadParams(fifo, &stop), EPassCancelled) << "the writer never wrote";
   stopper.join();
+  ::close(silentWriter);
 
   std::thread writer([&] {
     FILE* f = std::fopen(fifo.c_str(), "w");

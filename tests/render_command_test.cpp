@@ -1,6 +1,7 @@
 #include "cli/render_command.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,6 +27,7 @@
 #include "export/picture_params.h"
 #include "export/png_file.h"
 #include "export/program_version.h"
+#include "child_process.h"
 #include "format_support.h"
 #include "picture_support.h"
 #include "temp_folder.h"
@@ -240,10 +242,12 @@ const UsageCase kUsageCases[] = {
      {"--background: 'none' is not a background (white, transparent)"}},
     {"EmptyCaption", {"--caption=", "-o", "x.png"}, {"--caption: '' is not a caption: one line of 1 to 200 characters of UTF-8 text"}},
     {"TransparentBmp", {"--background", "transparent", "-o", "x.bmp"},
-     {"--background transparent: a bmp has no transparency; write PNG, SVG or PDF"}},
+     {"--background transparent: a BMP has no transparency; write PNG, SVG or PDF"}},
     {"TransparentGif", {"--background", "transparent", "-o", "x.gif"},
-     {"--background transparent: a gif has no transparency; write PNG, SVG or PDF"}},
-    {"SizeOfAVector", {"--size", "900", "-o", "x.svg"}, {"--size is for PNG, GIF and BMP; an svg takes --page to set its size"}},
+     {"--background transparent: a GIF has no transparency; write PNG, SVG or PDF"}},
+    {"SizeOfAVector", {"--size", "900", "-o", "x.svg"}, {"--size is for PNG, GIF and BMP; an SVG takes --page to set its size"}},
+    {"DpiOfAPdfPage", {"--page", "A4", "--dpi", "300", "-o", "x.pdf"}, {"--dpi is for PNG, GIF and BMP pages; a PDF page is in points"}},
+    {"MarginFillsThePage", {"--page", "A5", "--margin", "100", "-o", "x.pdf"}, {"--margin: 100 mm leaves no room for the picture"}},
     {"DpiWithoutPage", {"--dpi", "300", "-o", "x.png"}, {"--dpi needs --page: it gives the page's pixel size"}},
     {"GhostUnderAFigure", {"--ghost=p.txt", "--style=lines", "-o", "x.png"}, {"--ghost lies under the plain picture, not a figure"}},
 };
@@ -302,6 +306,42 @@ TEST_F(RenderCommandTest, DescribeCountsTheSamplesThatGetNoDot) {
   ASSERT_EQ(Run({"--describe", "--elevation-deg=30", "--plane-distance=0"}), kExitOk) << err_.str();
   EXPECT_EQ(JsonNumber(out_.str(), "samples"), 2 * 21 * 201);
   EXPECT_EQ(JsonNumber(out_.str(), "dots"), 2 * 21 * 201 - 21 - 201);
+}
+
+// The text of a JSON member's value, as printed.
+std::string JsonText(const std::string& json, const std::string& name) {
+  const size_t at = json.find("\"" + name + "\": ");
+  if (at == std::string::npos) return "";
+  const size_t from = at + name.size() + 4;
+  return json.substr(from, json.find_first_of(",\n}", from) - from);
+}
+
+TEST_F(RenderCommandTest, DescribeCountsExactlyBeyondSixtyFourBits) {
+  // Both axis-parallel families at their largest: 4294967295 lines of
+  // 4294967295 samples each, 2 * (2^32 - 1)^2 in all, more than 2^64.
+  std::vector<std::string> args = {"--describe"};
+  for (const char* option : {"--x-number", "--y-number", "--move-x", "--move-y"})
+    args.insert(args.end(), {option, "2147483647"});
+  ASSERT_EQ(Run(args), kExitOk) << err_.str();
+  EXPECT_EQ(JsonText(out_.str(), "samples"), "36893488130239234050");
+  EXPECT_EQ(JsonText(out_.str(), "dots"), "36893488130239234050") << "at elevation 0 every sample gets its dot";
+  args.insert(args.end(), {"--elevation-deg", "30", "--slant1-number", "70000"});
+  ASSERT_EQ(Run(args), kExitOk) << err_.str();
+  EXPECT_EQ(JsonText(out_.str(), "dots"), "null") << "too many samples to check one by one: said, not guessed";
+}
+
+// The pass stops at a slanted family whose slope cannot be formed; the
+// description says so the same way, instead of describing a picture that
+// cannot be drawn.
+TEST_F(RenderCommandTest, DescribeFailsAsThePassFails) {
+  for (const std::vector<std::string>& extra : {std::vector<std::string>{"--describe"}, {"--at", "250,250"},
+                                               {"-o", out_file_}}) {
+    std::vector<std::string> args = {"--slant1-number", "3", "--slant1-slope-den", "0"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    EXPECT_EQ(Run(args), kExitFailed) << extra[0];
+    EXPECT_EQ(err_.str(), "0 による浮動小数点数除算.\n") << extra[0];
+    EXPECT_EQ(out_.str(), "") << extra[0];
+  }
 }
 
 // Each projection draws the plain pass's picture in it; the equidistant
@@ -568,20 +608,33 @@ TEST_F(RenderCommandTest, WriteParamsThroughALinkToThePictureIsRefused) {
 TEST_F(RenderCommandTest, AFifoWithoutAPeerEndsInInterruptedOnASignal) {
   const std::string fifo = (dir_ / "fifo").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::vector<std::vector<std::string>> cases = {
-      {"pexolar-render", "--params", fifo, "-o", out_file_},  // nobody writes
-      {"pexolar-render", "-o", fifo},                         // nobody reads
-  };
-  for (const auto& args : cases) {
+  {
+    // A writer that never writes: the stop comes once the program is
+    // reading, which is when a writer can open the FIFO without waiting.
     std::atomic<bool> interrupted{false};
+    int writer = -1;
     std::thread signal([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      testing_support::WaitFor([&] { return (writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; });
       interrupted = true;
     });
     err_.str("");
-    EXPECT_EQ(RunRenderCommand(args, out_, err_, {&interrupted, false, false, -1}), kExitInterrupted) << args[1];
+    EXPECT_EQ(RunRenderCommand({"pexolar-render", "--params", fifo, "-o", out_file_}, out_, err_,
+                               {&interrupted, false, false, -1}),
+              kExitInterrupted);
     signal.join();
-    EXPECT_EQ(err_.str(), "interrupted; nothing written\n") << args[1];
+    ::close(writer);
+    EXPECT_EQ(err_.str(), "interrupted; nothing written\n");
+  }
+  {
+    // Nobody reads: whether the stop comes during the pass or during the
+    // wait for a reader, nothing is written and the command says so.
+    std::atomic<bool> interrupted{false};
+    std::thread signal([&] { interrupted = true; });
+    err_.str("");
+    EXPECT_EQ(RunRenderCommand({"pexolar-render", "-o", fifo}, out_, err_, {&interrupted, false, false, -1}),
+              kExitInterrupted);
+    signal.join();
+    EXPECT_EQ(err_.str(), "interrupted; nothing written\n");
   }
   EXPECT_FALSE(fs::exists(out_file_));
 }
@@ -696,20 +749,56 @@ TEST(RenderBinaryTest, CtrlCHangupAndTermStopAnEndlessPassWithoutAFile) {
   for (const int signal : {SIGINT, SIGHUP, SIGTERM}) {
     testing_support::TTempFolder dir;
     const std::string file = (dir / "never.bmp").string();
-    const pid_t child = ::fork();
-    if (child == 0) {
-      // Four billion lines scattered over the plane: only a stop request ends this pass.
-      ::execl(PEXOLAR_RENDER_PATH, "pexolar-render", "--x-number=2147483647", "--x-interval=1640531527", "-o", file.c_str(),
-              static_cast<char*>(nullptr));
-      std::_Exit(127);
-    }
-    ::usleep(300 * 1000);
+    // Four billion lines scattered over the plane: only a stop request ends this pass.
+    const pid_t child = testing_support::StartChild(
+        PEXOLAR_RENDER_PATH, {"pexolar-render", "--x-number=2147483647", "--x-interval=1640531527", "-o", file});
+    ASSERT_TRUE(testing_support::WaitFor([&] { return testing_support::CatchesSignal(child, "pexolar-render", signal); }))
+        << signal;
     ::kill(child, signal);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << signal;
-    EXPECT_EQ(WEXITSTATUS(status), kExitInterrupted) << signal;
+    EXPECT_EQ(testing_support::WaitForExit(child), kExitInterrupted) << signal;
     EXPECT_EQ(dir.FileCount(), 0u) << signal;
+  }
+}
+
+// A stop at any moment of a long picture (its pass, the tracing and
+// drawing of many lines, the encoding and writing of a large file) ends
+// the program with 130 and no file. Each case signals once the program can
+// take the signal, and again once it holds the memory that shows it is
+// well into the work.
+TEST(RenderBinaryTest, AStopDuringALongFigureWritesNothing) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    uint64_t residentBeforeStop;
+  };
+  const std::vector<std::string> manyLines = {"--style", "lines", "--x-number", "1000000", "--x-interval", "1",
+                                              "--y-number", "0"};
+  const std::vector<std::string> huge = {"--size", "16000"};
+  const Case cases[] = {
+      {"2000001 lines, at once", manyLines, 0},
+      {"2000001 lines, while traced", manyLines, uint64_t{100} << 20},
+      {"a 16000-pixel PNG, at once", huge, 0},
+      {"a 16000-pixel PNG, once its raster is drawn", huge, uint64_t{1100} << 20},
+  };
+  for (const Case& c : cases) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+      testing_support::TTempFolder dir;
+      const std::string file = (dir / "stopped.png").string();
+      std::vector<std::string> argv = {"pexolar-render"};
+      argv.insert(argv.end(), c.args.begin(), c.args.end());
+      argv.insert(argv.end(), {"-o", file});
+      const std::string errFile = (dir / "stderr.txt").string();
+      const pid_t child = testing_support::StartChild(PEXOLAR_RENDER_PATH, argv, errFile);
+      ASSERT_TRUE(testing_support::WaitFor([&] {
+        return !testing_support::Running(child) ||
+               (testing_support::CatchesSignal(child, "pexolar-render", signal) &&
+                testing_support::ResidentBytes(child) >= c.residentBeforeStop);
+      })) << c.what;
+      ::kill(child, signal);
+      EXPECT_EQ(testing_support::WaitForExit(child), kExitInterrupted) << c.what << ", signal " << signal;
+      EXPECT_EQ(ReadFile(errFile), "interrupted; nothing written\n") << c.what;
+      EXPECT_EQ(dir.FileCount(), 1u) << c.what << ": only the captured standard error";
+    }
   }
 }
 

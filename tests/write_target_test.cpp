@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,8 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "render/pass_control.h"
+#include "child_process.h"
 #include "picture_support.h"
 #include "temp_folder.h"
 
@@ -276,6 +279,22 @@ TEST_F(WriteTargetSpecialTest, FifoReceivesTheBytesAndStaysAFifo) {
   EXPECT_EQ(FilesInFolder(), 1u);
 }
 
+// A stop that comes while a file is written through its temporary: the
+// temporary goes, an old file stays as it was, and the write says it stopped.
+TEST_F(WriteTargetSpecialTest, AStopWhileWritingLeavesTheOldFileOrNone) {
+  std::atomic<bool> stop{true};
+  WriteOld(dir_ / "old.bmp");
+  for (const char* name : {"old.bmp", "new.bmp"}) {
+    EXPECT_THROW(WriteTarget((dir_ / name).string(), NewBytes(), &stop), EPassCancelled) << name;
+  }
+  EXPECT_EQ(ReadFile(dir_ / "old.bmp"), kOld);
+  EXPECT_FALSE(fs::exists(dir_ / "new.bmp"));
+  EXPECT_EQ(FilesInFolder(), 1u) << "no temporary stays";
+  stop = false;
+  WriteTarget((dir_ / "new.bmp").string(), NewBytes(), &stop);
+  EXPECT_EQ(ReadFile(dir_ / "new.bmp"), NewContent());
+}
+
 TEST_F(WriteTargetSpecialTest, LinksIntoProcAreWrittenThroughTheOpenFileTheyName) {
   // As /dev/stdout is, when standard output goes to a file or to a pipe.
   WriteOld(dir_ / "redirected.bmp");
@@ -366,10 +385,14 @@ TEST_F(WriteTargetSpecialTest, KilledAtAnyMomentTheFileIsOldOrNewAndNoTemporaryS
     if (child == 0) {
       for (;;) WriteTarget(target.string(), NewBytes());
     }
-    // Kills land anywhere in the first few milliseconds; on a loaded machine
-    // no save may finish that soon, so the last rounds wait longer until one has.
-    const useconds_t late = round >= 50 && sawNew == 0 ? 100000u * static_cast<useconds_t>(round - 49) : 0u;
-    ::usleep(static_cast<useconds_t>(random() % 8000) + late);
+    // Kills land anywhere in the first few milliseconds. On a loaded machine
+    // no save may finish that soon, so once the first rounds are over
+    // without one, a round waits until a save has completed before its kill.
+    if (round >= 50 && sawNew == 0) {
+      EXPECT_TRUE(testing_support::WaitFor([&] { return ReadFile(target) == NewContent(); })) << "no save completed";
+    } else {
+      ::usleep(static_cast<useconds_t>(random() % 8000));
+    }
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     const std::string content = ReadFile(target);

@@ -3,6 +3,8 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -16,12 +18,32 @@ namespace pexolar {
 
 namespace {
 
+void AddPiece(cairo_t* cr, const TPolyline& piece) {
+  for (size_t i = 0; i < piece.size(); ++i) (i == 0 ? cairo_move_to : cairo_line_to)(cr, piece[i].x, piece[i].y);
+  // A piece of one point still shows, as a round dot.
+  if (piece.size() == 1) cairo_line_to(cr, piece[0].x, piece[0].y);
+}
+
 void AddCurve(cairo_t* cr, const TPictureCurve& curve) {
-  for (const TPolyline& piece : curve) {
-    for (size_t i = 0; i < piece.size(); ++i) (i == 0 ? cairo_move_to : cairo_line_to)(cr, piece[i].x, piece[i].y);
-    // A piece of one point still shows, as a round dot.
-    if (piece.size() == 1) cairo_line_to(cr, piece[0].x, piece[0].y);
+  for (const TPolyline& piece : curve) AddPiece(cr, piece);
+}
+
+// Pieces stroked at once. Cairo's stroker works on every crossing of a
+// path with itself, and a family's lines all cross near its vanishing
+// points: one path of n lines costs n², batches of a fixed size cost n.
+constexpr size_t kPiecesPerStroke = 256;
+
+// Strokes a family's lines a batch at a time, looking at the stop request
+// between batches; false when it was raised.
+bool StrokeLines(cairo_t* cr, const TPictureCurve& lines, const std::atomic<bool>* cancelled) {
+  for (size_t first = 0; first < lines.size(); first += kPiecesPerStroke) {
+    if (cancelled && *cancelled) return false;
+    cairo_new_path(cr);
+    const size_t end = std::min(lines.size(), first + kPiecesPerStroke);
+    for (size_t i = first; i < end; ++i) AddPiece(cr, lines[i]);
+    cairo_stroke(cr);
   }
+  return true;
 }
 
 // Labels at the size the SVG and the PDF give them.
@@ -89,7 +111,8 @@ void StampDots(cairo_surface_t* surface, const TFigureScene& scene) {
   cairo_surface_mark_dirty(surface);
 }
 
-void DrawScene(cairo_t* cr, const TFigureScene& scene) {
+// Draws the scene; false when its stop request was raised on the way.
+bool DrawScene(cairo_t* cr, const TFigureScene& scene) {
   const cairo_antialias_t smooth = scene.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE;
   if (!scene.transparent) {
     SetColour(cr, clWhite);
@@ -130,9 +153,10 @@ void DrawScene(cairo_t* cr, const TFigureScene& scene) {
     }
     if (!family.lines.empty()) {
       cairo_set_line_width(cr, width);
-      cairo_new_path(cr);
-      AddCurve(cr, family.lines);
-      cairo_stroke(cr);
+      if (!StrokeLines(cr, family.lines, scene.cancelled)) {
+        cairo_restore(cr);
+        return false;
+      }
     }
   }
   if (scene.mark) {
@@ -152,6 +176,7 @@ void DrawScene(cairo_t* cr, const TFigureScene& scene) {
     SetColour(cr, clBlack);
     cairo_show_text(cr, scene.caption.c_str());
   }
+  return true;
 }
 
 bool Failed(cairo_status_t status, std::string& error) {
@@ -173,7 +198,10 @@ extern "C" bool pexolar_write_figure_pdf(const pexolar::TFigureScene& scene, con
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, creator);
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_SUBJECT, subject);
   std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cairo_create(surface.get()), cairo_destroy);
-  DrawScene(context.get(), scene);
+  if (!DrawScene(context.get(), scene)) {
+    error = "stopped";
+    return false;
+  }
   if (Failed(cairo_status(context.get()), error)) return false;
   context.reset();
   cairo_surface_finish(surface.get());
@@ -195,7 +223,10 @@ extern "C" bool pexolar_draw_figure_raster(const pexolar::TFigureScene& scene, s
         cairo_surface_destroy);
     if (Failed(cairo_surface_status(surface.get()), error)) return false;
     std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cairo_create(surface.get()), cairo_destroy);
-    DrawScene(context.get(), scene);
+    if (!DrawScene(context.get(), scene)) {
+      error = "stopped";
+      return false;
+    }
     if (Failed(cairo_status(context.get()), error)) return false;
     context.reset();
     cairo_surface_finish(surface.get());
