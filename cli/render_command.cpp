@@ -32,6 +32,7 @@
 #include "render/ghost.h"
 #include "render/picture_layout.h"
 #include "render/picture_overlay.h"
+#include "render/picture_session.h"
 #include "render/plane_geometry.h"
 #include "render/readout_text.h"
 #include "render/watched_job.h"
@@ -336,23 +337,30 @@ void WriteOutput(const std::string& outputFile, const std::vector<uint8_t>& byte
   if (!out) throw EWriteError("standard output refused the picture");
 }
 
+// Draws the request's picture into the session, watched; a stop or the
+// pass's error is thrown once the session has taken it.
+void DrawSession(TPictureSession& session, const TParamTexts& texts, const TPictureLayout& layout, std::ostream& err,
+                 const TRenderTerminal& terminal) {
+  session.Draw(texts, layout, [&](TCanvas& canvas, const TReadDrawParams& read) {
+    DrawWatched(canvas, read, layout, err, terminal);
+  });
+  session.RethrowError();
+  if (session.End() == TPassEnd::Cancelled || (terminal.interrupted && *terminal.interrupted)) throw EPassCancelled();
+}
+
 void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, const TRenderTerminal& terminal) {
-  const int size = request.layout.size;
-  TCanvas canvas(size, size);
-  DrawWatched(canvas, [&] { return ConvertParamTexts(request.texts); }, request.layout, err, terminal);
-  if (terminal.interrupted && *terminal.interrupted) throw EPassCancelled();
+  TPictureSession session;
+  DrawSession(session, request.texts, request.layout, err, terminal);
+  TCanvas picture = session.Canvas();
   if (request.ghost) {
-    TCanvas ghost(size, size);
-    DrawWatched(ghost, [&] { return ConvertParamTexts(*request.ghost); }, request.layout, err, terminal);
-    LayGhostUnder(canvas, ghost);
+    TPictureSession ghost;
+    DrawSession(ghost, *request.ghost, request.layout, err, terminal);
+    LayGhostUnder(picture, ghost.Canvas());
   }
   TPictureInfo info{request.texts};
   info.stop = terminal.interrupted;
-  std::optional<TPictureOverlay> overlay;
-  if (request.overlay != OverlayNone) {
-    overlay = BuildPictureOverlay(TPlaneGeometry(ConvertParamTexts(request.texts), request.layout), request.overlay);
-    info.overlay = &*overlay;
-  }
+  const std::optional<TPictureOverlay> overlay = session.Overlay(request.overlay);
+  if (overlay) info.overlay = &*overlay;
   if (!request.figure.IsPlain()) {
     TFigureOptions figure = request.figure;
     figure.projection = request.layout.projection;  // the figure follows the picture's projection
@@ -360,20 +368,15 @@ void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, co
                                                     std::nullopt, terminal.interrupted);
     return WriteOutput(request.output, bytes, out, terminal);
   }
-  WriteOutput(request.output, EncodePicture(request.format, canvas, info), out, terminal);
+  WriteOutput(request.output, EncodePicture(request.format, picture, info), out, terminal);
 }
 
 // What the readout says about one pixel of the picture the parameters draw.
 void PrintReadout(const TRequest& request, std::ostream& out, std::ostream& err, const TRenderTerminal& terminal) {
-  TCanvas canvas(request.layout.size, request.layout.size);
-  const TDrawParams params = ConvertParamTexts(request.texts);
-  DrawWatched(canvas, [&] { return params; }, request.layout, err, terminal);
-  if (terminal.interrupted && *terminal.interrupted) throw EPassCancelled();
+  TPictureSession session;
+  DrawSession(session, request.texts, request.layout, err, terminal);
   const auto [column, row] = *request.at;
-  const TColor colour = canvas.Pixel(column, row);
-  const TPixelShade shade = colour == clBlack ? TPixelShade::Black : colour == clRed ? TPixelShade::Red : TPixelShade::White;
-  const TPlaneGeometry geometry(params, request.layout);
-  out << ReadoutText(&geometry.Readout(), column, row, shade, &geometry) << "\n" << std::flush;
+  out << session.ReadoutAt(column, row) << "\n" << std::flush;
   if (!out) throw EWriteError("standard output refused the readout");
 }
 
@@ -547,7 +550,9 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
 
   try {
     if (request.describe) {
-      out << DescribeGeometry(ConvertParamTexts(request.texts), request.layout) << std::flush;
+      TPictureSession session;  // described from its texts, without drawing
+      session.BeginPass(request.texts, request.layout);
+      out << DescribeGeometry(session) << std::flush;
       if (!out) throw EWriteError("standard output refused the description");
     }
     if (request.at) PrintReadout(request, out, err, terminal);

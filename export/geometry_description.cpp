@@ -33,10 +33,13 @@ void WritePoint(std::ostream& out, const std::optional<TVanishingPoint>& p) {
 
 }  // namespace
 
-std::string DescribeGeometry(const TDrawParams& params, const TPictureLayout& layout) {
-  const TPlaneGeometry geometry(params, layout);
+std::string DescribeGeometry(const TPictureSession& session) {
+  session.RethrowError();
+  const TDrawParams params = ConvertParamTexts(session.Texts());
   // A picture the pass cannot finish is not described as if it could be.
   if (const std::exception_ptr failure = PassFamiliesOf(params).failure) std::rethrow_exception(failure);
+  const TPictureLayout& layout = session.Layout();
+  const TPlaneGeometry& geometry = *session.Geometry();
   std::ostringstream out;
   out << "{\n  \"parameters\": {";
   for (const TDrawParamField& field : kDrawParamFields) {
@@ -68,7 +71,7 @@ std::string DescribeGeometry(const TDrawParams& params, const TPictureLayout& la
     }
   }
   out << "\n  ],\n  \"horizon_piece_starts\": [" << starts.str() << "],\n";
-  const TDotCount count = CountDots(geometry.Readout());
+  const TDotCount count = session.Counts();
   out << "  \"samples\": " << CountDigits(count.samples) << ",\n  \"dots\": ";
   if (count.dots) out << CountDigits(*count.dots);
   else out << "null";

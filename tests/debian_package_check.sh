@@ -28,7 +28,7 @@ dpkg-deb -x "$deb" "$root"
 for file in usr/bin/pexolar usr/bin/pexolar-render usr/lib/pexolar/libpexolar_pdf.so usr/share/applications/pexolar.desktop \
             usr/share/metainfo/org.pexolar.Pexolar.metainfo.xml usr/share/icons/hicolor/scalable/apps/pexolar.svg \
             usr/share/icons/hicolor/48x48/apps/pexolar.png usr/share/man/man1/pexolar.1.gz usr/share/man/man1/pexolar-render.1.gz \
-            usr/share/doc/pexolar/copyright; do
+            usr/share/doc/pexolar/copyright usr/share/doc/pexolar/changelog.gz; do
   [ -f "$root/$file" ] || fail "missing /$file"
 done
 [ "$("$root/usr/bin/pexolar-render" --version)" = "pexolar-render $version" ] || fail "installed pexolar-render --version"
