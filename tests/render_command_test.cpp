@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -32,9 +33,11 @@
 #include "picture_support.h"
 #include "temp_folder.h"
 #include "render/drawing_pass.h"
+#include "render/fast_pass.h"
 #include "render/ghost.h"
 #include "render/picture_layout.h"
 #include "render/picture_overlay.h"
+#include "render/picture_session.h"
 #include "render/readout_text.h"
 
 namespace pexolar {
@@ -341,6 +344,47 @@ TEST_F(RenderCommandTest, DescribeFailsAsThePassFails) {
     EXPECT_EQ(Run(args), kExitFailed) << extra[0];
     EXPECT_EQ(err_.str(), "0 による浮動小数点数除算.\n") << extra[0];
     EXPECT_EQ(out_.str(), "") << extra[0];
+  }
+}
+
+// The command line answers from the same session as the window and the
+// page: its readout, counts and errors are the session's, set by set.
+TEST_F(RenderCommandTest, AtDescribeAndErrorsAreThePictureSessions) {
+  const std::vector<std::vector<std::string>> sets = {
+      {"--elevation-deg", "30"},
+      {"--elevation-deg", "75", "--plane-distance", "-40", "--slant1-number", "4", "--slant1-slope-den", "3"},
+      {"--slant1-number", "2", "--slant1-slope-den", "0"},
+      {"--move-y", "many"},
+      {"--projection", "stereographic", "--elevation-deg", "45"},
+  };
+  const std::vector<std::array<int, 2>> pixels = {{250, 250}, {250, 170}, {120, 333}, {499, 0}};
+  for (const std::vector<std::string>& set : sets) {
+    TParamTexts texts = DefaultParamTexts();
+    TPictureLayout layout;
+    for (size_t i = 0; i + 1 < set.size(); i += 2) {
+      if (set[i] == "--projection") layout.projection = *ProjectionFromName(set[i + 1]);
+      else texts[*ParamIndexOf(set[i].substr(2))] = set[i + 1];
+    }
+    TPictureSession session;
+    session.Draw(texts, layout, [&](TCanvas& canvas, const TReadDrawParams& read) {
+      RunFastDrawingPass(canvas, read, nullptr, layout);
+    });
+    for (const auto& [x, y] : pixels) {
+      std::vector<std::string> args = set;
+      args.insert(args.end(), {"--at", std::to_string(x) + "," + std::to_string(y)});
+      const int status = Run(args);
+      if (session.Fault()) {
+        EXPECT_EQ(status, kExitFailed) << set[1];
+        EXPECT_EQ(err_.str(), session.Fault()->message + "\n") << set[1];
+      } else {
+        EXPECT_EQ(status, kExitOk) << set[1] << err_.str();
+        EXPECT_EQ(out_.str(), session.ReadoutAt(x, y) + "\n") << set[1] << " at " << x << "," << y;
+      }
+    }
+    std::vector<std::string> describe = set;
+    describe.push_back("--describe");
+    if (Run(describe) == kExitOk) EXPECT_EQ(JsonText(out_.str(), "samples"), CountDigits(session.Counts().samples));
+    else EXPECT_TRUE(session.Fault()) << set[1];
   }
 }
 
