@@ -84,19 +84,31 @@ namespace {
 // Twice the largest horizontal offset, from the box's centre, of a pixel
 // centre in a row at twice-offset dy2, for an ellipse of box size w by h.
 // The offsets 2x+1-(left+right) step by 2, so the result has the parity of
-// w+1; -1 means the row is empty.
-int64_t HalfSpan2(int64_t w, int64_t h, int64_t dy2) {
+// w+1; -1 means the row is empty. TNumber holds the products w*w*h*h and
+// below exactly.
+template <typename TNumber>
+int64_t HalfSpan2In(int64_t w, int64_t h, int64_t dy2) {
   const int64_t parity = (w + 1) % 2;
   if (dy2 * dy2 <= 1) return w - 1;  // the middle rows span the whole width
   // d*d*h*h <= w*w*h*h - dy2*dy2*w*w
-  const long double limit = static_cast<long double>(w) * w * h * h - static_cast<long double>(dy2) * dy2 * w * w;
+  const TNumber limit = static_cast<TNumber>(w) * w * h * h - static_cast<TNumber>(dy2) * dy2 * w * w;
   if (limit < 0) return parity;
-  auto fits = [&](int64_t d) { return static_cast<long double>(d) * d * h * h <= limit; };
-  int64_t d = static_cast<int64_t>(std::sqrt(limit) / h);
+  auto fits = [&](int64_t d) { return static_cast<TNumber>(d) * d * h * h <= limit; };
+  int64_t d = static_cast<int64_t>(std::sqrt(static_cast<double>(limit)) / static_cast<double>(h));
   while (d > 0 && !fits(d)) --d;
   while (fits(d + 1)) ++d;
   if ((d - parity) % 2 != 0) --d;
   return std::max(d, parity);  // every row keeps its middle pixel(s)
+}
+
+// Boxes below 2^15 on each side (every circle of every picture size) keep
+// their products below 2^60, exact in 64-bit integers and cheap everywhere
+// (long double is software arithmetic in WebAssembly); larger ones take
+// the extended arithmetic, whose products were always exact up to 2^64.
+int64_t HalfSpan2(int64_t w, int64_t h, int64_t dy2) {
+  constexpr int64_t kIntegerSide = int64_t{1} << 15;
+  if (w < kIntegerSide && h < kIntegerSide) return HalfSpan2In<int64_t>(w, h, dy2);
+  return HalfSpan2In<long double>(w, h, dy2);
 }
 
 }  // namespace
