@@ -42,28 +42,43 @@ std::vector<uint8_t> EncodeBmpHeader(uint32_t width, uint32_t height) {
   return h;
 }
 
-std::vector<uint8_t> EncodeBmpPixels(const TCanvas& canvas) {
+namespace {
+
+// Writes the canvas's rows bottom-up, as blue, green, red, each padded to
+// its row size, from `to` on.
+void WriteBmpPixels(const TCanvas& canvas, uint8_t* to) {
   const uint32_t width = static_cast<uint32_t>(canvas.Width());
   const uint32_t height = static_cast<uint32_t>(canvas.Height());
   const uint32_t rowSize = BmpRowSize(width);
-  std::vector<uint8_t> data(static_cast<size_t>(rowSize) * height, 0);
   const uint8_t* rgb = canvas.Rgb().data();
   for (uint32_t row = 0; row < height; ++row) {
     const uint8_t* src = rgb + static_cast<size_t>(height - 1 - row) * width * 3;  // bottom row first
-    uint8_t* dst = data.data() + static_cast<size_t>(row) * rowSize;
+    uint8_t* dst = to + static_cast<size_t>(row) * rowSize;
     for (uint32_t x = 0; x < width; ++x) {
       dst[3 * x] = src[3 * x + 2];  // blue
       dst[3 * x + 1] = src[3 * x + 1];  // green
       dst[3 * x + 2] = src[3 * x];  // red
     }
   }
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeBmpPixels(const TCanvas& canvas) {
+  std::vector<uint8_t> data(static_cast<size_t>(BmpRowSize(static_cast<uint32_t>(canvas.Width()))) *
+                                static_cast<size_t>(canvas.Height()),
+                            0);
+  WriteBmpPixels(canvas, data.data());
   return data;
 }
 
 std::vector<uint8_t> EncodeBmp(const TCanvas& canvas) {
+  // One buffer: the header, then the pixels written in place after it.
   std::vector<uint8_t> file = EncodeBmpHeader(static_cast<uint32_t>(canvas.Width()), static_cast<uint32_t>(canvas.Height()));
-  const std::vector<uint8_t> pixels = EncodeBmpPixels(canvas);
-  file.insert(file.end(), pixels.begin(), pixels.end());
+  file.resize(kBmpHeaderSize + static_cast<size_t>(BmpRowSize(static_cast<uint32_t>(canvas.Width()))) *
+                                   static_cast<size_t>(canvas.Height()),
+              0);
+  WriteBmpPixels(canvas, file.data() + kBmpHeaderSize);
   return file;
 }
 
