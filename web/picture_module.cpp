@@ -15,16 +15,19 @@
 #include "core/draw_params.h"
 #include "core/errors.h"
 #include "export/lessons.h"
+#include "export/param_collector.h"
 #include "export/palette.h"
 #include "export/param_file.h"
 #include "export/picture_info.h"
 #include "export/svg_file.h"
 #include "render/fast_pass.h"
+#include "render/field_at_fault.h"
 #include "render/picture_layout.h"
 #include "render/picture_overlay.h"
 #include "render/plane_geometry.h"
 #include "render/readout_text.h"
 #include "render/retina_readout.h"
+#include "web/field_text.h"
 #include "web/pass_words.h"
 
 namespace pexolar {
@@ -33,17 +36,21 @@ namespace {
 
 using emscripten::val;
 
+// The option name of the field the error points at, or nothing.
+std::optional<std::string> FieldOf(const std::exception& error, const TParamTexts& texts) {
+  const char* control = FieldAtFault(texts, error);
+  if (!control) return std::nullopt;
+  for (const TDrawParamField& field : kDrawParamFields)
+    if (std::string(field.control) == control) return std::string(field.optionName);
+  return std::nullopt;
+}
+
 // A short English explanation beside the program's message.
-std::string ExplanationOf(const std::exception& error, const TParamTexts& texts) {
+std::string ExplanationOf(const std::exception& error, const std::optional<std::string>& field) {
   if (dynamic_cast<const EConvertError*>(&error)) {
-    for (const TDrawParamField& field : kDrawParamFields) {
-      try {
-        TextToInteger(texts[ParamIndex(field)]);
-      } catch (const EConvertError&) {
-        return std::string("The field ") + field.optionName +
-               " must hold a whole number: decimal digits with an optional sign, or hexadecimal after $ or 0x.";
-      }
-    }
+    if (field)
+      return "The field " + *field +
+             " must hold a whole number: decimal digits with an optional sign, or hexadecimal after $, x or 0x.";
     return "A field does not hold a whole number.";
   }
   if (dynamic_cast<const EZeroDivide*>(&error))
@@ -53,6 +60,29 @@ std::string ExplanationOf(const std::exception& error, const TParamTexts& texts)
   if (dynamic_cast<const EOverflow*>(&error))
     return "A real result went beyond the range the program computes in.";
   return "The pass could not be completed.";
+}
+
+// The 18 texts from the page, each a string or the bytes of one (the worker
+// sends bytes, so that a text that is not well-formed arrives as it is).
+TParamTexts TextsOf(const val& textList) {
+  TParamTexts texts;
+  for (size_t i = 0; i < kDrawParamCount; ++i) texts[i] = textList[i].as<std::string>();
+  return texts;
+}
+
+// The first text that cannot be taken, as {state: "refused", field, message},
+// or nothing when all can.
+std::optional<val> Refusal(const TParamTexts& texts) {
+  for (size_t i = 0; i < kDrawParamCount; ++i) {
+    const std::string fault = FieldTextFault(kDrawParamFields[i].optionName, texts[i]);
+    if (fault.empty()) continue;
+    val result = val::object();
+    result.set("state", "refused");
+    result.set("field", std::string(kDrawParamFields[i].optionName));
+    result.set("message", fault);
+    return result;
+  }
+  return std::nullopt;
 }
 
 val Texts(const TParamTexts& texts) {
@@ -66,37 +96,52 @@ class TPicturePage {
  public:
   // Runs a pass with the 18 texts (in the table's order) in the named
   // projection (one of projections()) and returns {state: "done"|"error",
-  // message, explanation, description, passMs}. The picture stays 500 pixels.
+  // message, explanation, field, description, passMs}; field is the option
+  // name of the field at fault, or null. The picture stays 500 pixels. Texts
+  // that no file could carry are refused, {state: "refused", field, message},
+  // and the last picture stays as it was.
   val Draw(const val& textList, const std::string& projectionName) {
-    const std::optional<EProjection> projection = ProjectionFromName(projectionName);
-    if (!projection) throw std::invalid_argument("not a projection: " + projectionName);  // the page offers only known names
-    layout_.projection = *projection;
-    for (size_t i = 0; i < kDrawParamCount; ++i) texts_[i] = textList[i].as<std::string>();
+    const TParamTexts texts = TextsOf(textList);
+    if (std::optional<val> refusal = Refusal(texts)) return *refusal;
+    Take(texts, projectionName);
     canvas_ = TCanvas();
-    geometry_.reset();
-    readout_.reset();
     val result = val::object();
     std::string error;
+    result.set("field", val::null());
     const auto start = std::chrono::steady_clock::now();
     try {
       RunFastDrawingPass(canvas_, [&] { return ConvertParamTexts(texts_); }, nullptr, layout_);
       result.set("state", "done");
     } catch (const std::exception& e) {
       error = ErrorBoxText(e.what());
+      const std::optional<std::string> field = FieldOf(e, texts_);
       result.set("state", "error");
       result.set("message", error);
-      result.set("explanation", ExplanationOf(e, texts_));
+      result.set("explanation", ExplanationOf(e, field));
+      if (field) result.set("field", *field);
     }
     // The pass alone, as the native benchmark times it.
     result.set("passMs", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    try {
-      params_ = ConvertParamTexts(texts_);
-      readout_.emplace(*params_, layout_);
-    } catch (const std::exception&) {
-      params_.reset();  // the pass stopped at a field
-    }
     result.set("description", PassWords(readout_ ? &*readout_ : nullptr, error, layout_.projection));
     return result;
+  }
+
+  // Takes back a picture a pass drew, with its texts and projection, as RGBA
+  // bytes row by row: a new module then answers for the picture on the page
+  // (its readout, overlay and files) without drawing it again. False when
+  // the texts or the pixels are not such a picture's.
+  bool Restore(const val& textList, const std::string& projectionName, const val& rgbaBytes) {
+    const TParamTexts texts = TextsOf(textList);
+    if (Refusal(texts)) return false;
+    const std::vector<uint8_t> rgba = emscripten::convertJSArrayToNumberVector<uint8_t>(rgbaBytes);
+    TCanvas canvas;
+    std::vector<uint8_t> rgb;
+    rgb.reserve(rgba.size() / 4 * 3);
+    for (size_t p = 0; p + 3 < rgba.size(); p += 4) rgb.insert(rgb.end(), {rgba[p], rgba[p + 1], rgba[p + 2]});
+    if (rgba.size() % 4 != 0 || !canvas.AdoptRgb(std::move(rgb))) return false;
+    Take(texts, projectionName);
+    canvas_ = std::move(canvas);
+    return true;
   }
 
   // The picture as RGBA bytes, row by row (a view into the module's memory,
@@ -203,6 +248,23 @@ class TPicturePage {
     return pair;
   }
 
+  // The texts and projection of the picture the module answers for, with
+  // the readout and geometry they give (none when a field is not a number).
+  void Take(const TParamTexts& texts, const std::string& projectionName) {
+    const std::optional<EProjection> projection = ProjectionFromName(projectionName);
+    if (!projection) throw std::invalid_argument("not a projection: " + projectionName);  // the page offers only known names
+    layout_.projection = *projection;
+    texts_ = texts;
+    geometry_.reset();
+    readout_.reset();
+    try {
+      params_ = ConvertParamTexts(texts_);
+      readout_.emplace(*params_, layout_);
+    } catch (const std::exception&) {
+      params_.reset();  // the pass stopped at a field
+    }
+  }
+
   const TPlaneGeometry* Geometry() {
     if (!params_) return nullptr;
     if (!geometry_) geometry_.emplace(*params_, layout_);  // built when first asked for
@@ -260,6 +322,7 @@ EMSCRIPTEN_BINDINGS(pexolar_page) {
   emscripten::class_<TPicturePage>("PicturePage")
       .constructor<>()
       .function("draw", &TPicturePage::Draw)
+      .function("restore", &TPicturePage::Restore)
       .function("rgba", &TPicturePage::Rgba)
       .function("readout", &TPicturePage::Readout)
       .function("overlay", &TPicturePage::Overlay)
@@ -268,6 +331,8 @@ EMSCRIPTEN_BINDINGS(pexolar_page) {
   emscripten::function("paramFields", &ParamFields);
   emscripten::function("projections", &ProjectionNames);
   emscripten::function("lessons", &LessonList);
+  emscripten::function("fieldTextFault", &FieldTextFault);
+  emscripten::constant("maxTextBytes", static_cast<int>(kMaxParamValueBytes));
 }
 
 }  // namespace pexolar

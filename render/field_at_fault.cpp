@@ -1,4 +1,4 @@
-#include "app/field_at_fault.h"
+#include "render/field_at_fault.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Which field a pass's error points at, so that the window can take the user
-// there after the error box.
+// there after the error box and the page can mark it.
 
 #include <exception>
 
