@@ -33,11 +33,9 @@ export async function startBrowser() {
   });
 }
 
-// A page that collects every console error and uncaught exception;
-// prepare(context) runs before the page opens (to route a request, say).
-export async function openPage(browser, address, options = {}, prepare = async () => {}) {
+// A page that collects every console error and uncaught exception.
+export async function openPage(browser, address, options = {}) {
   const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1100, height: 900 }, ...options });
-  await prepare(context);
   const page = await context.newPage();
   const errors = [];
   page.on('console', (message) => {

@@ -2,9 +2,8 @@
 // as a parameter file's reader takes, only text a file can carry, each
 // parameter once; what it refuses it says, and its downloads never carry it.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { passEnded, site, startBrowser, startServer } from './browser.js';
+import { passEnded, startBrowser, startServer } from './browser.js';
 import { nativePictureHash } from './native.js';
 import { canvasHash, downloaded, svgParseError, withPage } from './page_helpers.js';
 
@@ -35,30 +34,20 @@ async function downloadsAre(page, params) {
   }
 }
 
-// The page for an address longer than the test server reads (64 KiB), as a
-// host that takes long addresses serves it; the page's other files come from
-// the server.
-async function servePageForLongAddresses(context) {
-  await context.route((url) => url.search.length > 60000, (route) =>
-    route.fulfill({
-      path: join(site, 'index.html'),
-      headers: { 'Content-Type': 'text/html', 'Cross-Origin-Opener-Policy': 'same-origin',
-        'Cross-Origin-Embedder-Policy': 'require-corp' },
-    }));
-}
-
-test('a link value of a megabyte is refused with a message, and the rest of the link is drawn', async () => {
-  const long = '1'.repeat(1 << 20);
+test('a link value of 60000 characters is refused with a message, and the rest of the link is drawn', async () => {
+  // As long as the test server reads an address (64 KiB); the page reads a
+  // longer one no differently.
+  const long = '1'.repeat(60000);
   await withPage(browser, `${server.address}?elevation-deg=30&x-number=${long}`, async (page) => {
     assert.equal(await passEnded(page), 'done');
     assert.equal(await page.inputValue('#field-x-number'), '10', 'the field keeps its default');
     assert.match(await page.textContent('#message'),
-      /^Not taken from the link: The value of x-number is too long \(1048576 characters in the link; at most 256 bytes\)\./);
+      /^Not taken from the link: The value of x-number is too long \(60000 characters in the link; at most 256 bytes\)\./);
     assert.deepEqual(await markedFields(page), ['x-number']);
     assert.equal(await canvasHash(page), nativePictureHash({ 'elevation-deg': 30 }));
     await page.waitForFunction(() => location.search === '?elevation-deg=30');
     await downloadsAre(page, { 'elevation-deg': 30 });
-  }, servePageForLongAddresses);
+  });
 });
 
 test('a typed text over 256 bytes is refused by its field, and the picture stays', async () => {

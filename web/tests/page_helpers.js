@@ -54,10 +54,9 @@ export async function svgParseError(page, file) {
   }, readFileSync(file, 'utf8'));
 }
 
-// Runs body(page) on a fresh page at address and fails on any console error;
-// prepare(context) runs before the page opens.
-export async function withPage(browser, address, body, prepare) {
-  const { page, errors, context } = await openPage(browser, address, {}, prepare);
+// Runs body(page) on a fresh page at address and fails on any console error.
+export async function withPage(browser, address, body) {
+  const { page, errors, context } = await openPage(browser, address);
   try {
     await body(page);
     assert.deepEqual(errors, [], 'console errors');
