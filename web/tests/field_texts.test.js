@@ -69,15 +69,16 @@ describe('a text no file can carry is refused, naming its field, and the SVG sta
     { name: 'U+FFFE from the link', link: '%EF%BF%BE' },
     { name: 'a lone surrogate\'s escape in the link', link: '%ED%A0%80' },
     { name: 'a control character from the link', link: '1%01' },
-    { name: 'U+FFFE typed', typed: '\uFFFE' },
-    { name: 'a lone surrogate typed', typed: '1\uD800' },
+    // Typed as UTF-16 code units, which reach the page as they are.
+    { name: 'U+FFFE typed', typed: [0xfffe] },
+    { name: 'a lone surrogate typed', typed: [0x31, 0xd800] },
   ];
   for (const { name, link, typed } of cases) {
     test(name, async () => {
       await withPage(browser, `${server.address}?elevation-deg=20${link ? `&move-x=${link}` : ''}`, async (page) => {
         if (typed !== undefined) {
           assert.equal(await passEnded(page), 'done');
-          await page.fill('#field-move-x', typed);
+          await page.$eval('#field-move-x', (input, units) => (input.value = String.fromCharCode(...units)), typed);
           await page.press('#field-move-x', 'Enter');
           await page.waitForFunction(() => document.getElementById('picture').dataset.state === 'refused');
         } else {

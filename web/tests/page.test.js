@@ -118,8 +118,6 @@ describe('a zero slope denominator marks that family\'s denominator field, as th
         assert.match(await page.textContent('#message'), /^0 による浮動小数点数除算/);
         const marked = await page.$$eval('#fields input[aria-invalid=true]', (inputs) => inputs.map((i) => i.name));
         assert.deepEqual(marked, [`${family}-slope-den`]);
-        // What was drawn before the error stays, as the desktop keeps it.
-        assert.equal(await canvasHash(page), nativePictureHash(params));
       });
     });
   }

@@ -77,7 +77,7 @@ test('before the first picture the downloads are off and say why, and the first 
     assert.match(await page.textContent('#download-note'), /^Nothing is drawn yet/);
     await page.click('#reset');
     assert.equal(await passEnded(page), 'done');
-    await page.waitForSelector('#download-note[hidden]');
+    await page.waitForSelector('#download-note[hidden]', { state: 'attached' });
     assert.equal(nativePictureHash({}, await downloaded(page, 'svg')), nativePictureHash({}));
   });
 });
