@@ -53,7 +53,10 @@ test('a link value of 60000 characters is refused with a message, and the rest o
 test('a typed text over 256 bytes is refused by its field, and the picture stays', async () => {
   await withPage(browser, `${server.address}?elevation-deg=30`, async (page) => {
     assert.equal(await passEnded(page), 'done');
-    assert.equal(await page.getAttribute('#field-move-x', 'maxlength'), '256');
+    // Typing or pasting stops at 256 characters, and the page says why.
+    await page.fill('#field-move-x', '1'.repeat(100000));
+    assert.equal((await page.inputValue('#field-move-x')).length, 256);
+    assert.match(await page.textContent('#status'), /^The field move-x is full: a field holds at most 256 bytes/);
     // 100 characters of three bytes each: within the field's length, over the bytes a file takes.
     await page.fill('#field-move-x', 'あ'.repeat(100));
     await page.press('#field-move-x', 'Enter');
