@@ -289,13 +289,13 @@ function hideReadout() {
 
 // Takes the opening link's texts into the fields: a value the module would
 // refuse (too long, or not text a file can carry) is refused here, and its
-// field keeps its default; a link that names a parameter twice is refused
-// whole, as a parameter file is.
+// field keeps its default; a link that names a parameter twice, or has
+// far more parts than there are parameters, is refused whole.
 async function takeLink() {
   const query = readQuery(location.search, fields, projections, maxTextBytes);
   const notes = [];
-  if (query.twice !== null) {
-    notes.push(`The link is refused: "${query.twice}" is given twice.`);
+  if (query.refused !== null) {
+    notes.push(`The link is refused: ${query.refused}.`);
   } else {
     const texts = fields.map((f) => f.defaultText);
     const measured = query.entries.filter((e) => e.bytes);
@@ -312,7 +312,9 @@ async function takeLink() {
     }
     setTexts(texts);
     projectionSelect.value = query.projection;
-    if (query.unknown.length) notes.push(`Not a parameter of the link: ${query.unknown.join(', ')}.`);
+    const more = query.unknownCount - query.unknown.length;
+    if (query.unknownCount)
+      notes.push(`Not a parameter of the link: ${query.unknown.join(', ')}${more ? ` and ${more} more` : ''}.`);
     if (query.badProjection !== null)
       notes.push(`Not a projection: '${query.badProjection}' is not one of ${projections.join(', ')}.`);
   }

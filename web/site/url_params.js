@@ -3,8 +3,13 @@
 // that differ from the defaults are written, and the projection as
 // projection=NAME only when it is not the default (the first offered).
 
-// How much of a name a message shows.
+// How much of a name a message shows, and how many unknown names.
 const shownNameLength = 64;
+const shownUnknownNames = 10;
+
+// The most name=value parts a link may have (empty ones too): far more than
+// the parameters, few enough that a link of megabytes is read at once.
+const maxQueryParts = 64;
 
 // The bytes a piece of a query stands for, read as URLSearchParams reads it
 // ('+' a space, %XX a byte, any other character its UTF-8); null for a piece
@@ -32,7 +37,8 @@ function queryBytes(raw, maxBytes) {
 
 // A name of the query as text; a long one cut for messages.
 function queryName(raw) {
-  const name = new TextDecoder().decode(queryBytes(raw.slice(0, shownNameLength), shownNameLength));
+  const head = raw.slice(0, shownNameLength);
+  const name = /[%+]/.test(head) ? new TextDecoder().decode(queryBytes(head, shownNameLength)) : head;
   return raw.length > shownNameLength ? `${name}…` : name;
 }
 
@@ -40,23 +46,32 @@ function queryName(raw) {
 // plainly longer than maxBytes (the longest text a field takes):
 // {entries: [{index, name, bytes, length}] for the fields (bytes null for
 // such a value, length its characters in the query), projection,
-// badProjection, unknown: [names], twice: a name given more than once, or
-// null}. The caller checks the bytes before they become texts.
+// badProjection, unknown: the first few unknown names, unknownCount,
+// refused: why the whole link is refused, or null}. A link is refused, and
+// read no further, when it names a parameter twice (as a parameter file is)
+// or has more than maxQueryParts parts. The caller checks the bytes before
+// they become texts.
 export function readQuery(query, fields, projections, maxBytes) {
   const entries = [];
   let projection = projections[0];
   let badProjection = null;
   const unknown = [];
+  let unknownCount = 0;
   const seen = new Set();
-  let twice = null;
-  for (const piece of query.replace(/^\?/, '').split('&')) {
+  const refusal = (refused) => ({ entries: [], projection: projections[0], badProjection: null, unknown: [], unknownCount: 0, refused });
+  const pieces = (query.startsWith('?') ? query.slice(1) : query).split('&', maxQueryParts + 1);
+  if (pieces.length > maxQueryParts) return refusal(`it has more than ${maxQueryParts} parts`);
+  for (const piece of pieces) {
     if (!piece) continue;
     const equals = piece.indexOf('=');
     const name = queryName(equals < 0 ? piece : piece.slice(0, equals));
     const rawValue = equals < 0 ? '' : piece.slice(equals + 1);
+    const index = fields.findIndex((f) => f.option === name);
     // As a parameter file, a link names each parameter once.
-    if (seen.has(name) && twice === null) twice = name;
-    seen.add(name);
+    if (index >= 0 || name === 'projection') {
+      if (seen.has(name)) return refusal(`"${name}" is given twice`);
+      seen.add(name);
+    }
     if (name === 'projection') {
       const bytes = queryBytes(rawValue, maxBytes);
       const value = bytes ? new TextDecoder().decode(bytes) : null;
@@ -64,11 +79,10 @@ export function readQuery(query, fields, projections, maxBytes) {
       else badProjection = value ?? queryName(rawValue);
       continue;
     }
-    const index = fields.findIndex((f) => f.option === name);
-    if (index < 0) unknown.push(name);
-    else entries.push({ index, name, bytes: queryBytes(rawValue, maxBytes), length: rawValue.length });
+    if (index >= 0) entries.push({ index, name, bytes: queryBytes(rawValue, maxBytes), length: rawValue.length });
+    else if (unknownCount++ < shownUnknownNames) unknown.push(name);
   }
-  return { entries, projection, badProjection, unknown, twice };
+  return { entries, projection, badProjection, unknown, unknownCount, refused: null };
 }
 
 // The query string for the texts and projection: "?name=value&..." or "" for

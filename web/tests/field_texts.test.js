@@ -96,12 +96,32 @@ describe('a text no file can carry is refused, naming its field, and the SVG sta
   }
 });
 
-test('a link that names a parameter twice is refused whole, as a parameter file is', async () => {
-  await withPage(browser, `${server.address}?elevation-deg=30&y-number=4&elevation-deg=40`, async (page) => {
+describe('a link is refused whole, as a parameter file is, and the defaults are drawn', () => {
+  const cases = [
+    { name: 'a parameter named twice', query: 'elevation-deg=30&y-number=4&elevation-deg=40',
+      says: /^The link is refused: "elevation-deg" is given twice\./ },
+    // Read no further than its first parts, however long it is.
+    { name: 'far more parts than parameters', query: `elevation-deg=30&y-number=4${'&a=1'.repeat(12000)}`,
+      says: /^The link is refused: it has more than 64 parts\./ },
+  ];
+  for (const { name, query, says } of cases) {
+    test(name, async () => {
+      await withPage(browser, `${server.address}?${query}`, async (page) => {
+        assert.equal(await passEnded(page), 'done');
+        assert.match(await page.textContent('#status'), says);
+        assert.equal(await page.inputValue('#field-elevation-deg'), '0');
+        assert.equal(await page.inputValue('#field-y-number'), '10');
+        assert.equal(await canvasHash(page), nativePictureHash({}));
+      });
+    });
+  }
+});
+
+test('unknown names in a link are listed, the first ten of them', async () => {
+  const unknown = Array.from({ length: 12 }, (_, i) => `n${i}=1`).join('&');
+  await withPage(browser, `${server.address}?elevation-deg=30&${unknown}`, async (page) => {
     assert.equal(await passEnded(page), 'done');
-    assert.match(await page.textContent('#status'), /^The link is refused: "elevation-deg" is given twice\./);
-    assert.equal(await page.inputValue('#field-elevation-deg'), '0');
-    assert.equal(await page.inputValue('#field-y-number'), '10');
-    assert.equal(await canvasHash(page), nativePictureHash({}));
+    assert.match(await page.textContent('#status'), /^Not a parameter of the link: n0, n1, .*, n9 and 2 more\. Drawn/);
+    assert.equal(await canvasHash(page), nativePictureHash({ 'elevation-deg': 30 }));
   });
 });
