@@ -18,7 +18,6 @@
 
 #include "app/application_title.h"
 #include "app/elevation_scroll_bar.h"
-#include "app/field_at_fault.h"
 #include "app/field_help.h"
 #include "app/form_layout.h"
 #include "app/large_view.h"
@@ -28,6 +27,7 @@
 #include "app/picture_view.h"
 #include "app/plan_view.h"
 #include "app/readout_place.h"
+#include "render/field_at_fault.h"
 #include "render/ghost.h"
 #include "render/readout_text.h"
 #include "app/stand_in_fonts.h"
@@ -439,7 +439,8 @@ void TForm1::RunPass() {
     DescribePicture({true, {}});
   } catch (const std::exception& error) {
     DescribePicture({false, QString::fromUtf8(ErrorBoxText(error.what()))});
-    faultField_ = FieldAtFault(texts, error);
+    const TDrawParamField* fault = FieldAtFault(texts, error);
+    faultField_ = fault ? fault->control : nullptr;
     throw;
   }
 }

@@ -55,6 +55,14 @@ TPassEnd TPictureSession::Draw(const TParamTexts& texts, const TPictureLayout& l
   return end_;
 }
 
+bool TPictureSession::Adopt(const TParamTexts& texts, const TPictureLayout& layout, TCanvas&& canvas) {
+  if (canvas.Width() != layout.size || canvas.Height() != layout.size) return false;
+  BeginPass(texts, layout);
+  canvas_ = std::move(canvas);
+  EndPass(nullptr);
+  return true;
+}
+
 TCanvas TPictureSession::Shown() const {
   if (!ghost_) return canvas_;
   TCanvas shown = canvas_;

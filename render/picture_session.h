@@ -54,6 +54,10 @@ class TPictureSession {
   void EndPass(std::exception_ptr error);
   // BeginPass, run, EndPass; how the pass ended.
   TPassEnd Draw(const TParamTexts& texts, const TPictureLayout& layout, const TPassRunner& run);
+  // Takes back a picture a complete pass of the texts drew earlier (kept
+  // elsewhere), without drawing it again; false, and nothing changed, when
+  // the canvas is not of the layout's size.
+  bool Adopt(const TParamTexts& texts, const TPictureLayout& layout, TCanvas&& canvas);
 
   // The picture being drawn, or drawn by the last pass.
   TCanvas& Canvas() { return canvas_; }

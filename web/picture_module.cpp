@@ -15,6 +15,7 @@
 #include "core/draw_params.h"
 #include "core/errors.h"
 #include "export/lessons.h"
+#include "export/param_collector.h"
 #include "export/palette.h"
 #include "export/param_file.h"
 #include "export/picture_info.h"
@@ -22,10 +23,8 @@
 #include "render/fast_pass.h"
 #include "render/picture_layout.h"
 #include "render/picture_overlay.h"
-#include "render/plane_geometry.h"
-#include "render/readout_text.h"
-#include "render/retina_readout.h"
-#include "web/pass_words.h"
+#include "render/picture_session.h"
+#include "web/field_text.h"
 
 namespace pexolar {
 
@@ -34,16 +33,11 @@ namespace {
 using emscripten::val;
 
 // A short English explanation beside the program's message.
-std::string ExplanationOf(const std::exception& error, const TParamTexts& texts) {
+std::string ExplanationOf(const std::exception& error, const std::optional<std::string>& field) {
   if (dynamic_cast<const EConvertError*>(&error)) {
-    for (const TDrawParamField& field : kDrawParamFields) {
-      try {
-        TextToInteger(texts[ParamIndex(field)]);
-      } catch (const EConvertError&) {
-        return std::string("The field ") + field.optionName +
-               " must hold a whole number: decimal digits with an optional sign, or hexadecimal after $ or 0x.";
-      }
-    }
+    if (field)
+      return "The field " + *field +
+             " must hold a whole number: decimal digits with an optional sign, or hexadecimal after $, x or 0x.";
     return "A field does not hold a whole number.";
   }
   if (dynamic_cast<const EZeroDivide*>(&error))
@@ -55,54 +49,104 @@ std::string ExplanationOf(const std::exception& error, const TParamTexts& texts)
   return "The pass could not be completed.";
 }
 
+// The 18 texts from the page, each a string or the bytes of one (the worker
+// sends bytes, so that a text that is not well-formed arrives as it is).
+TParamTexts TextsOf(const val& textList) {
+  TParamTexts texts;
+  for (size_t i = 0; i < kDrawParamCount; ++i) texts[i] = textList[i].as<std::string>();
+  return texts;
+}
+
+// The first text that cannot be taken, as {state: "refused", field, message},
+// or nothing when all can.
+std::optional<val> Refusal(const TParamTexts& texts) {
+  for (size_t i = 0; i < kDrawParamCount; ++i) {
+    const std::string fault = FieldTextFault(kDrawParamFields[i].optionName, texts[i]);
+    if (fault.empty()) continue;
+    val result = val::object();
+    result.set("state", "refused");
+    result.set("field", std::string(kDrawParamFields[i].optionName));
+    result.set("message", fault);
+    return result;
+  }
+  return std::nullopt;
+}
+
 val Texts(const TParamTexts& texts) {
   val list = val::array();
   for (const std::string& t : texts) list.call<void>("push", t);
   return list;
 }
 
-// The last pass and what the page asks about it.
+// The projection of a name the page offers.
+TPictureLayout LayoutOf(const std::string& projectionName) {
+  const std::optional<EProjection> projection = ProjectionFromName(projectionName);
+  if (!projection) throw std::invalid_argument("not a projection: " + projectionName);  // the page offers only known names
+  TPictureLayout layout;
+  layout.projection = *projection;
+  return layout;
+}
+
+// Glue between the page and the picture session: the session holds the
+// picture and answers for it, as it does in the window and the command line.
 class TPicturePage {
  public:
   // Runs a pass with the 18 texts (in the table's order) in the named
   // projection (one of projections()) and returns {state: "done"|"error",
-  // message, explanation, description, passMs}. The picture stays 500 pixels.
+  // message, explanation, field, description, passMs}; field is the option
+  // name of the field at fault, or null. The picture stays 500 pixels. Texts
+  // that no file could carry are refused, {state: "refused", field, message},
+  // and the last picture stays as it was.
   val Draw(const val& textList, const std::string& projectionName) {
-    const std::optional<EProjection> projection = ProjectionFromName(projectionName);
-    if (!projection) throw std::invalid_argument("not a projection: " + projectionName);  // the page offers only known names
-    layout_.projection = *projection;
-    for (size_t i = 0; i < kDrawParamCount; ++i) texts_[i] = textList[i].as<std::string>();
-    canvas_ = TCanvas();
-    geometry_.reset();
-    readout_.reset();
-    val result = val::object();
-    std::string error;
+    const TParamTexts texts = TextsOf(textList);
+    if (std::optional<val> refusal = Refusal(texts)) return *refusal;
+    const TPictureLayout layout = LayoutOf(projectionName);
     const auto start = std::chrono::steady_clock::now();
-    try {
-      RunFastDrawingPass(canvas_, [&] { return ConvertParamTexts(texts_); }, nullptr, layout_);
-      result.set("state", "done");
-    } catch (const std::exception& e) {
-      error = ErrorBoxText(e.what());
-      result.set("state", "error");
-      result.set("message", error);
-      result.set("explanation", ExplanationOf(e, texts_));
-    }
+    session_.Draw(texts, layout, [&](TCanvas& canvas, const TReadDrawParams& read) {
+      RunFastDrawingPass(canvas, read, nullptr, layout);
+    });
     // The pass alone, as the native benchmark times it.
-    result.set("passMs", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    try {
-      params_ = ConvertParamTexts(texts_);
-      readout_.emplace(*params_, layout_);
-    } catch (const std::exception&) {
-      params_.reset();  // the pass stopped at a field
+    const double passMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    val result = val::object();
+    result.set("field", val::null());
+    if (const std::optional<TPassFault>& fault = session_.Fault()) {
+      result.set("state", "error");
+      result.set("message", fault->message);
+      if (fault->field) result.set("field", std::string(fault->field->optionName));
+      try {
+        session_.RethrowError();
+      } catch (const std::exception& e) {
+        result.set("explanation", ExplanationOf(e, fault->field ? std::optional<std::string>(fault->field->optionName)
+                                                                : std::nullopt));
+      }
+    } else {
+      result.set("state", "done");
     }
-    result.set("description", PassWords(readout_ ? &*readout_ : nullptr, error, layout_.projection));
+    result.set("passMs", passMs);
+    result.set("description", session_.Description());
     return result;
+  }
+
+  // Takes back a picture a pass drew, with its texts and projection, as RGBA
+  // bytes row by row: a new module then answers for the picture on the page
+  // (its readout, overlay and files) without drawing it again. False when
+  // the texts or the pixels are not such a picture's.
+  bool Restore(const val& textList, const std::string& projectionName, const val& rgbaBytes) {
+    const TParamTexts texts = TextsOf(textList);
+    if (Refusal(texts)) return false;
+    const std::vector<uint8_t> rgba = emscripten::convertJSArrayToNumberVector<uint8_t>(rgbaBytes);
+    const TPictureLayout layout = LayoutOf(projectionName);
+    if (rgba.size() != static_cast<size_t>(layout.size) * static_cast<size_t>(layout.size) * 4) return false;
+    std::vector<uint8_t> rgb;
+    rgb.reserve(rgba.size() / 4 * 3);
+    for (size_t p = 0; p + 3 < rgba.size(); p += 4) rgb.insert(rgb.end(), {rgba[p], rgba[p + 1], rgba[p + 2]});
+    return session_.Adopt(texts, layout, TCanvas(layout.size, layout.size, std::move(rgb)));
   }
 
   // The picture as RGBA bytes, row by row (a view into the module's memory,
   // valid until the next call).
   val Rgba() {
-    const std::vector<uint8_t>& rgb = canvas_.Rgb();
+    const std::vector<uint8_t>& rgb = session_.Canvas().Rgb();
     rgba_.resize(rgb.size() / 3 * 4);
     for (size_t p = 0, q = 0; p < rgb.size(); p += 3, q += 4) {
       rgba_[q] = rgb[p];
@@ -115,24 +159,20 @@ class TPicturePage {
 
   // The readout's text for pixel (column, row), as the desktop shows it.
   std::string Readout(int column, int row) {
-    if (column < 0 || row < 0 || column >= canvas_.Width() || row >= canvas_.Height()) return "";
-    const TColor c = canvas_.Pixel(column, row);
-    const TPixelShade shade = c == clBlack ? TPixelShade::Black : c == clRed ? TPixelShade::Red : TPixelShade::White;
-    const TPlaneGeometry* geometry = Geometry();
-    return ReadoutText(readout_ ? &*readout_ : nullptr, column, row, shade, geometry, layout_);
+    const TCanvas& canvas = session_.Canvas();
+    if (column < 0 || row < 0 || column >= canvas.Width() || row >= canvas.Height()) return "";
+    return session_.ReadoutAt(column, row);
   }
 
   // The overlay's parts (TOverlayPart bits) as {rgba, labels}: its strokes and
   // rings as a transparent RGBA layer, its labels as {x, y, text, colour}.
   val Overlay(unsigned parts) {
     val result = val::object();
-    const TPlaneGeometry* geometry = Geometry();
     TCanvas layer;
     std::vector<uint8_t> rgba(static_cast<size_t>(layer.Width()) * layer.Height() * 4, 0);
     val labels = val::array();
-    if (geometry && parts != OverlayNone) {
-      const TPictureOverlay overlay = BuildPictureOverlay(*geometry, parts);
-      DrawPictureOverlay(layer, overlay);
+    if (const std::optional<TPictureOverlay> overlay = session_.Overlay(parts)) {
+      DrawPictureOverlay(layer, *overlay);
       const std::vector<uint8_t>& rgb = layer.Rgb();
       for (size_t p = 0, q = 0; p < rgb.size(); p += 3, q += 4) {
         if (rgb[p] == 255 && rgb[p + 1] == 255 && rgb[p + 2] == 255) continue;
@@ -141,7 +181,7 @@ class TPicturePage {
         rgba[q + 2] = rgb[p + 2];
         rgba[q + 3] = 255;
       }
-      for (const TOverlayLabel& label : overlay.labels) {
+      for (const TOverlayLabel& label : overlay->labels) {
         val l = val::object();
         l.set("x", label.at.x);
         l.set("y", label.at.y);
@@ -161,8 +201,8 @@ class TPicturePage {
   // The picture as the desktop's SVG file, the parameters inside.
   std::string Svg() {
     TPictureInfo info;
-    info.texts = texts_;
-    const std::vector<uint8_t> bytes = EncodeSvg(canvas_, info);
+    info.texts = session_.Texts();
+    const std::vector<uint8_t> bytes = EncodeSvg(session_.Canvas(), info);
     return std::string(bytes.begin(), bytes.end());
   }
 
@@ -170,8 +210,9 @@ class TPicturePage {
   // {palette: [r,g,b,...] or null, indices (one a pixel) or rgb, texts:
   // [[key, value], ...]}; the page packs and compresses it.
   val PngParts() {
+    const TCanvas& canvas = session_.Canvas();
     val result = val::object();
-    if (const auto palette = PaletteOf(canvas_)) {
+    if (const auto palette = PaletteOf(canvas)) {
       val colours = val::array();
       for (const TColor& c : *palette) {
         colours.call<void>("push", c.r);
@@ -179,18 +220,18 @@ class TPicturePage {
         colours.call<void>("push", c.b);
       }
       result.set("palette", colours);
-      pngPixels_ = PaletteIndices(canvas_, *palette);
+      pngPixels_ = PaletteIndices(canvas, *palette);
     } else {
       result.set("palette", val::null());
-      pngPixels_ = canvas_.Rgb();
+      pngPixels_ = canvas.Rgb();
     }
     result.set("pixels", val(emscripten::typed_memory_view(pngPixels_.size(), pngPixels_.data())));
     TPictureInfo info;
-    info.texts = texts_;
+    info.texts = session_.Texts();
     val texts = val::array();
     texts.call<void>("push", Pair("Software", info.Software()));
     for (size_t i = 0; i < kDrawParamCount; ++i)
-      texts.call<void>("push", Pair(kDrawParamFields[i].optionName, FormatParamValue(texts_[i])));
+      texts.call<void>("push", Pair(kDrawParamFields[i].optionName, FormatParamValue(info.texts[i])));
     result.set("texts", texts);
     return result;
   }
@@ -203,18 +244,7 @@ class TPicturePage {
     return pair;
   }
 
-  const TPlaneGeometry* Geometry() {
-    if (!params_) return nullptr;
-    if (!geometry_) geometry_.emplace(*params_, layout_);  // built when first asked for
-    return &*geometry_;
-  }
-
-  TParamTexts texts_ = DefaultParamTexts();
-  TPictureLayout layout_;  // the last pass's: 500 pixels, the projection asked for
-  TCanvas canvas_;
-  std::optional<TDrawParams> params_;
-  std::optional<TRetinaReadout> readout_;
-  std::optional<TPlaneGeometry> geometry_;
+  TPictureSession session_;
   std::vector<uint8_t> rgba_, overlay_, pngPixels_;
 };
 
@@ -260,6 +290,7 @@ EMSCRIPTEN_BINDINGS(pexolar_page) {
   emscripten::class_<TPicturePage>("PicturePage")
       .constructor<>()
       .function("draw", &TPicturePage::Draw)
+      .function("restore", &TPicturePage::Restore)
       .function("rgba", &TPicturePage::Rgba)
       .function("readout", &TPicturePage::Readout)
       .function("overlay", &TPicturePage::Overlay)
@@ -268,6 +299,8 @@ EMSCRIPTEN_BINDINGS(pexolar_page) {
   emscripten::function("paramFields", &ParamFields);
   emscripten::function("projections", &ProjectionNames);
   emscripten::function("lessons", &LessonList);
+  emscripten::function("fieldTextFault", &FieldTextFault);
+  emscripten::constant("maxTextBytes", static_cast<int>(kMaxParamValueBytes));
 }
 
 }  // namespace pexolar

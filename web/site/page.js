@@ -1,8 +1,10 @@
 // The page: fields from the module's parameter table, the slider, the
 // projection, the picture, the readout, overlays, lessons, downloads and the
 // link. Every pass runs in the worker; while one runs, only the newest
-// request waits.
-import { queryFromTexts, textsFromQuery } from './url_params.js';
+// request waits. The readout, the overlays and the downloads answer for the
+// picture on screen: the worker's module holds it, also after a cancelled
+// pass has replaced the worker.
+import { queryFromTexts, readQuery } from './url_params.js';
 
 const $ = (id) => document.getElementById(id);
 const picture = $('picture');
@@ -22,6 +24,9 @@ let cancelTimer = 0;
 const answers = new Map(); // request id -> resolve, for readouts and files
 let firstPictureShown = false;
 let linkNote = ''; // what the opening link held that the page could not take, said with the first picture
+let linkFaults = []; // [{index, message}]: link values refused, shown with the first picture
+let shown = null; // the picture on screen: {texts, projection, rgba}, or null before the first pass
+let maxTextBytes = 0; // the longest text a field takes, in bytes of UTF-8
 
 function overlayParts() {
   return [...document.querySelectorAll('input[name=overlay]:checked')].reduce((n, box) => n | Number(box.value), 0);
@@ -87,42 +92,74 @@ function send(request) {
   clearTimeout(cancelTimer);
   cancelTimer = setTimeout(() => ($('cancel').hidden = false), 300); // only a long pass offers it
   worker.postMessage(running);
+  updateDownloads();
+}
+
+// The downloads are of the picture on screen, so there must be one, and no
+// pass about to replace it.
+function updateDownloads() {
+  const reason = !shown ? 'Nothing is drawn yet: the downloads wait for a picture.'
+    : running ? 'A pass is running: the downloads wait for its picture.' : '';
+  for (const id of ['download-png', 'download-svg']) {
+    $(id).disabled = reason !== '';
+    $(id).title = reason;
+  }
+  $('download-note').textContent = reason;
+  $('download-note').hidden = reason === '';
+}
+
+// The program's message in the message box, an explanation under it, and
+// the fields at fault marked (indices); an empty list of messages hides it.
+function showMessages(messages, faultFields) {
+  const message = $('message');
+  inputs.forEach((input) => input.removeAttribute('aria-invalid'));
+  message.replaceChildren();
+  for (const { text, explanation } of messages) {
+    const strong = document.createElement('strong');
+    strong.textContent = text;
+    message.append(strong);
+    if (explanation) {
+      const p = document.createElement('p');
+      p.className = 'explanation';
+      p.textContent = explanation;
+      message.append(p);
+    }
+  }
+  message.hidden = messages.length === 0;
+  for (const index of faultFields) if (index >= 0) inputs[index].setAttribute('aria-invalid', 'true');
 }
 
 function showPass({ result, ms, rgba, overlay }) {
+  const request = running;
   running = null;
   clearTimeout(cancelTimer);
   $('cancel').hidden = true;
-  const context = picture.getContext('2d');
-  context.putImageData(new ImageData(rgba, 500, 500), 0, 0);
-  showOverlay(overlay);
-  $('description').textContent = result.description;
-  const message = $('message');
-  inputs.forEach((input) => input.removeAttribute('aria-invalid'));
-  if (result.state === 'error') {
-    message.replaceChildren();
-    const text = document.createElement('strong');
-    text.textContent = result.message;
-    const explanation = document.createElement('p');
-    explanation.className = 'explanation';
-    explanation.textContent = result.explanation;
-    message.append(text, explanation);
-    message.hidden = false;
-    const fault = fields.findIndex((f) => result.explanation.includes(`field ${f.option} `));
-    if (fault >= 0) inputs[fault].setAttribute('aria-invalid', 'true');
+  const fault = fields.findIndex((f) => f.option === result.field);
+  if (result.state === 'refused') {
+    // Nothing was drawn: the picture and what answers for it stay.
+    showMessages([{ text: result.message }], [fault]);
+    $('status').textContent = 'Not drawn: the picture is still the last one drawn.';
   } else {
-    message.hidden = true;
-    message.replaceChildren();
+    picture.getContext('2d').putImageData(new ImageData(rgba, 500, 500), 0, 0);
+    shown = { texts: request.texts, projection: request.projection, rgba };
+    showOverlay(overlay);
+    if (overlayParts() !== request.overlay) worker.postMessage({ type: 'overlay', overlay: overlayParts(), id: nextId++ });
+    $('description').textContent = result.description;
+    const messages = linkFaults.map(({ message }) => ({ text: message }));
+    if (result.state === 'error') messages.push({ text: result.message, explanation: result.explanation });
+    showMessages(messages, [...linkFaults.map(({ index }) => index), fault]);
+    linkFaults = [];
+    $('status').textContent = linkNote +
+      (result.state === 'error' ? `The pass stopped after ${ms.toFixed(1)} ms.` : `Drawn in ${ms.toFixed(1)} ms.`);
+    linkNote = '';
+    if (!firstPictureShown) {
+      firstPictureShown = true;
+      performance.mark('first-picture');
+    }
+    picture.dataset.passMs = result.passMs.toFixed(3); // the pass alone, for benchmarks
   }
-  $('status').textContent = linkNote +
-    (result.state === 'error' ? `The pass stopped after ${ms.toFixed(1)} ms.` : `Drawn in ${ms.toFixed(1)} ms.`);
-  linkNote = '';
-  if (!firstPictureShown) {
-    firstPictureShown = true;
-    performance.mark('first-picture');
-  }
-  picture.dataset.passMs = result.passMs.toFixed(3); // the pass alone, for benchmarks
   picture.dataset.state = result.state;
+  updateDownloads();
   if (waiting) {
     const next = waiting;
     waiting = null;
@@ -143,7 +180,8 @@ function showOverlay(overlay) {
 }
 
 // Ends the running pass by ending its worker; the picture keeps what it
-// showed before.
+// showed before, and the new worker takes it back before anything else, so
+// that the readout, overlays and downloads go on answering for it.
 async function cancel() {
   if (!running) return;
   worker.terminate();
@@ -153,9 +191,21 @@ async function cancel() {
   $('cancel').hidden = true;
   for (const answer of answers.values()) answer({ type: 'failed', message: 'cancelled' });
   answers.clear();
-  $('status').textContent = 'Drawing cancelled.';
+  const started = startWorker();
+  if (shown) {
+    const { texts, projection, rgba } = shown;
+    ask({ type: 'restore', texts, projection, rgba }).then((answer) => {
+      if (answer.taken) return;
+      shown = null; // cannot happen: the module drew it
+      updateDownloads();
+    });
+  }
+  $('status').textContent = shown
+    ? 'Drawing cancelled. The picture, its readout, overlays and downloads are still those of the last pass drawn.'
+    : 'Drawing cancelled. Nothing is drawn yet.';
   picture.dataset.state = 'cancelled';
-  await startWorker();
+  updateDownloads();
+  await started;
 }
 
 function buildFields() {
@@ -173,6 +223,14 @@ function buildFields() {
     input.spellcheck = false;
     input.autocomplete = 'off';
     input.setAttribute('aria-description', field.meaning);
+    // As a parameter file's reader, a field takes at most maxTextBytes bytes;
+    // the browser stops typing and pasting at as many characters, and the
+    // module refuses what is longer in UTF-8.
+    input.maxLength = maxTextBytes;
+    input.addEventListener('input', () => {
+      if (input.value.length >= maxTextBytes)
+        $('status').textContent = `The field ${field.option} is full: a field holds at most ${maxTextBytes} bytes, as a parameter file does.`;
+    });
     box.append(label, input);
     return input;
   });
@@ -193,6 +251,7 @@ function syncSlider() {
 }
 
 async function download(type) {
+  if (!shown || running) return;
   const answer = await ask({ type });
   if (answer.type !== 'file') return;
   const blob = new Blob([answer.bytes], { type: type === 'png' ? 'image/png' : 'image/svg+xml' });
@@ -211,7 +270,7 @@ async function readoutAt(event) {
   const box = picture.getBoundingClientRect();
   const column = Math.floor(((event.clientX - box.left) / box.width) * 500);
   const row = Math.floor(((event.clientY - box.top) / box.height) * 500);
-  if (column < 0 || row < 0 || column > 499 || row > 499) return hideReadout();
+  if (column < 0 || row < 0 || column > 499 || row > 499 || !shown) return hideReadout();
   const place = { x: event.clientX, y: event.clientY };
   readoutAsked = place;
   const answer = await ask({ type: 'readout', column, row });
@@ -228,12 +287,47 @@ function hideReadout() {
   $('readout').hidden = true;
 }
 
+// Takes the opening link's texts into the fields: a value the module would
+// refuse (too long, or not text a file can carry) is refused here, and its
+// field keeps its default; a link that names a parameter twice, or has
+// far more parts than there are parameters, is refused whole.
+async function takeLink() {
+  const query = readQuery(location.search, fields, projections, maxTextBytes);
+  const notes = [];
+  if (query.refused !== null) {
+    notes.push(`The link is refused: ${query.refused}.`);
+  } else {
+    const texts = fields.map((f) => f.defaultText);
+    const measured = query.entries.filter((e) => e.bytes);
+    const { faults } = await ask({ type: 'check', values: measured.map(({ name, bytes }) => ({ name, bytes })) });
+    measured.forEach((entry, i) => {
+      entry.fault = faults[i];
+      if (!faults[i]) texts[entry.index] = new TextDecoder().decode(entry.bytes);
+    });
+    for (const entry of query.entries) {
+      const fault = entry.bytes
+        ? entry.fault
+        : `The value of ${entry.name} is too long (${entry.length} characters in the link; at most ${maxTextBytes} bytes).`;
+      if (fault) linkFaults.push({ index: entry.index, message: `Not taken from the link: ${fault}` });
+    }
+    setTexts(texts);
+    projectionSelect.value = query.projection;
+    const more = query.unknownCount - query.unknown.length;
+    if (query.unknownCount)
+      notes.push(`Not a parameter of the link: ${query.unknown.join(', ')}${more ? ` and ${more} more` : ''}.`);
+    if (query.badProjection !== null)
+      notes.push(`Not a projection: '${query.badProjection}' is not one of ${projections.join(', ')}.`);
+  }
+  if (notes.length) linkNote = `${notes.join(' ')} `;
+}
+
 async function main() {
   const ready = await startWorker();
   fields = ready.fields;
   picture.dataset.threads = ready.threaded ? 'on' : 'off'; // on only where the page is served isolated
   lessons = ready.lessons;
   projections = ready.projections;
+  maxTextBytes = ready.maxTextBytes;
   buildFields();
   for (const name of projections) {
     const option = document.createElement('option');
@@ -247,14 +341,8 @@ async function main() {
     option.textContent = lesson.name;
     $('lesson').append(option);
   }
-  const { texts, projection, badProjection, unknown } = textsFromQuery(location.search, fields, projections);
-  setTexts(texts);
-  projectionSelect.value = projection;
-  const linkFaults = [];
-  if (unknown.length) linkFaults.push(`Not a parameter of the link: ${unknown.join(', ')}.`);
-  if (badProjection !== null)
-    linkFaults.push(`Not a projection: '${badProjection}' is not one of ${projections.join(', ')}.`);
-  if (linkFaults.length) linkNote = `${linkFaults.join(' ')} `;
+  await takeLink();
+  updateDownloads();
 
   $('params').addEventListener('submit', (event) => {
     event.preventDefault();
@@ -285,7 +373,7 @@ async function main() {
   $('download-svg').addEventListener('click', () => download('svg'));
   for (const box of document.querySelectorAll('input[name=overlay]'))
     box.addEventListener('change', () => {
-      if (!running) worker.postMessage({ type: 'overlay', overlay: overlayParts(), id: nextId++ });
+      if (!running && shown) worker.postMessage({ type: 'overlay', overlay: overlayParts(), id: nextId++ });
     });
   projectionSelect.addEventListener('change', draw);
   $('lesson').addEventListener('change', () => {

@@ -9,9 +9,24 @@ const moduleScript = new URL(threaded ? 'pexolar_web_threads.js' : 'pexolar_web.
 // The threads' workers load the module's script by this address.
 const ready = PexolarModule({ mainScriptUrlOrBlob: moduleScript }).then((module) => {
   const page = new module.PicturePage();
-  postMessage({ type: 'ready', fields: module.paramFields(), projections: module.projections(), lessons: module.lessons(), threaded });
-  return page;
+  postMessage({ type: 'ready', fields: module.paramFields(), projections: module.projections(), lessons: module.lessons(),
+    maxTextBytes: module.maxTextBytes, threaded });
+  return { module, page };
 });
+
+// A text as UTF-8 bytes for the module, a lone surrogate kept as the three
+// bytes of its code (which the module refuses) rather than replaced.
+function textBytes(text) {
+  const bytes = [];
+  for (const character of text) {
+    const c = character.codePointAt(0);
+    if (c < 0x80) bytes.push(c);
+    else if (c < 0x800) bytes.push(0xc0 | (c >> 6), 0x80 | (c & 0x3f));
+    else if (c < 0x10000) bytes.push(0xe0 | (c >> 12), 0x80 | ((c >> 6) & 0x3f), 0x80 | (c & 0x3f));
+    else bytes.push(0xf0 | (c >> 18), 0x80 | ((c >> 12) & 0x3f), 0x80 | ((c >> 6) & 0x3f), 0x80 | (c & 0x3f));
+  }
+  return Uint8Array.from(bytes);
+}
 
 function overlayOf(page, parts) {
   const layer = page.overlay(parts);
@@ -19,15 +34,25 @@ function overlayOf(page, parts) {
 }
 
 onmessage = async ({ data }) => {
-  const page = await ready;
+  const { module, page } = await ready;
   try {
     if (data.type === 'draw') {
       const start = performance.now();
-      const result = page.draw(data.texts, data.projection);
+      const result = page.draw(data.texts.map(textBytes), data.projection);
       const ms = performance.now() - start;
+      if (result.state === 'refused') {
+        postMessage({ type: 'drawn', id: data.id, result, ms }); // nothing drawn, the picture as it was
+        return;
+      }
       const rgba = new Uint8ClampedArray(page.rgba()); // a copy: the view dies with the next call
       const overlay = data.overlay ? overlayOf(page, data.overlay) : null;
       postMessage({ type: 'drawn', id: data.id, result, ms, rgba, overlay }, [rgba.buffer]);
+    } else if (data.type === 'restore') {
+      const taken = page.restore(data.texts.map(textBytes), data.projection, data.rgba);
+      postMessage({ type: 'restored', id: data.id, taken });
+    } else if (data.type === 'check') {
+      // Why each text (bytes from the link) cannot be taken, or ''.
+      postMessage({ type: 'checked', id: data.id, faults: data.values.map(({ name, bytes }) => module.fieldTextFault(name, bytes)) });
     } else if (data.type === 'overlay') {
       postMessage({ type: 'overlay', id: data.id, overlay: overlayOf(page, data.overlay) });
     } else if (data.type === 'readout') {

@@ -3,25 +3,86 @@
 // that differ from the defaults are written, and the projection as
 // projection=NAME only when it is not the default (the first offered).
 
-// Texts (in the table's order) and the projection from a query string;
-// unknown names are listed, and a projection name the page does not offer is
-// given as badProjection (the default is drawn).
-export function textsFromQuery(query, fields, projections) {
-  const texts = fields.map((f) => f.defaultText);
+// How much of a name a message shows, and how many unknown names.
+const shownNameLength = 64;
+const shownUnknownNames = 10;
+
+// The most name=value parts a link may have (empty ones too): far more than
+// the parameters, few enough that a link of megabytes is read at once.
+const maxQueryParts = 64;
+
+// The bytes a piece of a query stands for, read as URLSearchParams reads it
+// ('+' a space, %XX a byte, any other character its UTF-8); null for a piece
+// longer than 3 · maxBytes characters, which stands for more than maxBytes
+// bytes however it is written, and is not looked through.
+function queryBytes(raw, maxBytes) {
+  if (raw.length > 3 * maxBytes) return null;
+  const isHex = (c) => /[0-9A-Fa-f]/.test(c ?? '');
+  const bytes = [];
+  const encoder = new TextEncoder();
+  for (let i = 0; i < raw.length; i++) {
+    if (raw[i] === '%' && isHex(raw[i + 1]) && isHex(raw[i + 2])) {
+      bytes.push(parseInt(raw.slice(i + 1, i + 3), 16));
+      i += 2;
+    } else if (raw[i] === '+') {
+      bytes.push(0x20);
+    } else {
+      const c = raw.codePointAt(i);
+      bytes.push(...encoder.encode(String.fromCodePoint(c)));
+      if (c > 0xffff) i++;
+    }
+  }
+  return Uint8Array.from(bytes);
+}
+
+// A name of the query as text; a long one cut for messages.
+function queryName(raw) {
+  const head = raw.slice(0, shownNameLength);
+  const name = /[%+]/.test(head) ? new TextDecoder().decode(queryBytes(head, shownNameLength)) : head;
+  return raw.length > shownNameLength ? `${name}…` : name;
+}
+
+// What a query string asks for, without looking through a value that is
+// plainly longer than maxBytes (the longest text a field takes):
+// {entries: [{index, name, bytes, length}] for the fields (bytes null for
+// such a value, length its characters in the query), projection,
+// badProjection, unknown: the first few unknown names, unknownCount,
+// refused: why the whole link is refused, or null}. A link is refused, and
+// read no further, when it names a parameter twice (as a parameter file is)
+// or has more than maxQueryParts parts. The caller checks the bytes before
+// they become texts.
+export function readQuery(query, fields, projections, maxBytes) {
+  const entries = [];
   let projection = projections[0];
   let badProjection = null;
   const unknown = [];
-  for (const [name, value] of new URLSearchParams(query)) {
+  let unknownCount = 0;
+  const seen = new Set();
+  const refusal = (refused) => ({ entries: [], projection: projections[0], badProjection: null, unknown: [], unknownCount: 0, refused });
+  const pieces = (query.startsWith('?') ? query.slice(1) : query).split('&', maxQueryParts + 1);
+  if (pieces.length > maxQueryParts) return refusal(`it has more than ${maxQueryParts} parts`);
+  for (const piece of pieces) {
+    if (!piece) continue;
+    const equals = piece.indexOf('=');
+    const name = queryName(equals < 0 ? piece : piece.slice(0, equals));
+    const rawValue = equals < 0 ? '' : piece.slice(equals + 1);
+    const index = fields.findIndex((f) => f.option === name);
+    // As a parameter file, a link names each parameter once.
+    if (index >= 0 || name === 'projection') {
+      if (seen.has(name)) return refusal(`"${name}" is given twice`);
+      seen.add(name);
+    }
     if (name === 'projection') {
+      const bytes = queryBytes(rawValue, maxBytes);
+      const value = bytes ? new TextDecoder().decode(bytes) : null;
       if (projections.includes(value)) projection = value;
-      else badProjection = value;
+      else badProjection = value ?? queryName(rawValue);
       continue;
     }
-    const index = fields.findIndex((f) => f.option === name);
-    if (index < 0) unknown.push(name);
-    else texts[index] = value;
+    if (index >= 0) entries.push({ index, name, bytes: queryBytes(rawValue, maxBytes), length: rawValue.length });
+    else if (unknownCount++ < shownUnknownNames) unknown.push(name);
   }
-  return { texts, projection, badProjection, unknown };
+  return { entries, projection, badProjection, unknown, unknownCount, refused: null };
 }
 
 // The query string for the texts and projection: "?name=value&..." or "" for

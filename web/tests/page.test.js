@@ -6,8 +6,9 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { openPage, passEnded, startBrowser, startServer } from './browser.js';
-import { nativeFile, nativePictureHash, nativeProjections, nativeReadout, scratch, sha256 } from './native.js';
+import { passEnded, startBrowser, startServer } from './browser.js';
+import { nativeFile, nativePictureHash, nativeProjections, nativeReadout, scratch } from './native.js';
+import { canvasHash, pngIsTheCanvas, withPage as withPageOf } from './page_helpers.js';
 
 let server;
 let browser;
@@ -21,25 +22,6 @@ after(async () => {
   server?.stop();
 });
 
-// The SHA-256 of the canvas's RGB bytes, the way the native side hashes a
-// BMP; with the overlay, its drawn pixels over the picture's, as a raster
-// file takes them.
-async function canvasHash(page, { withOverlay = false } = {}) {
-  const rgb = await page.evaluate((withOverlay) => {
-    const data = document.getElementById('picture').getContext('2d').getImageData(0, 0, 500, 500).data;
-    if (withOverlay) {
-      const layer = document.getElementById('overlay').getContext('2d').getImageData(0, 0, 500, 500).data;
-      for (let p = 0; p < data.length; p += 4) if (layer[p + 3] > 0) data.set(layer.subarray(p, p + 3), p);
-    }
-    const out = new Uint8Array(500 * 500 * 3);
-    for (let p = 0, q = 0; p < data.length; p += 4, q += 3) out.set(data.subarray(p, p + 3), q);
-    let text = '';
-    for (let i = 0; i < out.length; i += 0x8000) text += String.fromCharCode(...out.subarray(i, i + 0x8000));
-    return btoa(text);
-  }, withOverlay);
-  return sha256(Buffer.from(rgb, 'base64'));
-}
-
 // The text a click on "Copy link" gives: from the clipboard, or from the
 // status where the browser refuses the clipboard.
 async function copiedLink(page) {
@@ -50,27 +32,8 @@ async function copiedLink(page) {
   return status === 'Link copied.' ? page.evaluate(() => navigator.clipboard.readText()) : status.replace(/^Link: /, '');
 }
 
-// Whether a downloaded PNG's pixels are the canvas's, as the browser decodes it.
-async function pngIsTheCanvas(page, file) {
-  return page.evaluate(async (base64) => {
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-    const scratchCanvas = new OffscreenCanvas(500, 500);
-    scratchCanvas.getContext('2d').drawImage(image, 0, 0);
-    const a = scratchCanvas.getContext('2d').getImageData(0, 0, 500, 500).data;
-    const b = document.getElementById('picture').getContext('2d').getImageData(0, 0, 500, 500).data;
-    return a.every((v, i) => v === b[i]);
-  }, readFileSync(file).toString('base64'));
-}
-
 async function withPage(address, body) {
-  const { page, errors, context } = await openPage(browser, address);
-  try {
-    await body(page);
-    assert.deepEqual(errors, [], 'console errors');
-  } finally {
-    await context.close();
-  }
+  await withPageOf(browser, address, body);
 }
 
 describe('the picture is the desktop\'s', () => {
@@ -137,18 +100,27 @@ test('a bad field shows the program\'s message and why, and marks the field', as
     assert.equal(await passEnded(page), 'error');
     const message = await page.textContent('#message');
     assert.ok(message.startsWith("'1.5' は数値ではありません."), message);
-    assert.match(message, /elevation-deg must hold a whole number/);
+    assert.match(message, /elevation-deg must hold a whole number: .* hexadecimal after \$, x or 0x\./);
     assert.equal(await page.getAttribute('#field-elevation-deg', 'aria-invalid'), 'true');
     assert.match(await page.textContent('#description'), /Only the circles are drawn/);
   });
 });
 
-test('an error mid-pass keeps what was drawn, as the desktop does', async () => {
-  const params = { 'slant1-number': 1, 'slant1-slope-den': 0 };
-  await withPage(`${server.address}?${new URLSearchParams(params)}`, async (page) => {
-    assert.equal(await passEnded(page), 'error');
-    assert.match(await page.textContent('#message'), /^0 による浮動小数点数除算/);
-  });
+describe('a zero slope denominator marks that family\'s denominator field, as the window focuses it', () => {
+  const cases = [
+    { family: 'slant1', params: { 'slant1-number': 2, 'slant1-slope-den': 0 } },
+    { family: 'slant2', params: { 'slant1-number': 1, 'slant2-number': 3, 'slant2-slope-den': 0 } },
+  ];
+  for (const { family, params } of cases) {
+    test(family, async () => {
+      await withPage(`${server.address}?${new URLSearchParams(params)}`, async (page) => {
+        assert.equal(await passEnded(page), 'error');
+        assert.match(await page.textContent('#message'), /^0 による浮動小数点数除算/);
+        const marked = await page.$$eval('#fields input[aria-invalid=true]', (inputs) => inputs.map((i) => i.name));
+        assert.deepEqual(marked, [`${family}-slope-den`]);
+      });
+    });
+  }
 });
 
 test('the readout says what pexolar-render --at says', async () => {
