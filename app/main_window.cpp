@@ -212,7 +212,7 @@ void TForm1::ToggleGhost() {
   ShowPicture();
 }
 
-void TForm1::SetProjection(EProjection projection) {
+void TForm1::SetProjection(TProjection projection) {
   layout_.projection = projection;
   RunPass();
 }

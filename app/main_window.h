@@ -135,8 +135,8 @@ class TForm1 : public QWidget {
   bool HasGhost() const { return ghost_ != nullptr; }
   // The projection the picture is drawn in (the "Projection" submenu);
   // equidistant at start. Choosing one draws the picture again in it.
-  EProjection Projection() const { return layout_.projection; }
-  void SetProjection(EProjection projection);
+  TProjection Projection() const { return layout_.projection; }
+  void SetProjection(TProjection projection);
 
   // Runs a handler unless a pass is running; an error escaping it goes to
   // the error box.

@@ -29,7 +29,7 @@ QString PassDescription(const TRetinaReadout* readout, const TPassOutcome& outco
     sentences << QString("Elevation %1 degrees, distance %2.")
                      .arg(QString::number(state.ElevationRad * 180 / kPiD, 'g', 10))
                      .arg(state.PlaneDistance);
-    if (const EProjection projection = readout->Layout().projection; projection != EProjection::Equidistant)
+    if (const TProjection projection = readout->Layout().projection; projection != TProjection::Equidistant)
       sentences << QString("In the %1 projection.").arg(QString::fromUtf8(ProjectionName(projection).data()));
     QStringList drawn;
     long double samples = 0;

@@ -28,13 +28,13 @@ const std::vector<TPictureMenuItem>& PictureMenuItems() {
 namespace {
 
 // What each projection shows, for its item's tooltip.
-const char* ProjectionHint(EProjection projection) {
+const char* ProjectionHint(TProjection projection) {
   switch (projection) {
-    case EProjection::Equidistant: return "The retina's own picture: angles from the gaze kept as distances";
-    case EProjection::Gnomonic: return "A pinhole camera's flat picture: straight lines stay straight, only the front is seen";
-    case EProjection::Stereographic: return "Angles kept: circles stay circles; everything but straight behind";
-    case EProjection::EqualArea: return "Areas kept: the whole sphere of directions in a disc";
-    case EProjection::Orthographic: return "The front half as a globe seen from afar";
+    case TProjection::Equidistant: return "The retina's own picture: angles from the gaze kept as distances";
+    case TProjection::Gnomonic: return "A pinhole camera's flat picture: straight lines stay straight, only the front is seen";
+    case TProjection::Stereographic: return "Angles kept: circles stay circles; everything but straight behind";
+    case TProjection::EqualArea: return "Areas kept: the whole sphere of directions in a disc";
+    case TProjection::Orthographic: return "The front half as a globe seen from afar";
   }
   return "";
 }
@@ -69,7 +69,7 @@ void AddProjectionItems(QMenu& menu, TForm1& form) {
   projections->setObjectName("ProjectionMenu");
   auto* group = new QActionGroup(projections);
   group->setExclusive(true);
-  for (const EProjection p : kProjections) {
+  for (const TProjection p : kProjections) {
     const std::string_view name = ProjectionName(p);
     QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     text[0] = text[0].toUpper();

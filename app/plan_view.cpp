@@ -69,14 +69,9 @@ TPlanLabel LabelAt(const QFontMetrics& metrics, QPointF at, const QString& text,
 
 }  // namespace
 
-QColor FamilyColor(TFamilyId family) {
-  switch (family) {
-    case TFamilyId::YParallel: return {30, 90, 210};
-    case TFamilyId::XParallel: return {0, 150, 70};
-    case TFamilyId::Slanted1: return {180, 0, 170};
-    case TFamilyId::Slanted2: return {120, 80, 0};
-  }
-  return Qt::black;
+QColor FamilyQColor(TFamilyId family) {
+  const TColor colour = FamilyColour(family);
+  return {colour.r, colour.g, colour.b};
 }
 
 TPlanView::TPlanView() : QWidget(nullptr, Qt::Window) {
@@ -197,7 +192,7 @@ void TPlanView::DrawFamilies(QPainter& painter) const {
     const int64_t first = lines.first, last = lines.last;
     const double count = static_cast<double>(last - first) + 1;
     const int64_t stride = static_cast<int64_t>(std::max(1.0, std::ceil(count / (kMaxLinesPerPixel * m.width))));
-    painter.setPen(QPen(FamilyColor(f.Id()), 1));
+    painter.setPen(QPen(FamilyQColor(f.Id()), 1));
     for (int64_t line = first; line <= last && line >= first; line += stride) {
       const TPlanePointF a = f.Straight(line, -half), b = f.Straight(line, half);
       double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
@@ -292,7 +287,7 @@ std::vector<TPlanSight> TPlanView::Sights() const {
     if (!f.HasSamples()) continue;
     for (const long double along : {-static_cast<long double>(f.HalfLength()), static_cast<long double>(f.HalfLength())}) {
       const TPlanePointF end = f.Straight(0, along);
-      sights.push_back({end.x, end.y, QString("end of the ") + NamesOf(f.Id()).legend, FamilyColor(f.Id())});
+      sights.push_back({end.x, end.y, QString("end of the ") + NamesOf(f.Id()).legend, FamilyQColor(f.Id())});
     }
   }
   return sights;
@@ -349,7 +344,7 @@ QRectF TPlanView::DrawLegend(QPainter& painter) const {
     const TLineFamily& f = readout_->Families()[fi];
     if (!f.HasSamples()) continue;
     texts << NamesOf(f.Id()).legend;
-    colours.push_back(FamilyColor(f.Id()));
+    colours.push_back(FamilyQColor(f.Id()));
   }
   int wide = 0;
   for (const QString& t : texts) wide = std::max(wide, metrics.horizontalAdvance(t) + 20);

@@ -21,8 +21,8 @@
 
 namespace pexolar {
 
-// The colour of a family's lines in the plan view.
-QColor FamilyColor(TFamilyId family);
+// The colour of a family's lines in the plan view: its colour in the family table.
+QColor FamilyQColor(TFamilyId family);
 
 class TPlanView : public QWidget {
   Q_OBJECT

@@ -132,7 +132,7 @@ BENCHMARK_CAPTURE(Pass, HeavyFullLevelSlantedLongest_fast, true, LevelSlanted(kL
 // walks every sample since the fast pass's proofs are for the equidistant
 // picture, against the plain pass of the same parameters in the equidistant
 // picture, in the same run.
-void ProjectionPass(benchmark::State& state, bool inProjection, EProjection projection, TDrawParams params) {
+void ProjectionPass(benchmark::State& state, bool inProjection, TProjection projection, TDrawParams params) {
   TCanvas canvas;
   for (auto _ : state) {
     if (inProjection) RunFastDrawingPass(canvas, [&] { return params; }, nullptr, {PictureSize, projection});
@@ -143,13 +143,13 @@ void ProjectionPass(benchmark::State& state, bool inProjection, EProjection proj
       benchmark::Counter(SamplesOf(params) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_CAPTURE(ProjectionPass, GnomonicTiltedCut_fast, true, EProjection::Gnomonic, DenseTilted(1000))
+BENCHMARK_CAPTURE(ProjectionPass, GnomonicTiltedCut_fast, true, TProjection::Gnomonic, DenseTilted(1000))
     ->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(ProjectionPass, GnomonicTiltedCut_plain, false, EProjection::Gnomonic, DenseTilted(1000))
+BENCHMARK_CAPTURE(ProjectionPass, GnomonicTiltedCut_plain, false, TProjection::Gnomonic, DenseTilted(1000))
     ->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(ProjectionPass, StereographicTiltedCut_fast, true, EProjection::Stereographic, DenseTilted(1000))
+BENCHMARK_CAPTURE(ProjectionPass, StereographicTiltedCut_fast, true, TProjection::Stereographic, DenseTilted(1000))
     ->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(ProjectionPass, StereographicTiltedCut_plain, false, EProjection::Stereographic, DenseTilted(1000))
+BENCHMARK_CAPTURE(ProjectionPass, StereographicTiltedCut_plain, false, TProjection::Stereographic, DenseTilted(1000))
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The console table, then for each case measured both ways how many times

@@ -192,11 +192,11 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
     if (!request.at) problems.push_back("--at: '" + *at->value + "' is not a pixel X,Y with X and Y from 0 to 499");
   }
   if (const TScannedOption* projection = LastGiven(app, scanned, "--projection")) {
-    if (const std::optional<EProjection> chosen = ProjectionFromName(*projection->value)) {
+    if (const std::optional<TProjection> chosen = ProjectionFromName(*projection->value)) {
       request.layout.projection = *chosen;
     } else {
       std::string names;
-      for (const EProjection p : kProjections) names.append(names.empty() ? "" : ", ").append(ProjectionName(p));
+      for (const TProjection p : kProjections) names.append(names.empty() ? "" : ", ").append(ProjectionName(p));
       problems.push_back("--projection: '" + *projection->value + "' is not one of " + names);
     }
   }

@@ -66,7 +66,7 @@ std::string RenderCommandLine(const TParamTexts& texts, const std::string& outpu
     if (texts[i] == field.defaultText) continue;
     line.append(" --").append(field.optionName).append("=").append(ShellQuote(texts[i]));
   }
-  if (layout.projection != EProjection::Equidistant) line.append(" --projection=").append(ProjectionName(layout.projection));
+  if (layout.projection != TProjection::Equidistant) line.append(" --projection=").append(ProjectionName(layout.projection));
   return line.append(" -o ").append(ShellQuote(output));
 }
 

@@ -97,7 +97,7 @@ const std::array<const char*, 2> kFigureFlags = {"--no-circles", "--no-mark"};
 bool TFigureOptions::IsPlain() const {
   TFigureOptions plain = *this;
   if (plain.size == PictureSize) plain.size.reset();  // the picture's own size draws the picture itself
-  plain.projection = EProjection::Equidistant;        // the plain picture has one of its own
+  plain.projection = TProjection::Equidistant;        // the plain picture has one of its own
   return plain == TFigureOptions{};
 }
 

@@ -58,7 +58,7 @@ struct TFigureOptions {
   // The picture's projection, which the figure follows. It is the picture's
   // own choice (--projection), not a figure option: it does not make a
   // figure of a plain picture, and it is not written with the options.
-  EProjection projection = EProjection::Equidistant;
+  TProjection projection = TProjection::Equidistant;
 
   // True when nothing differs from the plain picture but the projection.
   bool IsPlain() const;

@@ -113,10 +113,10 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
   TPictureLayout layout;
   layout.size = scene.grid;
   layout.projection = options.projection;
-  scene.clipToPicture = options.projection != EProjection::Equidistant;
+  scene.clipToPicture = options.projection != TProjection::Equidistant;
   scene.circles = options.circles;
   scene.circleColour = options.ColourOf(TFigurePart::Circles);
-  if (options.projection == EProjection::Equidistant) {
+  if (options.projection == TProjection::Equidistant) {
     const double gridScale = static_cast<double>(layout.PixelsPerRadian());
     scene.circleRadius90 = gridScale * kPiD / 2;
     scene.circleRadius180 = gridScale * kPiD;

@@ -47,7 +47,7 @@ std::string DescribeGeometry(const TPictureSession& session) {
     out << "    \"" << field.optionName << "\": " << params.*field.member;
   }
   out << "\n  },\n";
-  if (layout.projection != EProjection::Equidistant)
+  if (layout.projection != TProjection::Equidistant)
     out << "  \"projection\": \"" << ProjectionName(layout.projection) << "\",\n";
   out << "  \"families\": [";
   for (const TFamilyGeometry& g : geometry.Families()) {

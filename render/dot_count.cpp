@@ -62,7 +62,7 @@ TDotCount CountShownDots(const TRetinaReadout& readout) {
 }  // namespace
 
 TDotCount CountDots(const TRetinaReadout& readout) {
-  if (readout.Layout().projection != EProjection::Equidistant) return CountShownDots(readout);
+  if (readout.Layout().projection != TProjection::Equidistant) return CountShownDots(readout);
   const TProjectionConstants& k = readout.State().Constants;
   TDotCount count;
   TSampleCount noDots = 0;

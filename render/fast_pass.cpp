@@ -511,7 +511,7 @@ std::vector<TFamilyPlan> PlanFamilies(const TPassFamilies& families, std::option
 
 void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control,
                         const TPictureLayout& layout) {
-  if (layout.projection != EProjection::Equidistant) return RunPointByPointPass(canvas, readDrawParams, control, layout);
+  if (layout.projection != TProjection::Equidistant) return RunPointByPointPass(canvas, readDrawParams, control, layout);
   DrawPassBackground(canvas, layout);
   const TDrawParams p = readDrawParams();
   const TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);

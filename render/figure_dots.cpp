@@ -63,7 +63,7 @@ void PairBefore(const std::vector<TFamilyRun>& runs, size_t k, int64_t line, TPr
 
 TFamilyDotMask FamilyDotMask(const TDrawParams& p, const TPictureLayout& layout, bool axisFamiliesAlike,
                              const std::atomic<bool>* cancelled) {
-  if (layout.projection != EProjection::Equidistant) return FamilyDotMaskPointByPoint(p, layout, axisFamiliesAlike, cancelled);
+  if (layout.projection != TProjection::Equidistant) return FamilyDotMaskPointByPoint(p, layout, axisFamiliesAlike, cancelled);
   TFamilyDotMask mask;
   mask.grid = layout.size;
   mask.cells.assign(static_cast<size_t>(mask.grid) * static_cast<size_t>(mask.grid), 0);

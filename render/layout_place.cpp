@@ -26,8 +26,8 @@ std::optional<TPicturePoint> LayoutPlaceOf(const TPictureLayout& layout, TPictur
   std::optional<long double> f = ProjectedRadius(layout.projection, angle);
   // A direction on the rim of the orthographic or equal-area picture may
   // come back a rounding beyond it: it still lies on the rim.
-  const long double rim = layout.projection == EProjection::Orthographic ? kPi / 2 : kPi;
-  if (!f && layout.projection != EProjection::Gnomonic && angle <= rim * (1 + 1e-12L))
+  const long double rim = layout.projection == TProjection::Orthographic ? kPi / 2 : kPi;
+  if (!f && layout.projection != TProjection::Gnomonic && angle <= rim * (1 + 1e-12L))
     f = ProjectedRadius(layout.projection, rim);
   if (!f) return std::nullopt;
   const long double k = *f * layout.PixelsPerRadian() / rho;

@@ -295,8 +295,8 @@ TPassFamilies PassFamiliesOf(const TDrawParams& p) {
   TPassFamilies pass;
   const std::array<TSlantedFamily, 2> slanted = SlantedFamilies(p);
   pass.families = {TLineFamily::YParallel(p), TLineFamily::XParallel(p),
-                   TLineFamily::Slanted(TFamilyId::Slanted1, slanted[0]),
-                   TLineFamily::Slanted(TFamilyId::Slanted2, slanted[1])};
+                   TLineFamily::Slanted(TFamilyId::Slant1, slanted[0]),
+                   TLineFamily::Slanted(TFamilyId::Slant2, slanted[1])};
   pass.drawn = kFamilyCount;
   for (int i = 2; i < kFamilyCount; ++i) {
     const TLineFamily& f = pass.families[static_cast<size_t>(i)];

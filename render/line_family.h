@@ -16,7 +16,7 @@
 namespace pexolar {
 
 // The line families in drawing order.
-enum class TFamilyId { YParallel = 0, XParallel = 1, Slanted1 = 2, Slanted2 = 3 };
+enum class TFamilyId { YParallel = 0, XParallel = 1, Slant1 = 2, Slant2 = 3 };
 // How many families a pass draws at most.
 inline constexpr int kFamilyCount = 4;
 
@@ -77,14 +77,14 @@ class TLineFamily {
   static TLineFamily YParallel(const TDrawParams& p);
   // The lines parallel to the x axis of the parameters.
   static TLineFamily XParallel(const TDrawParams& p);
-  // A slanted family (id Slanted1 or Slanted2); its slope is formed when its
+  // A slanted family (id Slant1 or Slant2); its slope is formed when its
   // denominator is not 0, whether or not it has samples.
   static TLineFamily Slanted(TFamilyId id, const TSlantedFamily& f);
 
   // Which family this is.
   TFamilyId Id() const { return id_; }
   // Whether its lines are y = a x + b.
-  bool IsSlanted() const { return id_ == TFamilyId::Slanted1 || id_ == TFamilyId::Slanted2; }
+  bool IsSlanted() const { return id_ == TFamilyId::Slant1 || id_ == TFamilyId::Slant2; }
   // Whether the family draws anything at all.
   bool HasSamples() const { return lineCount_ > 0 && sampleCount_ > 0; }
   // Number of lines (0 when it has none).

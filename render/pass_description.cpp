@@ -9,10 +9,10 @@
 
 namespace pexolar {
 
-std::string PassDescription(const TRetinaReadout* readout, const TPassOutcome& outcome, EProjection projection) {
+std::string PassDescription(const TRetinaReadout* readout, const TPassOutcome& outcome, TProjection projection) {
   if (readout) projection = readout->Layout().projection;
   const std::string projectionWords =
-      projection == EProjection::Equidistant ? "" : " In the " + std::string(ProjectionName(projection)) + " projection.";
+      projection == TProjection::Equidistant ? "" : " In the " + std::string(ProjectionName(projection)) + " projection.";
   std::string words;
   if (!readout) {
     words = "Only the circles are drawn: the pass stopped at a field." + projectionWords;

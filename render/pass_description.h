@@ -22,6 +22,6 @@ struct TPassOutcome {
 // `readout` is nothing when the pass stopped at a field before drawing any
 // line; the projection is then `projection`.
 std::string PassDescription(const TRetinaReadout* readout, const TPassOutcome& outcome,
-                            EProjection projection = EProjection::Equidistant);
+                            TProjection projection = TProjection::Equidistant);
 
 }  // namespace pexolar

@@ -13,51 +13,51 @@ constexpr long double kFarOffPixels = 1 << 30;
 constexpr long double kRimSlack = 1 + 1e-12L;
 }  // namespace
 
-std::string_view ProjectionName(EProjection projection) {
+std::string_view ProjectionName(TProjection projection) {
   switch (projection) {
-    case EProjection::Equidistant: return "equidistant";
-    case EProjection::Gnomonic: return "gnomonic";
-    case EProjection::Stereographic: return "stereographic";
-    case EProjection::EqualArea: return "equal-area";
-    case EProjection::Orthographic: return "orthographic";
+    case TProjection::Equidistant: return "equidistant";
+    case TProjection::Gnomonic: return "gnomonic";
+    case TProjection::Stereographic: return "stereographic";
+    case TProjection::EqualArea: return "equal-area";
+    case TProjection::Orthographic: return "orthographic";
   }
   return "";
 }
 
-std::optional<EProjection> ProjectionFromName(std::string_view name) {
-  for (const EProjection p : kProjections)
+std::optional<TProjection> ProjectionFromName(std::string_view name) {
+  for (const TProjection p : kProjections)
     if (ProjectionName(p) == name) return p;
   return std::nullopt;
 }
 
-std::optional<long double> ProjectedRadius(EProjection projection, long double c) {
+std::optional<long double> ProjectedRadius(TProjection projection, long double c) {
   switch (projection) {
-    case EProjection::Equidistant: return c;
-    case EProjection::Gnomonic:
+    case TProjection::Equidistant: return c;
+    case TProjection::Gnomonic:
       if (!(c < kPi / 2)) return std::nullopt;
       return tanl(c);
-    case EProjection::Stereographic:
+    case TProjection::Stereographic:
       if (!(c < kPi)) return std::nullopt;
       return 2 * tanl(c / 2);
-    case EProjection::EqualArea:
+    case TProjection::EqualArea:
       if (!(c <= kPi)) return std::nullopt;
       return 2 * sinl(c / 2);
-    case EProjection::Orthographic:
+    case TProjection::Orthographic:
       if (!(c <= kPi / 2)) return std::nullopt;
       return sinl(c);
   }
   return std::nullopt;
 }
 
-std::optional<long double> AngleAtRadius(EProjection projection, long double r) {
+std::optional<long double> AngleAtRadius(TProjection projection, long double r) {
   switch (projection) {
-    case EProjection::Equidistant: return r;
-    case EProjection::Gnomonic: return atanl(r);
-    case EProjection::Stereographic: return 2 * atanl(r / 2);
-    case EProjection::EqualArea:
+    case TProjection::Equidistant: return r;
+    case TProjection::Gnomonic: return atanl(r);
+    case TProjection::Stereographic: return 2 * atanl(r / 2);
+    case TProjection::EqualArea:
       if (!(r <= 2 * kRimSlack)) return std::nullopt;
       return 2 * asinl(std::min(r / 2, 1.0L));
-    case EProjection::Orthographic:
+    case TProjection::Orthographic:
       if (!(r <= kRimSlack)) return std::nullopt;
       return asinl(std::min(r, 1.0L));
   }

@@ -13,7 +13,7 @@
 namespace pexolar {
 
 // The radial law f(c) of an azimuthal projection.
-enum class EProjection {
+enum class TProjection {
   Equidistant,    // f(c) = c: the program's picture, every direction
   Gnomonic,       // f(c) = tan c: a pinhole camera's flat picture, directions within 90 degrees
   Stereographic,  // f(c) = 2 tan(c/2): every direction but the one straight behind
@@ -22,31 +22,31 @@ enum class EProjection {
 };
 
 // The projections in the order they are offered.
-inline constexpr EProjection kProjections[] = {EProjection::Equidistant, EProjection::Gnomonic,
-                                               EProjection::Stereographic, EProjection::EqualArea,
-                                               EProjection::Orthographic};
+inline constexpr TProjection kProjections[] = {TProjection::Equidistant, TProjection::Gnomonic,
+                                               TProjection::Stereographic, TProjection::EqualArea,
+                                               TProjection::Orthographic};
 
 // The projection's name on the command line and in files ("equal-area").
-std::string_view ProjectionName(EProjection projection);
+std::string_view ProjectionName(TProjection projection);
 // The projection a name stands for; nothing for a name it does not know.
-std::optional<EProjection> ProjectionFromName(std::string_view name);
+std::optional<TProjection> ProjectionFromName(std::string_view name);
 
 // f(c) for a direction c radians from the gaze, in extended precision;
 // nothing where the projection shows no direction (gnomonic from 90 degrees
 // on, stereographic at and past 180, orthographic past 90, equal-area past
 // 180). The equidistant one returns c itself for every c.
-std::optional<long double> ProjectedRadius(EProjection projection, long double c);
+std::optional<long double> ProjectedRadius(TProjection projection, long double c);
 
 // The angle from the gaze of the directions f puts at radius r >= 0 (in
 // radians of the centre's scale); nothing beyond the outer rim of the
 // equal-area and orthographic pictures (a hair beyond, from rounding, is on
 // it). The equidistant one returns r.
-std::optional<long double> AngleAtRadius(EProjection projection, long double r);
+std::optional<long double> AngleAtRadius(TProjection projection, long double r);
 
 // A picture's size and projection, and the numbers the passes derive from them.
 struct TPictureLayout {
   int size = PictureSize;                              // width and height in pixels
-  EProjection projection = EProjection::Equidistant;  // how directions are placed
+  TProjection projection = TProjection::Equidistant;  // how directions are placed
 
   // x and y of the centre point (a pixel corner): the gaze.
   int Centre() const { return size / 2; }
@@ -60,7 +60,7 @@ struct TPictureLayout {
   // rounded to a whole pixel; nothing when the projection shows none.
   std::optional<int> CircleRadius(int degrees) const;
   // Whether this is the program's own picture, every rule as first made.
-  bool IsDefault() const { return size == PictureSize && projection == EProjection::Equidistant; }
+  bool IsDefault() const { return size == PictureSize && projection == TProjection::Equidistant; }
 
   friend bool operator==(const TPictureLayout&, const TPictureLayout&) = default;
 };

@@ -57,16 +57,6 @@ void DrawSegment(TCanvas& canvas, TPicturePoint a, TPicturePoint b, TColor colou
 
 }  // namespace
 
-TColor FamilyColour(TFamilyId family) {
-  switch (family) {
-    case TFamilyId::YParallel: return {30, 90, 210};
-    case TFamilyId::XParallel: return {0, 150, 70};
-    case TFamilyId::Slanted1: return {180, 0, 170};
-    case TFamilyId::Slanted2: return {120, 80, 0};
-  }
-  return clBlack;
-}
-
 std::optional<unsigned> ParseOverlayParts(std::string_view list, std::string& why) {
   unsigned parts = OverlayNone;
   size_t start = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/canvas.h"
+#include "render/family_names.h"  // FamilyColour, the overlay's colours
 #include "render/plane_geometry.h"
 
 namespace pexolar {
@@ -23,8 +24,6 @@ enum TOverlayPart : unsigned {
   OverlayAll = 15,
 };
 
-// The colour of a family's dots in the plan view, and of its overlay.
-TColor FamilyColour(TFamilyId family);
 // The horizon's colour.
 inline constexpr TColor kHorizonColour{230, 110, 0};
 

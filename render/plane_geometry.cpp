@@ -46,7 +46,7 @@ double SegmentDistance(TPicturePoint p, TPicturePoint a, TPicturePoint b) {
 // near its edge arbitrarily far off, where a curve would need endless
 // segments; beyond twice the picture's size it is cut there instead.
 std::optional<TPicturePoint> TracedPlace(const TPictureLayout& layout, const std::optional<TPicturePoint>& place) {
-  if (!place || layout.projection == EProjection::Equidistant) return place;
+  if (!place || layout.projection == TProjection::Equidistant) return place;
   const double centre = layout.Centre(), farthest = 2.0 * layout.size;
   if (!(std::hypot(place->x - centre, place->y - centre) <= farthest)) return std::nullopt;
   return place;
@@ -176,7 +176,7 @@ TVanishingPoint DescribePlace(TPicturePoint place, const TPictureLayout& layout)
   p.place = place;
   // The rim's angle for a place a rounding beyond it.
   const long double rho = hypotl(ox, oy) / layout.PixelsPerRadian();
-  const long double rim = layout.projection == EProjection::Orthographic ? kPi / 2 : kPi;
+  const long double rim = layout.projection == TProjection::Orthographic ? kPi / 2 : kPi;
   p.angleDeg = static_cast<double>(AngleAtRadius(layout.projection, rho).value_or(rim) * 180 / kPi);
   p.azimuthDeg = static_cast<double>(atan2l(oy, ox) * 180 / kPi);
   const int size = layout.size;

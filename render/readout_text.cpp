@@ -91,7 +91,7 @@ std::string ReadoutText(const TRetinaReadout* readout, int column, int row, TPix
   std::string text = "pixel (" + std::to_string(column) + ", " + std::to_string(row) + "): ";
   const std::optional<TRetinaDirection> direction = DirectionAt(centre, layout);
   if (direction) text += Degrees(direction->polarAngle) + " from the gaze, azimuth " + Degrees(direction->azimuth);
-  else if (layout.projection == EProjection::Orthographic) text += "beyond the 90° circle";
+  else if (layout.projection == TProjection::Orthographic) text += "beyond the 90° circle";
   else text += "beyond the 180° circle";
   text += Names(layout, centre, geometry);
   if (!readout) return text;

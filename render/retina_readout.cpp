@@ -104,7 +104,7 @@ bool ReachOfPixel(const TPictureLayout& layout, int column, int row, long double
   const long double px = column + 0.5L - centre, py = centre - (row + 0.5L);
   const long double r = (layout.DotSide() + 1) / 2 * (kCapPixels - 0.01L) + 0.01L;
   const long double rho = hypotl(px, py);
-  if (layout.projection == EProjection::Equidistant) {  // the same picture at another scale
+  if (layout.projection == TProjection::Equidistant) {  // the same picture at another scale
     const long double k = kScale / scale;
     ox = px * k, oy = py * k, reach = r * k;
     return true;
@@ -116,7 +116,7 @@ bool ReachOfPixel(const TPictureLayout& layout, int column, int row, long double
   // around the centre when that is smaller.
   const std::optional<long double> near = AngleAtRadius(layout.projection, std::max(0.0L, rho - r) / scale);
   if (!near) return false;  // wholly beyond the rim
-  const long double rim = layout.projection == EProjection::Orthographic ? kHalfPi : kPi;
+  const long double rim = layout.projection == TProjection::Orthographic ? kHalfPi : kPi;
   const long double eLo = *near * kScale, eHi = AngleAtRadius(layout.projection, (rho + r) / scale).value_or(rim) * kScale;
   ox = 0, oy = 0, reach = eHi;
   if (rho > r) {

@@ -258,7 +258,7 @@ TEST(FastPassTest, CancelWhileRunningStopsWithoutTheMark) {
   // wraps at every step: the pass only ends by being cancelled, skipping
   // or walked point by point.
   const TDrawParams endless = DefaultsWith({{&P::XNumber, kMax}, {&P::MoveY, 1000}, {&P::XInterval, kScattering}});
-  for (const TPictureLayout layout : {TPictureLayout{}, TPictureLayout{.projection = EProjection::Gnomonic}}) {
+  for (const TPictureLayout layout : {TPictureLayout{}, TPictureLayout{.projection = TProjection::Gnomonic}}) {
     SCOPED_TRACE(ProjectionName(layout.projection));
     TPassControl control;
     std::thread canceller([&] {

@@ -122,8 +122,8 @@ TEST(FigureDots, AtThePictureSizeTheyAreThePassDots) {
 
 TEST(FigureDots, InAnotherLayoutTheyAreTheLayoutPassDots) {
   const TDrawParams p = DefaultsWith({{&TDrawParams::ElevationDeg, 30}, {&TDrawParams::Slant1Number, 3}});
-  for (const auto& [size, projection] : {std::pair{1000, EProjection::Equidistant}, std::pair{700, EProjection::Gnomonic},
-                                         std::pair{500, EProjection::Stereographic}}) {
+  for (const auto& [size, projection] : {std::pair{1000, TProjection::Equidistant}, std::pair{700, TProjection::Gnomonic},
+                                         std::pair{500, TProjection::Stereographic}}) {
     SCOPED_TRACE(std::string(ProjectionName(projection)) + " at " + std::to_string(size));
     TPictureLayout layout;
     layout.size = size;
@@ -218,7 +218,7 @@ TFigureOptions LinesStyle() {
 // off its image: only the others are held to the path.
 bool OnTheStraightLine(const TLineFamily& f, const TDrawParams& p, int64_t along) {
   if (!f.IsSlanted()) return true;
-  const bool first = f.Id() == TFamilyId::Slanted1;
+  const bool first = f.Id() == TFamilyId::Slant1;
   const int64_t num = first ? p.Slant1SlopeNum : p.Slant2SlopeNum, den = first ? p.Slant1SlopeDen : p.Slant2SlopeDen;
   return (num * along) % den == 0;
 }
@@ -230,10 +230,10 @@ TEST(FigureLines, EverySampleLiesOnTheDrawnPath) {
     struct TCase {
       bool raster;
       int size;
-      EProjection projection;
+      TProjection projection;
     };
-    for (const TCase c : {TCase{false, PictureSize, EProjection::Equidistant}, TCase{true, 1300, EProjection::Equidistant},
-                          TCase{true, 900, EProjection::Gnomonic}}) {
+    for (const TCase c : {TCase{false, PictureSize, TProjection::Equidistant}, TCase{true, 1300, TProjection::Equidistant},
+                          TCase{true, 900, TProjection::Gnomonic}}) {
       TFigureOptions options = LinesStyle();
       if (c.raster) options.size = c.size;
       options.projection = c.projection;
@@ -254,7 +254,7 @@ TEST(FigureLines, EverySampleLiesOnTheDrawnPath) {
                 PicturePlaceOf(readout.State(), {static_cast<double>(sample.x), static_cast<double>(sample.y)}, layout);
             if (!place) continue;
             // A flat projection's curves are cut far outside the picture.
-            if (c.projection != EProjection::Equidistant &&
+            if (c.projection != TProjection::Equidistant &&
                 (place->x < 0 || place->y < 0 || place->x > scene.grid || place->y > scene.grid))
               continue;
             ASSERT_LT(DistanceToCurve(path, *place), kCurveTolerance + 0.01)

@@ -147,10 +147,10 @@ TEST(Lessons, TheCeilingsLinesMeetAtTheFloorsVanishingPointsOnTheSameHorizon) {
 
 TEST(Lessons, SlantedFamiliesMeetAtPointsOfTheirOwnOnTheHorizon) {
   const TPlaneGeometry g = GeometryOf("slanted-lines");
-  const TVanishingPoint& first = Toward(g, TFamilyId::Slanted1);
-  const TVanishingPoint& second = Toward(g, TFamilyId::Slanted2);
+  const TVanishingPoint& first = Toward(g, TFamilyId::Slant1);
+  const TVanishingPoint& second = Toward(g, TFamilyId::Slant2);
   EXPECT_GT(std::hypot(first.place.x - second.place.x, first.place.y - second.place.y), 10);
-  for (const TFamilyId id : {TFamilyId::Slanted1, TFamilyId::Slanted2}) {
+  for (const TFamilyId id : {TFamilyId::Slant1, TFamilyId::Slant2}) {
     EXPECT_GT(g.Families()[static_cast<size_t>(id)].lineCount, 0);
     EXPECT_TRUE(OnHorizon(g, Toward(g, id)));
     EXPECT_TRUE(OnHorizon(g, Away(g, id)));

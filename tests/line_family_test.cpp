@@ -40,7 +40,7 @@ TEST(LineFamilyTest, SamplesAreThoseOfTheFamiliesInTheirOrder) {
   }
   for (const TSlantedFamily& f : {TSlantedFamily{20, 2, 1, 3, 7}, TSlantedFamily{kMax, 1, kMax, 1, 2},
                                   TSlantedFamily{0, 1, -5, 2, 0}, TSlantedFamily{3, -1, 1, 1, 5}}) {
-    EXPECT_EQ(Walked(TLineFamily::Slanted(TFamilyId::Slanted1, f)),
+    EXPECT_EQ(Walked(TLineFamily::Slanted(TFamilyId::Slant1, f)),
               Visited([&](auto v) { ForEachSlantedPoint(f, v); }));
   }
 }
@@ -48,7 +48,7 @@ TEST(LineFamilyTest, SamplesAreThoseOfTheFamiliesInTheirOrder) {
 TEST(LineFamilyTest, FillAndBoxHoldTheSamples) {
   const TSlantedFamily f{kMax, 1, 7, 3, 40};
   for (const TLineFamily& lines : {TLineFamily::YParallel(DefaultDrawParams()), TLineFamily::XParallel(DefaultDrawParams()),
-                                TLineFamily::Slanted(TFamilyId::Slanted1, f)}) {
+                                TLineFamily::Slanted(TFamilyId::Slant1, f)}) {
     for (int64_t line = lines.FirstLine(); line <= lines.LastLine(); ++line) {
       double xs[20], ys[20];
       lines.Fill(line, 5, 20, xs, ys);
@@ -68,7 +68,7 @@ TEST(LineFamilyTest, FillAndBoxHoldTheSamples) {
 
 TEST(LineFamilyTest, SlantedRunsThatWrapAroundHaveNoBox) {
   // b = 2147483647 on the line j = 1: y passes 2^31 within these samples.
-  const TLineFamily lines = TLineFamily::Slanted(TFamilyId::Slanted1, {kMax, 1, 1, 1, 10});
+  const TLineFamily lines = TLineFamily::Slanted(TFamilyId::Slant1, {kMax, 1, 1, 1, 10});
   EXPECT_FALSE(lines.Box(1, 0, 20).has_value());
   EXPECT_TRUE(lines.Box(1, 0, 10).has_value());
   EXPECT_TRUE(lines.Box(1, 11, 20).has_value());
@@ -113,7 +113,7 @@ TEST(LineFamilyTest, SampleVisitedBeforeIsTheLastOffSightSampleTheWalkersVisit) 
        TLineFamily::XParallel(DefaultsWith({{&TDrawParams::YNumber, 3}, {&TDrawParams::MoveX, 0}, {&TDrawParams::YInterval, 1 << 31}})), 0},
       {"all lines the same sight sample",
        TLineFamily::YParallel(DefaultsWith({{&TDrawParams::XNumber, 2}, {&TDrawParams::MoveY, 0}, {&TDrawParams::XInterval, 0}})), 0},
-      {"slanted lines through the sight point", TLineFamily::Slanted(TFamilyId::Slanted2, {0, 2, 1, 2, 2}), 0},
+      {"slanted lines through the sight point", TLineFamily::Slanted(TFamilyId::Slant2, {0, 2, 1, 2, 2}), 0},
   };
   for (const Case& c : cases) {
     std::optional<TPlanePoint> last;  // last off-sight sample visited so far
@@ -182,8 +182,8 @@ TEST(LineFamilyTest, LinesCrossingABoxHoldEveryLineWithASampleInIt) {
                                       {&TDrawParams::YInterval, -4}, {&TDrawParams::MoveX, 20}});
   const std::array<TSlantedFamily, 2> slanted = {TSlantedFamily{5, 30, -7, 3, 20}, TSlantedFamily{2, 40, 1, 9, 30}};
   for (const TLineFamily& lines : {TLineFamily::YParallel(p), TLineFamily::XParallel(p),
-                                   TLineFamily::Slanted(TFamilyId::Slanted1, slanted[0]),
-                                   TLineFamily::Slanted(TFamilyId::Slanted2, slanted[1])}) {
+                                   TLineFamily::Slanted(TFamilyId::Slant1, slanted[0]),
+                                   TLineFamily::Slanted(TFamilyId::Slant2, slanted[1])}) {
     struct Box {
       double x0, x1, y0, y1;
     };

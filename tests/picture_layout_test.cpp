@@ -28,12 +28,12 @@ struct LayoutNumbers {
 
 const LayoutNumbers kLayoutNumbers[] = {
     {{}, 250, 76, 2, 4, 119, 239},
-    {{1000, EProjection::Equidistant}, 500, 152, 4, 8, 239, 478},
-    {{100, EProjection::Equidistant}, 50, 15.2L, 1, 1, 24, 48},
-    {{500, EProjection::Gnomonic}, 250, 76, 2, 4, std::nullopt, std::nullopt},
-    {{500, EProjection::Stereographic}, 250, 76, 2, 4, 152, std::nullopt},
-    {{500, EProjection::EqualArea}, 250, 76, 2, 4, 107, 152},
-    {{500, EProjection::Orthographic}, 250, 76, 2, 4, 76, std::nullopt},
+    {{1000, TProjection::Equidistant}, 500, 152, 4, 8, 239, 478},
+    {{100, TProjection::Equidistant}, 50, 15.2L, 1, 1, 24, 48},
+    {{500, TProjection::Gnomonic}, 250, 76, 2, 4, std::nullopt, std::nullopt},
+    {{500, TProjection::Stereographic}, 250, 76, 2, 4, 152, std::nullopt},
+    {{500, TProjection::EqualArea}, 250, 76, 2, 4, 107, 152},
+    {{500, TProjection::Orthographic}, 250, 76, 2, 4, 76, std::nullopt},
 };
 
 TEST(PictureLayoutTest, DerivedNumbers) {
@@ -51,8 +51,8 @@ TEST(PictureLayoutTest, DerivedNumbers) {
 }
 
 TEST(PictureLayoutTest, ProjectionNamesReadBack) {
-  for (const EProjection p : kProjections) EXPECT_EQ(ProjectionFromName(ProjectionName(p)), p);
-  EXPECT_EQ(ProjectionFromName("equal-area"), EProjection::EqualArea);
+  for (const TProjection p : kProjections) EXPECT_EQ(ProjectionFromName(ProjectionName(p)), p);
+  EXPECT_EQ(ProjectionFromName("equal-area"), TProjection::EqualArea);
   for (const char* bad : {"", "Gnomonic", "equal_area", "fisheye", "equidistant "})
     EXPECT_FALSE(ProjectionFromName(bad)) << bad;
 }
@@ -61,16 +61,16 @@ TEST(PictureLayoutTest, ProjectionNamesReadBack) {
 // giving the angle back, and nothing past each projection's edge.
 TEST(PictureLayoutTest, RadialLawsAndTheirInverses) {
   struct Law {
-    EProjection projection;
+    TProjection projection;
     long double (*f)(long double);
     long double lastShown;  // the largest angle, in degrees, the projection shows (checked up to it)
   };
   const Law laws[] = {
-      {EProjection::Equidistant, [](long double c) { return c; }, 270},
-      {EProjection::Gnomonic, [](long double c) { return tanl(c); }, 89.9L},
-      {EProjection::Stereographic, [](long double c) { return 2 * tanl(c / 2); }, 179.9L},
-      {EProjection::EqualArea, [](long double c) { return 2 * sinl(c / 2); }, 180},
-      {EProjection::Orthographic, [](long double c) { return sinl(c); }, 90},
+      {TProjection::Equidistant, [](long double c) { return c; }, 270},
+      {TProjection::Gnomonic, [](long double c) { return tanl(c); }, 89.9L},
+      {TProjection::Stereographic, [](long double c) { return 2 * tanl(c / 2); }, 179.9L},
+      {TProjection::EqualArea, [](long double c) { return 2 * sinl(c / 2); }, 180},
+      {TProjection::Orthographic, [](long double c) { return sinl(c); }, 90},
   };
   for (const Law& law : laws) {
     SCOPED_TRACE(std::string(ProjectionName(law.projection)));
@@ -84,15 +84,15 @@ TEST(PictureLayoutTest, RadialLawsAndTheirInverses) {
       EXPECT_NEAR(static_cast<double>(*back), static_cast<double>(c), 1e-12);
     }
   }
-  EXPECT_FALSE(ProjectedRadius(EProjection::Gnomonic, kPi / 2));
-  EXPECT_FALSE(ProjectedRadius(EProjection::Stereographic, kPi));
-  EXPECT_FALSE(ProjectedRadius(EProjection::EqualArea, 3.2L));
-  EXPECT_FALSE(ProjectedRadius(EProjection::Orthographic, 1.58L));
-  EXPECT_FALSE(AngleAtRadius(EProjection::EqualArea, 2.001L));
-  EXPECT_FALSE(AngleAtRadius(EProjection::Orthographic, 1.001L));
+  EXPECT_FALSE(ProjectedRadius(TProjection::Gnomonic, kPi / 2));
+  EXPECT_FALSE(ProjectedRadius(TProjection::Stereographic, kPi));
+  EXPECT_FALSE(ProjectedRadius(TProjection::EqualArea, 3.2L));
+  EXPECT_FALSE(ProjectedRadius(TProjection::Orthographic, 1.58L));
+  EXPECT_FALSE(AngleAtRadius(TProjection::EqualArea, 2.001L));
+  EXPECT_FALSE(AngleAtRadius(TProjection::Orthographic, 1.001L));
   // The gnomonic picture's edge lies at infinity, but the double just below
   // 90 degrees still has its (far off) place.
-  EXPECT_TRUE(ProjectedRadius(EProjection::Gnomonic, static_cast<double>(kPi / 2)));
+  EXPECT_TRUE(ProjectedRadius(TProjection::Gnomonic, static_cast<double>(kPi / 2)));
 }
 
 // The default layout forms the dot exactly as the rule says, and in every
@@ -100,7 +100,7 @@ TEST(PictureLayoutTest, RadialLawsAndTheirInverses) {
 TEST(PictureLayoutTest, DotCentresFollowTheLayout) {
   const double phi = 0.7, c = 0.6, s = 0.8;
   EXPECT_EQ(RetinaDotCentreIn({}, phi, c, s)->px, 250 + static_cast<int>(std::lrint(phi * c * 76)));
-  for (const EProjection p : kProjections)
+  for (const TProjection p : kProjections)
     for (const int size : {500, 1000, 317}) {
       const TPictureLayout layout{size, p};
       const std::optional<TDotCentre> dot = RetinaDotCentreIn(layout, phi, c, s);
@@ -110,8 +110,8 @@ TEST(PictureLayoutTest, DotCentresFollowTheLayout) {
       EXPECT_EQ(dot->py, layout.Centre() - std::lrint(static_cast<double>(r * s)));
     }
   // Past the gnomonic picture's edge there is no dot; at its edge one far off.
-  EXPECT_FALSE(RetinaDotCentreIn({500, EProjection::Gnomonic}, 2.0, 1, 0));
-  const std::optional<TDotCentre> far = RetinaDotCentreIn({500, EProjection::Gnomonic}, static_cast<double>(kPi / 2), 1, 0);
+  EXPECT_FALSE(RetinaDotCentreIn({500, TProjection::Gnomonic}, 2.0, 1, 0));
+  const std::optional<TDotCentre> far = RetinaDotCentreIn({500, TProjection::Gnomonic}, static_cast<double>(kPi / 2), 1, 0);
   ASSERT_TRUE(far);
   EXPECT_GT(far->px, 1 << 29);
 }
@@ -131,9 +131,9 @@ TEST(PictureLayoutTest, FastPassGivesThePlainPictureInEveryLayout) {
       DefaultsWith({{&TDrawParams::Slant1Number, 2}, {&TDrawParams::Slant2Number, 2}, {&TDrawParams::Slant2SlopeDen, 0}}),
   };
   for (const TPictureLayout layout :
-       {TPictureLayout{1000, EProjection::Equidistant}, TPictureLayout{317, EProjection::Equidistant},
-        TPictureLayout{500, EProjection::Gnomonic}, TPictureLayout{500, EProjection::Stereographic},
-        TPictureLayout{500, EProjection::EqualArea}, TPictureLayout{700, EProjection::Orthographic}}) {
+       {TPictureLayout{1000, TProjection::Equidistant}, TPictureLayout{317, TProjection::Equidistant},
+        TPictureLayout{500, TProjection::Gnomonic}, TPictureLayout{500, TProjection::Stereographic},
+        TPictureLayout{500, TProjection::EqualArea}, TPictureLayout{700, TProjection::Orthographic}}) {
     SCOPED_TRACE(std::to_string(layout.size) + " " + std::string(ProjectionName(layout.projection)));
     for (const TDrawParams& p : cases) {
       TCanvas plain(layout.size, layout.size), fast(layout.size, layout.size);

@@ -93,7 +93,7 @@ std::vector<TDrawParams> RandomParameterSets(int count, int32_t halfLength) {
 // whose y was rounded.
 bool OnTheStraightLine(const TLineFamily& f, const TDrawParams& p, int64_t along) {
   if (!f.IsSlanted()) return true;
-  const bool first = f.Id() == TFamilyId::Slanted1;
+  const bool first = f.Id() == TFamilyId::Slant1;
   const int64_t num = first ? p.Slant1SlopeNum : p.Slant2SlopeNum, den = first ? p.Slant1SlopeDen : p.Slant2SlopeDen;
   return (num * along) % den == 0;
 }

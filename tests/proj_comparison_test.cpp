@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(ScrollBarElevations, ProjComparisonTest, ::testing::Val
 // of the same name: the same samples, drawn in that layout, wherever the
 // map puts them inside the picture.
 struct OtherProjection {
-  EProjection projection;
+  TProjection projection;
   const char* proj;          // PROJ's name of the same map
   double leastCosine;        // samples farther from the gaze are left out (PROJ cannot map them, or far off)
 };
@@ -210,10 +210,10 @@ TEST_P(OtherProjectionTest, DotsLieWhereTheMapOfTheSameNamePutsThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     ScrollBarElevations, OtherProjectionTest,
-    ::testing::Combine(::testing::Values(OtherProjection{EProjection::Gnomonic, "gnom", 0.05},
-                                         OtherProjection{EProjection::Stereographic, "stere", -0.95},
-                                         OtherProjection{EProjection::EqualArea, "laea", -1 + 1e-9},
-                                         OtherProjection{EProjection::Orthographic, "ortho", 0.0}),
+    ::testing::Combine(::testing::Values(OtherProjection{TProjection::Gnomonic, "gnom", 0.05},
+                                         OtherProjection{TProjection::Stereographic, "stere", -0.95},
+                                         OtherProjection{TProjection::EqualArea, "laea", -1 + 1e-9},
+                                         OtherProjection{TProjection::Orthographic, "ortho", 0.0}),
                        ::testing::Values(0, 15, 30, 45, 60, 75, 90)),
     [](const auto& row) {
       std::string name = std::get<0>(row.param).proj;

@@ -21,8 +21,8 @@ namespace {
 using testing_support::DefaultsWith;
 using testing_support::FirstSamplesByWalking;
 
-constexpr EProjection kOthers[] = {EProjection::Gnomonic, EProjection::Stereographic, EProjection::EqualArea,
-                                   EProjection::Orthographic};
+constexpr TProjection kOthers[] = {TProjection::Gnomonic, TProjection::Stereographic, TProjection::EqualArea,
+                                   TProjection::Orthographic};
 
 std::string NameOf(const TPictureLayout& layout) {
   return std::string(ProjectionName(layout.projection)) + " " + std::to_string(layout.size);
@@ -42,7 +42,7 @@ TDrawParams AllFour(int32_t elevation, int32_t distance) {
 // there is the point's angle from the gaze; and the dot drawn for the point
 // lies within half a pixel of the place in x and in y.
 TEST(ProjectionReadout, PlacesReadBackToTheirPlanePointsAndDirections) {
-  for (const EProjection projection : kOthers)
+  for (const TProjection projection : kOthers)
     for (const int size : {500, 800}) {
       const TPictureLayout layout{size, projection};
       SCOPED_TRACE(NameOf(layout));
@@ -64,7 +64,7 @@ TEST(ProjectionReadout, PlacesReadBackToTheirPlanePointsAndDirections) {
               if (shown && *shown * layout.PixelsPerRadian() > 4 * size) continue;
               // A rounding from the edge of what the projection shows, a
               // direction may fall either side of it.
-              const double edge = projection == EProjection::Orthographic ? kPiD / 2 : kPiD;
+              const double edge = projection == TProjection::Orthographic ? kPiD / 2 : kPiD;
               if (phi && std::fabs(*phi - edge) < 1e-9) continue;
               if (place && std::hypot(place->x - layout.Centre(), place->y - layout.Centre()) > 4 * size) continue;
               ASSERT_EQ(place.has_value(), shown.has_value()) << x << ", " << y;
@@ -94,15 +94,15 @@ TEST(ProjectionReadout, PlacesReadBackToTheirPlanePointsAndDirections) {
 // is shown; the flat projections show one at every place.
 TEST(ProjectionReadout, OnlyTheDiscProjectionsHaveARim) {
   const TPicturePoint corner{1, 1};
-  EXPECT_FALSE(DirectionAt(corner, {500, EProjection::EqualArea}));
-  EXPECT_FALSE(DirectionAt({250, 250 - 77}, {500, EProjection::Orthographic}));
-  const std::optional<TRetinaDirection> rim = DirectionAt({250, 250 - 76}, {500, EProjection::Orthographic});
+  EXPECT_FALSE(DirectionAt(corner, {500, TProjection::EqualArea}));
+  EXPECT_FALSE(DirectionAt({250, 250 - 77}, {500, TProjection::Orthographic}));
+  const std::optional<TRetinaDirection> rim = DirectionAt({250, 250 - 76}, {500, TProjection::Orthographic});
   ASSERT_TRUE(rim);
   EXPECT_NEAR(rim->polarAngle, kPiD / 2, 1e-12);
-  for (const EProjection p : {EProjection::Gnomonic, EProjection::Stereographic}) {
+  for (const TProjection p : {TProjection::Gnomonic, TProjection::Stereographic}) {
     const std::optional<TRetinaDirection> far = DirectionAt(corner, {500, p});
     ASSERT_TRUE(far);
-    EXPECT_LT(far->polarAngle, p == EProjection::Gnomonic ? kPiD / 2 : kPiD);
+    EXPECT_LT(far->polarAngle, p == TProjection::Gnomonic ? kPiD / 2 : kPiD);
   }
 }
 
@@ -112,9 +112,9 @@ TEST(ProjectionReadout, OnlyTheDiscProjectionsHaveARim) {
 // stretches the picture.
 TEST(ProjectionReadout, FirstDotAtAgreesWithTheWalkInEveryLayout) {
   int dots = 0;  // the plane behind the eye at elevation 0 shows nothing in front: counted over all cases
-  std::vector<TPictureLayout> layouts{{1000, EProjection::Equidistant}, {311, EProjection::Equidistant},
-                                      {700, EProjection::Gnomonic}};
-  for (const EProjection projection : kOthers) layouts.push_back({500, projection});
+  std::vector<TPictureLayout> layouts{{1000, TProjection::Equidistant}, {311, TProjection::Equidistant},
+                                      {700, TProjection::Gnomonic}};
+  for (const TProjection projection : kOthers) layouts.push_back({500, projection});
   for (const TPictureLayout& layout : layouts)
     for (const TDrawParams& p : {AllFour(30, 50), AllFour(0, -20), AllFour(135, 40), AllFour(75, 3)}) {
       SCOPED_TRACE(NameOf(layout) + ", elevation " + std::to_string(p.ElevationDeg) + ", distance " +
@@ -150,7 +150,7 @@ double OffLine(TPicturePoint p, TPicturePoint a, TPicturePoint b) {
 // straight line, exactly placed to within a thousandth of a pixel, and
 // their dots within the half-pixel diagonal of rounding.
 TEST(GnomonicPicture, TheSamplesOfALineAreCollinear) {
-  const TPictureLayout layout{500, EProjection::Gnomonic};
+  const TPictureLayout layout{500, TProjection::Gnomonic};
   int lines = 0;
   for (const int32_t elevation : {15, 30, 60})
     for (const int32_t distance : {50, 8}) {
@@ -188,7 +188,7 @@ TEST(GnomonicPicture, TheSamplesOfALineAreCollinear) {
 // picture, in every family; in the equidistant one they bend.
 TEST(GnomonicPicture, WholeLinesAndTheHorizonAreStraight) {
   const TDrawParams p = AllFour(30, 50);
-  const TPlaneGeometry flat(p, {500, EProjection::Gnomonic}), sphere(p);
+  const TPlaneGeometry flat(p, {500, TProjection::Gnomonic}), sphere(p);
   // How far a curve strays from the line through its first point and its
   // point farthest from that one (a closed curve too has two such points).
   auto bend = [](const TPictureCurve& curve) {

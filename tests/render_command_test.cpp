@@ -396,14 +396,14 @@ TEST_F(RenderCommandTest, ProjectionDrawsThePictureInTheProjectionChosen) {
   ASSERT_EQ(Run({"--elevation-deg=30", "-o", out_file_}), kExitOk) << err_.str();
   const std::string unnamed = ReadFile(out_file_);
   EXPECT_EQ(unnamed, Expected(p));
-  for (const EProjection projection : kProjections) {
+  for (const TProjection projection : kProjections) {
     const std::string name(ProjectionName(projection));
     ASSERT_EQ(Run({"--elevation-deg=30", "--projection", name, "-o", out_file_}), kExitOk) << err_.str();
     TCanvas canvas;
     RunDrawingPass(canvas, [&] { return p; }, {PictureSize, projection});
     const std::vector<uint8_t> bytes = EncodeBmp(canvas);
     EXPECT_EQ(ReadFile(out_file_), std::string(bytes.begin(), bytes.end())) << name;
-    EXPECT_EQ(ReadFile(out_file_) == unnamed, projection == EProjection::Equidistant) << name;
+    EXPECT_EQ(ReadFile(out_file_) == unnamed, projection == TProjection::Equidistant) << name;
   }
 }
 
@@ -428,7 +428,7 @@ TEST_F(RenderCommandTest, DescribeAndAtFollowTheProjection) {
 
   TDrawParams p = DefaultDrawParams();
   p.ElevationDeg = 30;
-  const TPictureLayout layout{PictureSize, EProjection::Stereographic};
+  const TPictureLayout layout{PictureSize, TProjection::Stereographic};
   TCanvas picture;
   RunDrawingPass(picture, [&] { return p; }, layout);
   const TPlaneGeometry geometry(p, layout);

@@ -173,8 +173,8 @@ TEST(FirstDotAt, NamesTheLineAndSampleOfADotOfEachFamily) {
   const TSampleId samples[] = {
       {TFamilyId::YParallel, -4, 60, -40, 60},
       {TFamilyId::XParallel, 4, 60, 60, 40},
-      {TFamilyId::Slanted1, -2, -150, -150, -90},  // y = -150/3 - 40
-      {TFamilyId::Slanted2, 1, -150, -150, 320},   // y = 300 + 20
+      {TFamilyId::Slant1, -2, -150, -150, -90},  // y = -150/3 - 40
+      {TFamilyId::Slant2, 1, -150, -150, 320},   // y = 300 + 20
   };
   for (const TSampleId& s : samples) {
     SCOPED_TRACE(static_cast<int>(s.family));
@@ -257,7 +257,7 @@ TEST(LineDots, FollowTheLineInDrawingOrderOneDotEach) {
     EXPECT_LE(std::abs(trail[i].px - trail[i - 1].px), 2);
     EXPECT_LE(std::abs(trail[i].py - trail[i - 1].py), 2);
   }
-  EXPECT_TRUE(readout.LineDots(TFamilyId::Slanted1, 0).empty());  // switched off
+  EXPECT_TRUE(readout.LineDots(TFamilyId::Slant1, 0).empty());  // switched off
 }
 
 }  // namespace
@@ -274,8 +274,8 @@ TEST(NearestLine, PicksTheClosestDrawnLineWithinReachAlongItsLength) {
   EXPECT_FALSE(at(45, 45, 1).has_value());                            // among the grid's holes
   EXPECT_FALSE(at(-40, 65, 1).has_value());                           // beyond move y = 60
   // Slanted: y = x/3 + 20 j, measured square to the line.
-  EXPECT_EQ(at(120, 40 + 20 + 0.5, 1), (TLineId{TFamilyId::Slanted1, 1}));
-  EXPECT_EQ(at(-100, 200 + 20 + 0.3, 1), (TLineId{TFamilyId::Slanted2, 1}));  // y = -2x + 20
+  EXPECT_EQ(at(120, 40 + 20 + 0.5, 1), (TLineId{TFamilyId::Slant1, 1}));
+  EXPECT_EQ(at(-100, 200 + 20 + 0.3, 1), (TLineId{TFamilyId::Slant2, 1}));  // y = -2x + 20
   EXPECT_FALSE(at(160, 160.0 / 3, 1).has_value());                              // beyond move x = 150
   // A family whose slope cannot be formed drew nothing, nor did the one after it.
   const TRetinaReadout failed(DefaultsWith({{&TDrawParams::Slant1Number, 1}, {&TDrawParams::Slant1SlopeDen, 0},

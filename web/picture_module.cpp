@@ -80,7 +80,7 @@ val Texts(const TParamTexts& texts) {
 
 // The projection of a name the page offers.
 TPictureLayout LayoutOf(const std::string& projectionName) {
-  const std::optional<EProjection> projection = ProjectionFromName(projectionName);
+  const std::optional<TProjection> projection = ProjectionFromName(projectionName);
   if (!projection) throw std::invalid_argument("not a projection: " + projectionName);  // the page offers only known names
   TPictureLayout layout;
   layout.projection = *projection;
@@ -267,7 +267,7 @@ val ParamFields() {
 static_assert(kProjections[0] == TPictureLayout{}.projection, "the page takes the first projection for the default");
 val ProjectionNames() {
   val list = val::array();
-  for (const EProjection p : kProjections) list.call<void>("push", std::string(ProjectionName(p)));
+  for (const TProjection p : kProjections) list.call<void>("push", std::string(ProjectionName(p)));
   return list;
 }
 

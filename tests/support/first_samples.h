@@ -49,7 +49,7 @@ inline std::map<std::pair<int, int>, TSampleId> FirstSamplesByWalking(const TDra
     const long double a = SlopeOf(f.slopeNum, f.slopeDen);
     for (int64_t j = -f.number; j <= f.number; ++j)
       for (int64_t x = -f.halfLength; x <= f.halfLength; ++x)
-        visit(s == 0 ? TFamilyId::Slanted1 : TFamilyId::Slanted2, j, x, int32_t(x),
+        visit(s == 0 ? TFamilyId::Slant1 : TFamilyId::Slant2, j, x, int32_t(x),
               SlantedSampleY(a, int32_t(x), WrapMul32(f.interval, j)));
   }
   return first;

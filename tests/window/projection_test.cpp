@@ -65,7 +65,7 @@ class ProjectionTest : public QObject {
     }
     QCOMPARE(texts, (QStringList{"Equidistant", "Gnomonic", "Stereographic", "Equal-area", "Orthographic"}));
     QCOMPARE(CheckedProjections(form), QStringList{"Projection-equidistant"});
-    QCOMPARE(form.Projection(), EProjection::Equidistant);
+    QCOMPARE(form.Projection(), TProjection::Equidistant);
   }
 
   void choosingAProjectionDrawsThePictureAgainInIt() {
@@ -73,8 +73,8 @@ class ProjectionTest : public QObject {
     TForm1& form = harness.Create();
     harness.Field("Edit1")->setText("30");
     harness.ResetCounts();
-    for (const EProjection p : {EProjection::Gnomonic, EProjection::Stereographic, EProjection::EqualArea,
-                                EProjection::Orthographic, EProjection::Equidistant}) {
+    for (const TProjection p : {TProjection::Gnomonic, TProjection::Stereographic, TProjection::EqualArea,
+                                TProjection::Orthographic, TProjection::Equidistant}) {
       const QString name = "Projection-" + QString::fromUtf8(ProjectionName(p).data());
       Trigger(form, name);
       QCOMPARE(form.Projection(), p);
@@ -100,7 +100,7 @@ class ProjectionTest : public QObject {
     QTest::mouseMove(form.Image1, QPoint(249, 250 - 76 - 1));
     QLabel* label = form.ReadoutLabel();
     QTRY_VERIFY(label->isVisible());
-    const TPlaneGeometry geometry(form.ReadDrawParams(), {500, EProjection::Gnomonic});
+    const TPlaneGeometry geometry(form.ReadDrawParams(), {500, TProjection::Gnomonic});
     const TPixelShade shade = form.Canvas().Pixel(249, 173) == clBlack ? TPixelShade::Black : TPixelShade::White;
     QCOMPARE(label->text(), QString::fromStdString(ReadoutText(form.Readout(), 249, 173, shade, &geometry)));
     QVERIFY2(label->text().contains("45.2° from the gaze"), qPrintable(label->text()));

@@ -179,8 +179,8 @@ int main() {
               });
     std::printf("%s\n", line.c_str());
   }
-  for (const pexolar::EProjection projection : pexolar::kProjections) {
-    if (projection == pexolar::EProjection::Equidistant) continue;
+  for (const pexolar::TProjection projection : pexolar::kProjections) {
+    if (projection == pexolar::TProjection::Equidistant) continue;
     pexolar::TPictureLayout layout;
     layout.projection = projection;
     const std::string name(pexolar::ProjectionName(projection));
