@@ -19,8 +19,10 @@ int StepsDone(const TPassControl& control) {
   return static_cast<int>(std::lround(std::clamp(control.fractionDone.load(), 0.0, 1.0) * kSteps));
 }
 
-void RunProgressDialog(const QString& label, QWidget* parent, const QString& caption, TPassControl& control,
-                       const std::function<bool()>& passOver) {
+}  // namespace
+
+void ExecuteProgressDialog(QWidget* parent, const QString& caption, const QString& label, TPassControl& control,
+                           const std::function<bool()>& passOver) {
   QProgressDialog dialog(label, QStringLiteral("Cancel"), 0, kSteps, parent);
   dialog.setWindowTitle(caption);
   dialog.setWindowModality(Qt::ApplicationModal);
@@ -51,18 +53,6 @@ void RunProgressDialog(const QString& label, QWidget* parent, const QString& cap
   dialog.show();
   refresh.start();
   if (!passOver()) loop.exec();
-}
-
-}  // namespace
-
-void ExecuteProgressDialog(QWidget* parent, const QString& caption, TPassControl& control,
-                           const std::function<bool()>& passOver) {
-  RunProgressDialog(QStringLiteral("Drawing lines…"), parent, caption, control, passOver);
-}
-
-void ExecuteSweepProgressDialog(QWidget* parent, const QString& caption, TPassControl& control,
-                                const std::function<bool()>& passOver) {
-  RunProgressDialog(QStringLiteral("Drawing frames…"), parent, caption, control, passOver);
 }
 
 }  // namespace pexolar

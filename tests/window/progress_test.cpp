@@ -106,6 +106,7 @@ class ProgressTest : public QObject {
     QCOMPARE(harness.progressDialogs.size(), size_t{1});
     const TShownProgressDialog& dialog = harness.progressDialogs[0];
     QCOMPARE(dialog.caption, ApplicationTitle());
+    QCOMPARE(dialog.label, QString("Drawing lines…"));
     QVERIFY(dialog.overForm);
     QCOMPARE(dialog.pictureOnScreen, before);  // the screen changes once, at the end
     if (errorBox.isEmpty()) {
@@ -208,7 +209,7 @@ class ProgressTest : public QObject {
     TPassControl control;
     control.fractionDone = 0.25;
     bool over = false;
-    QString title;
+    QString title, label;
     Qt::WindowModality modality = Qt::NonModal;
     int value = -1;
     QTimer::singleShot(0, [&] {
@@ -219,6 +220,7 @@ class ProgressTest : public QObject {
         return;
       }
       title = dialog->windowTitle();
+      label = dialog->labelText();
       modality = dialog->windowModality();
       value = dialog->value();
       switch (action) {
@@ -238,8 +240,9 @@ class ProgressTest : public QObject {
           break;
       }
     });
-    ExecuteProgressDialog(&window, "caption", control, [&over] { return over; });
+    ExecuteProgressDialog(&window, "caption", "Waiting…", control, [&over] { return over; });
     QCOMPARE(title, QString("caption"));
+    QCOMPARE(label, QString("Waiting…"));
     QCOMPARE(modality, Qt::ApplicationModal);
     QCOMPARE(value, 250);
     QCOMPARE(control.cancelRequested.load(), cancelled);
