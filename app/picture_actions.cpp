@@ -115,22 +115,24 @@ void TForm1::ExportSweep() {
 }
 
 bool TForm1::RunFileJob(const QString& label, const std::function<void(TPassControl& control)>& job) {
-  passRunning_ = true;  // the window takes no input meanwhile, as during a pass
+  passRunning_ = true;  // no handler runs meanwhile, as during a pass
   const auto over = qScopeGuard([this] { passRunning_ = false; });
   TPassControl control;
   std::future<void> done = RunWatchedJob(
       control, [&job, &control] { job(control); }, services_.progressDelay,
       [this, &label, &control](const TJobOver& jobOver) {
         ScrollBar1->CancelMouseMode();
-        services_.progressDialog(isVisible() ? this : nullptr, ApplicationTitle(), label, control,
-                                 [&jobOver] { return jobOver(std::chrono::milliseconds(0)); });
+        const auto jobIsOver = [&jobOver] { return jobOver(std::chrono::milliseconds(0)); };
+        services_.progressDialog(isVisible() ? this : nullptr, ApplicationTitle(), label, control, jobIsOver);
+        AwaitJobEnd(control, jobIsOver);
       });
   try {
     done.get();
-  } catch (const EPassCancelled&) {
-    return false;  // the user asked for it
+  } catch (...) {
+    if (control.cancelRequested) return false;  // the user asked for it: whatever stopped the job is moot
+    throw;
   }
-  return true;
+  return !control.cancelRequested;  // a job may end before it sees the Cancel; its result is dropped all the same
 }
 
 std::optional<QString> TForm1::DroppedFile(const QMimeData* data) {

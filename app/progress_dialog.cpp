@@ -55,4 +55,11 @@ void ExecuteProgressDialog(QWidget* parent, const QString& caption, const QStrin
   if (!passOver()) loop.exec();
 }
 
+void AwaitJobEnd(TPassControl& control, const std::function<bool()>& passOver) {
+  QEventLoop loop;
+  control.OnFinish([&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+  const auto forget = qScopeGuard([&control] { control.OnFinish({}); });
+  if (!passOver()) loop.exec();
+}
+
 }  // namespace pexolar

@@ -25,6 +25,12 @@ using TProgressDialog = std::function<void(QWidget* parent, const QString& capti
 void ExecuteProgressDialog(QWidget* parent, const QString& caption, const QString& label, TPassControl& control,
                            const std::function<bool()>& passOver);
 
+// Handles events, the user's too, until the job of control is over (at once
+// when passOver() is already true): after a Cancel that the job cannot heed
+// at once, such as a large figure's encoding, the window goes on painting
+// and taking keys without the dialog.
+void AwaitJobEnd(TPassControl& control, const std::function<bool()>& passOver);
+
 // What each job's dialog says it waits for.
 inline constexpr const char* kDrawingLines = "Drawing lines…";
 inline constexpr const char* kDrawingFrames = "Drawing frames…";

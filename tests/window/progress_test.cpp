@@ -145,6 +145,36 @@ class ProgressTest : public QObject {
     QCOMPARE(form.Image1->Picture(), DefaultPicture());
   }
 
+  void aFileJobThatOutlastsItsCancelLeavesTheWindowHandlingEventsButNoHandler() {
+    TFormHarness harness;
+    harness.progressDelay = std::chrono::milliseconds(0);
+    TForm1& form = harness.Create();
+    QVERIFY(harness.ShowAndActivate());
+    harness.ResetCounts();
+    std::promise<void> released;
+    const std::shared_future<void> release = released.get_future().share();
+    harness.inProgressDialog = [&](TPassControl& control) {
+      control.cancelRequested = true;
+      // Only the window's own event loop lets the job go, after a click that
+      // must run no handler.
+      QTimer::singleShot(0, &form, [&] {
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        released.set_value();
+      });
+    };
+    bool let = false;
+    // Like an encoder that never looks at Cancel.
+    const bool done = form.RunFileJob("Saving figure…", [&](TPassControl&) {
+      let = release.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    });
+    QVERIFY(let);
+    QVERIFY(!done);
+    QCOMPARE(harness.progressDialogs.size(), size_t{1});
+    QCOMPARE(harness.progressDialogs[0].label, QString("Saving figure…"));
+    QCOMPARE(harness.passes, 0);
+    QVERIFY(harness.errorBoxes.empty());
+  }
+
   void noHandlerRunsWhileAPassRuns() {
     TFormHarness harness;
     harness.progressDelay = std::chrono::milliseconds(0);
