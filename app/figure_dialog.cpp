@@ -149,11 +149,11 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   const QDialog* d = dialog.get();
   auto* drawer = new TFigurePreview(*preview, texts, [d] { return ChoiceOf(*d); });
   const auto refresh = [drawer] { drawer->Changed(); };
-  for (QComboBox* box : dialog->findChildren<QComboBox*>()) QObject::connect(box, &QComboBox::currentTextChanged, dialog.get(), refresh);
-  for (QSpinBox* box : dialog->findChildren<QSpinBox*>()) QObject::connect(box, &QSpinBox::valueChanged, dialog.get(), refresh);
-  for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) QObject::connect(box, &QCheckBox::toggled, dialog.get(), refresh);
+  for (QComboBox* box : dialog->findChildren<QComboBox*>()) QObject::connect(box, &QComboBox::currentTextChanged, drawer, refresh);
+  for (QSpinBox* box : dialog->findChildren<QSpinBox*>()) QObject::connect(box, &QSpinBox::valueChanged, drawer, refresh);
+  for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) QObject::connect(box, &QCheckBox::toggled, drawer, refresh);
   for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
-    if (edit != file) QObject::connect(edit, &QLineEdit::textChanged, dialog.get(), refresh);
+    if (edit != file) QObject::connect(edit, &QLineEdit::textChanged, drawer, refresh);
   drawer->DrawNow();
   return dialog;
 }

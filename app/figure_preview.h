@@ -41,7 +41,7 @@ class TFigurePreview : public QObject {
 };
 
 // Options that draw the figure of options at preview size: the same picture,
-// scaled down to at most kFigurePreviewSide pixels on its longer side.
+// kFigurePreviewSide pixels wide (a page: on its longer side), opaque.
 TFigureOptions PreviewOptions(const TFigureOptions& options);
 
 }  // namespace pexolar
