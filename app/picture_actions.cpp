@@ -118,6 +118,7 @@ bool TForm1::RunFileJob(const QString& label, const std::function<void(TPassCont
   passRunning_ = true;  // no handler runs meanwhile, as during a pass
   const auto over = qScopeGuard([this] { passRunning_ = false; });
   TPassControl control;
+  control.fractionDone = kFractionUnknown;  // reading, writing and encoding cannot tell; a pass in the job can
   std::future<void> done = RunWatchedJob(
       control, [&job, &control] { job(control); }, services_.progressDelay,
       [this, &label, &control](const TJobOver& jobOver) {

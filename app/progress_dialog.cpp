@@ -15,8 +15,12 @@ namespace {
 constexpr int kSteps = 1000;
 constexpr std::chrono::milliseconds kRefresh{50};
 
-int StepsDone(const TPassControl& control) {
-  return static_cast<int>(std::lround(std::clamp(control.fractionDone.load(), 0.0, 1.0) * kSteps));
+// The bar as the control says: steps done, or busy when the job cannot tell.
+void ShowProgress(QProgressDialog& dialog, const TPassControl& control) {
+  const double fraction = control.fractionDone.load();
+  if (fraction < 0) return dialog.setMaximum(0);
+  dialog.setMaximum(kSteps);
+  dialog.setValue(static_cast<int>(std::lround(std::min(fraction, 1.0) * kSteps)));
 }
 
 }  // namespace
@@ -47,9 +51,9 @@ void ExecuteProgressDialog(QWidget* parent, const QString& caption, const QStrin
   const auto forget = qScopeGuard([&control] { control.OnFinish({}); });
   QTimer refresh;
   refresh.setInterval(kRefresh);
-  QObject::connect(&refresh, &QTimer::timeout, &loop, [&] { dialog.setValue(StepsDone(control)); });
+  QObject::connect(&refresh, &QTimer::timeout, &loop, [&] { ShowProgress(dialog, control); });
 
-  dialog.setValue(StepsDone(control));
+  ShowProgress(dialog, control);
   dialog.show();
   refresh.start();
   if (!passOver()) loop.exec();

@@ -141,6 +141,7 @@ class FigureTest : public QObject {
     QCOMPARE(harness.passes, 0);
     QCOMPARE(harness.progressDialogs.size(), size_t{1});
     QCOMPARE(harness.progressDialogs[0].label, QString("Saving figure…"));
+    QVERIFY(harness.progressDialogs[0].busy);  // a figure cannot say how far it is
     QVERIFY(harness.errorBoxes.empty());
     QVERIFY(QDir(dir.path()).isEmpty());
   }

@@ -51,7 +51,7 @@ TForm1& TFormHarness::Create() {
                                    TPassControl& control, const std::function<bool()>& /*passOver*/) {
     const TForm1* shown = FormBeingBuilt();
     progressDialogs.push_back(
-        {caption, label, parent == shown, shown->Image1->Picture(), shown->ScrollBar1->isSliderDown()});
+        {caption, label, control.fractionDone < 0, parent == shown, shown->Image1->Picture(), shown->ScrollBar1->isSliderDown()});
     if (inProgressDialog) inProgressDialog(control);
   };
   services.paramsSaveDialog = [this](QWidget* /*parent*/, const TSaveDialogRequest& request) {
@@ -74,7 +74,7 @@ TForm1& TFormHarness::Create() {
                                         TPassControl& control, const std::function<bool()>& /*sweepOver*/) {
     const TForm1* shown = FormBeingBuilt();
     sweepProgressDialogs.push_back(
-        {caption, label, parent == shown, shown->Image1->Picture(), shown->ScrollBar1->isSliderDown()});
+        {caption, label, control.fractionDone < 0, parent == shown, shown->Image1->Picture(), shown->ScrollBar1->isSliderDown()});
     if (inSweepProgressDialog) inSweepProgressDialog(control);
   };
   services.pictureMenu = [this](QMenu& menu, QPoint at) {

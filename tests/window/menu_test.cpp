@@ -313,6 +313,7 @@ class MenuTest : public QObject {
     Trigger(form, action.toUtf8().constData());
     QCOMPARE(harness.progressDialogs.size(), size_t{1});
     QCOMPARE(harness.progressDialogs[0].label, waitingFor);  // not "Drawing lines…"
+    QVERIFY(harness.progressDialogs[0].busy);                 // nor 0%
     QVERIFY(harness.errorBoxes.empty());
     QCOMPARE(harness.Field("Edit1")->text(), QString("20"));
     QCOMPARE(harness.passes, 0);
@@ -403,6 +404,7 @@ class MenuTest : public QObject {
     QCOMPARE(harness.sweepProgressDialogs.size(), size_t{1});
     QVERIFY(harness.sweepProgressDialogs[0].overForm);
     QCOMPARE(harness.sweepProgressDialogs[0].label, QString("Drawing frames…"));
+    QVERIFY(!harness.sweepProgressDialogs[0].busy);
     QVERIFY(harness.errorBoxes.empty());
     QVERIFY(QDir(dir.path()).isEmpty());
     // The window takes its handlers again afterwards.

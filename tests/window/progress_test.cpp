@@ -107,6 +107,7 @@ class ProgressTest : public QObject {
     const TShownProgressDialog& dialog = harness.progressDialogs[0];
     QCOMPARE(dialog.caption, ApplicationTitle());
     QCOMPARE(dialog.label, QString("Drawing lines…"));
+    QVERIFY(!dialog.busy);
     QVERIFY(dialog.overForm);
     QCOMPARE(dialog.pictureOnScreen, before);  // the screen changes once, at the end
     if (errorBox.isEmpty()) {
@@ -221,6 +222,24 @@ class ProgressTest : public QObject {
     QVERIFY(!harness.progressDialogs[0].thumbDown);
     QVERIFY(!bar.isSliderDown());
     QCOMPARE(form.Edit1->text(), QString::number(bar.value()));
+  }
+
+  void aJobThatCannotTellHowFarItIsShowsABusyBar() {
+    QWidget window;
+    window.show();
+    TPassControl control;
+    control.fractionDone = kFractionUnknown;
+    int minimum = -1, maximum = -1;
+    QTimer::singleShot(0, [&] {
+      if (auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
+        minimum = dialog->minimum();
+        maximum = dialog->maximum();
+      }
+      control.Finish();
+    });
+    ExecuteProgressDialog(&window, "caption", "Saving figure…", control, [] { return false; });
+    QCOMPARE(minimum, 0);
+    QCOMPARE(maximum, 0);
   }
 
   void theDialogShowsProgressAndEndsOnCancelOrWithThePass_data() {
