@@ -1,7 +1,7 @@
 // The figure dialog over heavy parameters: how long the window waits for it
-// to open and for a key typed into its caption (the preview draws on a
-// worker meanwhile), and how long a preview of a scattered family takes to
-// appear, on Qt's offscreen platform.
+// to open, to close while its preview draws, and for a key typed into its
+// caption (the preview draws on a worker meanwhile), and how long a preview
+// of a scattered family takes to appear, on Qt's offscreen platform.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -46,6 +47,23 @@ void FigureDialogOpens(benchmark::State& state) {
   }
 }
 BENCHMARK(FigureDialogOpens)->Unit(benchmark::kMillisecond);
+
+// Closing the dialog while its preview draws: the drawing is cancelled and
+// waited for, in the dots and in the lines style.
+void FigureDialogClosesWhilePreviewDraws(benchmark::State& state) {
+  const TParamTexts texts = HeavyTexts();
+  TFigureChoice choice;
+  std::string why;
+  if (state.range(0) == 1) ApplyFigureArg(choice.options, {"--style", "lines"}, why);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<QDialog> dialog = MakeFigureDialog(nullptr, choice, texts);
+    QTest::qWait(100);  // well into the drawing
+    state.ResumeTiming();
+    dialog.reset();
+  }
+}
+BENCHMARK(FigureDialogClosesWhilePreviewDraws)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void FigureDialogCaptionKey(benchmark::State& state) {
   const std::unique_ptr<QDialog> dialog = MakeFigureDialog(nullptr, TFigureChoice{}, HeavyTexts());
