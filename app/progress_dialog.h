@@ -11,17 +11,18 @@ class QWidget;
 
 namespace pexolar {
 
-// Watches a pass that runs on another thread, modal for the whole
-// application. Returns as soon as the pass's thread calls control.Finish()
-// (or at once when passOver() is already true), or once the user has asked
-// the pass to stop (control.cancelRequested is then set); the pass may still
-// be finishing its last samples.
-// label says what the window waits for ("Drawing lines…").
+// Watches a job (a pass, a sweep, a load or a save) that runs on another
+// thread, modal for the whole application; label says what the window waits
+// for ("Drawing lines…"). Returns as soon as the job's thread calls
+// control.Finish() (or at once when passOver() is already true), or once the
+// user has asked the job to stop (control.cancelRequested is then set); the
+// job may still be finishing its last samples.
 using TProgressDialog = std::function<void(QWidget* parent, const QString& caption, const QString& label,
                                            TPassControl& control, const std::function<bool()>& passOver)>;
 
-// A progress bar fed from control.fractionDone under the label, with a Cancel
-// button; Escape and the close box cancel too.
+// A progress bar fed from control.fractionDone under the label (busy while it
+// is kFractionUnknown), with a Cancel button; Escape and the close box cancel
+// too.
 void ExecuteProgressDialog(QWidget* parent, const QString& caption, const QString& label, TPassControl& control,
                            const std::function<bool()>& passOver);
 
