@@ -8,22 +8,20 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStringList>
 
+#include "app/figure_preview.h"
 #include "export/figure_file.h"
 
 namespace pexolar {
 
 namespace {
 
-constexpr int kPreviewSide = 240;  // the preview's longer side, in pixels
 constexpr const char* kNoPage = "none";
 
 QString Text(const std::string& s) { return QString::fromUtf8(s.c_str()); }
@@ -61,35 +59,6 @@ TFigureChoice ChoiceOf(const QDialog& dialog) {
   for (const TFigureArg& arg : args) ApplyFigureArg(choice.options, arg, why);  // a bad value keeps the default
   choice.fileName = Child<QLineEdit>(dialog, "FigureFile")->text();
   return choice;
-}
-
-// The preview: the figure at a small size, or why it cannot be made.
-void UpdatePreview(const QDialog& dialog, const TParamTexts& texts) {
-  auto* preview = Child<QLabel>(dialog, "FigurePreview");
-  const TFigureChoice choice = ChoiceOf(dialog);
-  if (const std::optional<std::string> problem = FigureFormatProblem(choice.options, choice.format)) {
-    preview->setPixmap({});
-    preview->setText(Text(*problem));
-    return;
-  }
-  TFigureOptions small = choice.options;
-  if (small.page) {
-    const auto [w, h] = PageSizeMm(small);
-    small.dpi = std::max(10, static_cast<int>(kPreviewSide * 25.4 / std::max(w, h)));
-  } else {
-    small.page.reset();
-    small.size = kPreviewSide;
-    if (small.lineWidth) small.lineWidth = *small.lineWidth * kPreviewSide / std::max(1, choice.options.size.value_or(PictureSize));
-  }
-  small.transparent = false;
-  try {
-    const TCanvas canvas = FigureCanvas(ConvertParamTexts(texts), small, TPictureInfo{texts}, true);
-    QImage image(canvas.Rgb().data(), canvas.Width(), canvas.Height(), canvas.Width() * 3, QImage::Format_RGB888);
-    preview->setPixmap(QPixmap::fromImage(image.copy()));
-  } catch (const std::exception& error) {
-    preview->setPixmap({});
-    preview->setText(QString::fromUtf8(error.what()));
-  }
 }
 
 }  // namespace
@@ -162,7 +131,7 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
 
   auto* preview = new QLabel;
   preview->setObjectName("FigurePreview");
-  preview->setMinimumSize(kPreviewSide, kPreviewSide);
+  preview->setMinimumSize(kFigurePreviewSide, kFigurePreviewSide);
   preview->setAlignment(Qt::AlignCenter);
   preview->setWordWrap(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -175,15 +144,17 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   outer->addLayout(columns);
   outer->addWidget(buttons);
 
-  // Every change redraws the preview.
+  // Every change redraws the preview, once the changes pause; the dialog
+  // opens without waiting for the first one.
   const QDialog* d = dialog.get();
-  const auto refresh = [d, texts] { UpdatePreview(*d, texts); };
-  for (QComboBox* box : dialog->findChildren<QComboBox*>()) QObject::connect(box, &QComboBox::currentTextChanged, dialog.get(), refresh);
-  for (QSpinBox* box : dialog->findChildren<QSpinBox*>()) QObject::connect(box, &QSpinBox::valueChanged, dialog.get(), refresh);
-  for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) QObject::connect(box, &QCheckBox::toggled, dialog.get(), refresh);
+  auto* drawer = new TFigurePreview(*preview, texts, [d] { return ChoiceOf(*d); });
+  const auto refresh = [drawer] { drawer->Changed(); };
+  for (QComboBox* box : dialog->findChildren<QComboBox*>()) QObject::connect(box, &QComboBox::currentTextChanged, drawer, refresh);
+  for (QSpinBox* box : dialog->findChildren<QSpinBox*>()) QObject::connect(box, &QSpinBox::valueChanged, drawer, refresh);
+  for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) QObject::connect(box, &QCheckBox::toggled, drawer, refresh);
   for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
-    if (edit != file) QObject::connect(edit, &QLineEdit::textChanged, dialog.get(), refresh);
-  UpdatePreview(*dialog, texts);
+    if (edit != file) QObject::connect(edit, &QLineEdit::textChanged, drawer, refresh);
+  drawer->DrawNow();
   return dialog;
 }
 

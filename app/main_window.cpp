@@ -373,7 +373,9 @@ void TForm1::FormCreate() {
 void TForm1::Button2Click() {
   if (!SaveDialog1->Execute(this)) return;
   const std::string fileName = SaveDialog1->FileName.toStdString();
-  RunFileJob([&](const std::atomic<bool>* stop) { SaveImage(canvas_, fileName, TPictureInfo{passTexts_}, stop); });
+  RunFileJob(kSavingPicture, [&](TPassControl& control) {
+    SaveImage(canvas_, fileName, TPictureInfo{passTexts_}, &control.cancelRequested);
+  });
 }
 
 TParamTexts TForm1::FieldTexts() const {
@@ -412,7 +414,7 @@ void TForm1::RunPass() {
       [this, &control](const TJobOver& jobOver) {
         // The modal dialog takes the mouse: a drag of the thumb ends here.
         ScrollBar1->CancelMouseMode();
-        services_.progressDialog(isVisible() ? this : nullptr, ApplicationTitle(), control,
+        services_.progressDialog(isVisible() ? this : nullptr, ApplicationTitle(), kDrawingLines, control,
                                  [&jobOver] { return jobOver(std::chrono::milliseconds(0)); });
       });
 

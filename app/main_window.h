@@ -64,7 +64,7 @@ struct TFormServices {
   TSaveDialogExecutor paramsSaveDialog = ExecuteFileDialog;
   TOpenDialogExecutor paramsOpenDialog = ExecuteOpenFileDialog;
   TSweepDialogExecutor sweepDialog = ExecuteSweepDialog;
-  TProgressDialog sweepProgressDialog = ExecuteSweepProgressDialog;
+  TProgressDialog sweepProgressDialog = ExecuteProgressDialog;
   // "Save figure…": how the figure looks and where it goes.
   TFigureDialogExecutor figureDialog = ExecuteFigureDialog;
   // How the picture's menu is shown.
@@ -155,10 +155,11 @@ class TForm1 : public QWidget {
   // Fills the 18 fields from a parameter file or picture, then draws as
   // "draw lines" does; the scroll bar stays where it is.
   void LoadParamsFrom(const QString& fileName);
-  // Runs a load or a save on a worker, so that a FIFO or a slow device never
-  // freezes the window: the progress dialog comes after the quiet time and
-  // its Cancel ends the wait. False when cancelled; errors go on as thrown.
-  bool RunFileJob(const std::function<void(const std::atomic<bool>* stop)>& job);
+  // Runs a load or a save on a worker, so that a FIFO, a slow device or a
+  // large figure never freezes the window: the progress dialog, saying
+  // label, comes after the quiet time and its Cancel ends the wait. False
+  // when cancelled; errors go on as thrown.
+  bool RunFileJob(const QString& label, const std::function<void(TPassControl& control)>& job);
   // "Export sweep…": one picture per value of a parameter, or an animation.
   void ExportSweep();
   // Asks how a figure of the picture should look and writes it.

@@ -49,7 +49,8 @@ void TForm1::SaveParams() {
   if (!chosen || chosen->isEmpty()) return;
   paramsFileName_ = *chosen;
   const TParamTexts texts = FieldTexts();
-  RunFileJob([&](const std::atomic<bool>* stop) { SaveParamFile(LocalName(*chosen), texts, stop); });
+  RunFileJob(kSavingParameters,
+             [&](TPassControl& control) { SaveParamFile(LocalName(*chosen), texts, &control.cancelRequested); });
 }
 
 void TForm1::LoadParams() {
@@ -62,7 +63,9 @@ void TForm1::LoadParams() {
 void TForm1::LoadParamsFrom(const QString& fileName) {
   // Nothing changes unless the whole file is good.
   TParamTexts texts;
-  if (!RunFileJob([&](const std::atomic<bool>* stop) { texts = pexolar::LoadParams(LocalName(fileName), stop); })) return;
+  if (!RunFileJob(kReadingParameters,
+                  [&](TPassControl& control) { texts = pexolar::LoadParams(LocalName(fileName), &control.cancelRequested); }))
+    return;
   paramsFileName_ = fileName;
   for (size_t i = 0; i < kDrawParamFields.size(); ++i) {
     Field(kDrawParamFields[i].control)->setText(QString::fromStdString(texts[i]));
@@ -95,37 +98,42 @@ void TForm1::ExportSweep() {
       control, [&job] { return RunSweep(job); }, services_.progressDelay,
       [this, &control](const TJobOver& jobOver) {
         ScrollBar1->CancelMouseMode();
-        services_.sweepProgressDialog(isVisible() ? this : nullptr, ApplicationTitle(), control,
+        services_.sweepProgressDialog(isVisible() ? this : nullptr, ApplicationTitle(), kDrawingFrames, control,
                                       [&jobOver] { return jobOver(std::chrono::milliseconds(0)); });
       });
   try {
     // An animation is written whole, once every frame is drawn.
     if (const std::optional<std::vector<uint8_t>> animation = sweep.get()) {
       passRunning_ = false;
-      RunFileJob([&](const std::atomic<bool>* stop) { WriteTarget(FrameFileName(job.output, 0), *animation, stop); });
+      RunFileJob(kSavingAnimation, [&](TPassControl& writing) {
+        WriteTarget(FrameFileName(job.output, 0), *animation, &writing.cancelRequested);
+      });
     }
   } catch (const EPassCancelled&) {
     // The user asked for it: frame files already written stay.
   }
 }
 
-bool TForm1::RunFileJob(const std::function<void(const std::atomic<bool>* stop)>& job) {
-  passRunning_ = true;  // the window takes no input meanwhile, as during a pass
+bool TForm1::RunFileJob(const QString& label, const std::function<void(TPassControl& control)>& job) {
+  passRunning_ = true;  // no handler runs meanwhile, as during a pass
   const auto over = qScopeGuard([this] { passRunning_ = false; });
   TPassControl control;
+  control.fractionDone = kFractionUnknown;  // reading, writing and encoding cannot tell; a pass in the job can
   std::future<void> done = RunWatchedJob(
-      control, [&job, &control] { job(&control.cancelRequested); }, services_.progressDelay,
-      [this, &control](const TJobOver& jobOver) {
+      control, [&job, &control] { job(control); }, services_.progressDelay,
+      [this, &label, &control](const TJobOver& jobOver) {
         ScrollBar1->CancelMouseMode();
-        services_.progressDialog(isVisible() ? this : nullptr, ApplicationTitle(), control,
-                                 [&jobOver] { return jobOver(std::chrono::milliseconds(0)); });
+        const auto jobIsOver = [&jobOver] { return jobOver(std::chrono::milliseconds(0)); };
+        services_.progressDialog(isVisible() ? this : nullptr, ApplicationTitle(), label, control, jobIsOver);
+        AwaitJobEnd(control, jobIsOver);
       });
   try {
     done.get();
-  } catch (const EPassCancelled&) {
-    return false;  // the user asked for it
+  } catch (...) {
+    if (control.cancelRequested) return false;  // the user asked for it: whatever stopped the job is moot
+    throw;
   }
-  return true;
+  return !control.cancelRequested;  // a job may end before it sees the Cancel; its result is dropped all the same
 }
 
 std::optional<QString> TForm1::DroppedFile(const QMimeData* data) {
@@ -176,20 +184,26 @@ void TForm1::SaveFigure() {
   StoreFigureChoice(*choice);
   if (const std::optional<std::string> problem = FigureFormatProblem(choice->options, choice->format))
     throw EEncodeError(*problem);
+  // Drawn, encoded and written on a worker: a large figure takes a while.
   // The same bytes as pexolar-render with the same options: the plain
   // picture when they are the defaults, else the figure.
-  const TDrawParams params = ConvertParamTexts(texts);
-  std::vector<uint8_t> bytes;
-  if (choice->options.IsPlain()) {
-    TCanvas canvas;
-    RunFastDrawingPass(canvas, [&] { return params; }, nullptr, layout_);
-    bytes = EncodePicture(choice->format, canvas, TPictureInfo{texts});
-  } else {
-    TFigureOptions options = choice->options;
-    options.projection = layout_.projection;  // the figure follows the picture's projection
-    bytes = EncodeFigure(choice->format, params, options, TPictureInfo{texts});
-  }
-  RunFileJob([&](const std::atomic<bool>* stop) { WriteTarget(LocalName(choice->fileName), bytes, stop); });
+  const TPictureLayout layout = layout_;
+  RunFileJob(kSavingFigure, [&](TPassControl& control) {
+    const TDrawParams params = ConvertParamTexts(texts);
+    std::vector<uint8_t> bytes;
+    if (choice->options.IsPlain()) {
+      TCanvas canvas;
+      RunFastDrawingPass(canvas, [&] { return params; }, &control, layout);
+      bytes = EncodePicture(choice->format, canvas, TPictureInfo{texts});
+    } else {
+      TFigureOptions options = choice->options;
+      options.projection = layout.projection;  // the figure follows the picture's projection
+      bytes = EncodeFigure(choice->format, params, options, TPictureInfo{texts}, std::nullopt, &control.cancelRequested);
+    }
+    // Encoding does not look at Cancel: a cancel meanwhile still writes nothing.
+    if (control.cancelRequested) throw EPassCancelled();
+    WriteTarget(LocalName(choice->fileName), bytes, &control.cancelRequested);
+  });
 }
 
 }  // namespace pexolar

@@ -15,12 +15,18 @@ namespace {
 constexpr int kSteps = 1000;
 constexpr std::chrono::milliseconds kRefresh{50};
 
-int StepsDone(const TPassControl& control) {
-  return static_cast<int>(std::lround(std::clamp(control.fractionDone.load(), 0.0, 1.0) * kSteps));
+// The bar as the control says: steps done, or busy when the job cannot tell.
+void ShowProgress(QProgressDialog& dialog, const TPassControl& control) {
+  const double fraction = control.fractionDone.load();
+  if (fraction < 0) return dialog.setMaximum(0);
+  dialog.setMaximum(kSteps);
+  dialog.setValue(static_cast<int>(std::lround(std::min(fraction, 1.0) * kSteps)));
 }
 
-void RunProgressDialog(const QString& label, QWidget* parent, const QString& caption, TPassControl& control,
-                       const std::function<bool()>& passOver) {
+}  // namespace
+
+void ExecuteProgressDialog(QWidget* parent, const QString& caption, const QString& label, TPassControl& control,
+                           const std::function<bool()>& passOver) {
   QProgressDialog dialog(label, QStringLiteral("Cancel"), 0, kSteps, parent);
   dialog.setWindowTitle(caption);
   dialog.setWindowModality(Qt::ApplicationModal);
@@ -45,24 +51,19 @@ void RunProgressDialog(const QString& label, QWidget* parent, const QString& cap
   const auto forget = qScopeGuard([&control] { control.OnFinish({}); });
   QTimer refresh;
   refresh.setInterval(kRefresh);
-  QObject::connect(&refresh, &QTimer::timeout, &loop, [&] { dialog.setValue(StepsDone(control)); });
+  QObject::connect(&refresh, &QTimer::timeout, &loop, [&] { ShowProgress(dialog, control); });
 
-  dialog.setValue(StepsDone(control));
+  ShowProgress(dialog, control);
   dialog.show();
   refresh.start();
   if (!passOver()) loop.exec();
 }
 
-}  // namespace
-
-void ExecuteProgressDialog(QWidget* parent, const QString& caption, TPassControl& control,
-                           const std::function<bool()>& passOver) {
-  RunProgressDialog(QStringLiteral("Drawing lines…"), parent, caption, control, passOver);
-}
-
-void ExecuteSweepProgressDialog(QWidget* parent, const QString& caption, TPassControl& control,
-                                const std::function<bool()>& passOver) {
-  RunProgressDialog(QStringLiteral("Drawing frames…"), parent, caption, control, passOver);
+void AwaitJobEnd(TPassControl& control, const std::function<bool()>& passOver) {
+  QEventLoop loop;
+  control.OnFinish([&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+  const auto forget = qScopeGuard([&control] { control.OnFinish({}); });
+  if (!passOver()) loop.exec();
 }
 
 }  // namespace pexolar

@@ -60,9 +60,9 @@ std::vector<uint8_t> RasterOf(const TFigureScene& scene, const char* what) {
 }  // namespace
 
 TCanvas FigureCanvas(const TDrawParams& params, const TFigureOptions& options, const TPictureInfo& info,
-                     bool antialias, std::optional<size_t> sweptParam) {
+                     bool antialias, std::optional<size_t> sweptParam, const std::atomic<bool>* cancelled) {
   const TFigureScene scene = BuildFigureScene(params, options, true, antialias,
-                                              FigureCaption(options, params, sweptParam), info.overlay);
+                                              FigureCaption(options, params, sweptParam), info.overlay, cancelled);
   return CanvasOf(scene, RasterOf(scene, "picture"));
 }
 

@@ -36,7 +36,9 @@ std::vector<uint8_t> EncodeFigure(TImageFormat format, const TDrawParams& params
 
 // The figure's pixels over white, as a GIF (antialias false: drawn in
 // the figure's own colours only) or another raster format holds them.
+// Stops with EPassCancelled once cancelled is raised.
 TCanvas FigureCanvas(const TDrawParams& params, const TFigureOptions& options, const TPictureInfo& info,
-                     bool antialias, std::optional<size_t> sweptParam = std::nullopt);
+                     bool antialias, std::optional<size_t> sweptParam = std::nullopt,
+                     const std::atomic<bool>* cancelled = nullptr);
 
 }  // namespace pexolar

@@ -9,10 +9,15 @@
 
 namespace pexolar {
 
+// What a job that cannot tell how far it is puts in fractionDone.
+inline constexpr double kFractionUnknown = -1.0;
+
 // Shared between a running pass and whoever watches it.
 struct TPassControl {
   std::atomic<bool> cancelRequested{false};  // set by the watcher; the pass stops soon after
-  std::atomic<double> fractionDone{0.0};     // samples visited / samples in the pass, 0..1
+  // samples visited / samples in the pass, 0..1; kFractionUnknown from a job
+  // that cannot tell how far it is
+  std::atomic<double> fractionDone{0.0};
 
   // Called once by whoever runs the pass, on its thread, when it is over
   // (complete, failed or cancelled): runs the watcher's wake-up, if any.

@@ -1,6 +1,7 @@
-// "Save figure…": the dialog shows a choice and gives it back, previews it,
-// and the window writes the file the command line writes for the same
-// options; the choice is kept for the next run.
+// "Save figure…": the dialog shows a choice and gives it back, previews it
+// on a worker while it goes on taking keys, and the window writes the file
+// the command line writes for the same options, on a worker that Cancel
+// stops; the choice is kept for the next run.
 
 #include <QDialog>
 #include <QFile>
@@ -9,12 +10,19 @@
 #include <QAction>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <string_view>
 #include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/figure_dialog.h"
+#include "app/figure_preview.h"
 #include "app/picture_menu.h"
 #include "export/figure_file.h"
 #include "export/figure_options.h"
@@ -23,6 +31,18 @@
 namespace pexolar::test {
 
 namespace {
+
+// A scattered family whose figure takes seconds to draw even at preview size.
+TParamTexts ScatteredTexts() {
+  TParamTexts texts = DefaultParamTexts();
+  const std::pair<const char*, const char*> changes[] = {
+      {"x-interval", "1000003"}, {"x-number", "30000000"}, {"move-y", "10"}, {"y-number", "0"}};
+  for (const auto& [option, text] : changes) {
+    for (const TDrawParamField& field : kDrawParamFields)
+      if (std::string_view(field.optionName) == option) texts[ParamIndex(field)] = text;
+  }
+  return texts;
+}
 
 TFigureOptions OptionsOf(const std::vector<TFigureArg>& args) {
   TFigureOptions options;
@@ -55,14 +75,104 @@ class FigureTest : public QObject {
                     {"--background", "transparent"}}),
          "figure.png"},
         {TImageFormat::Gif, OptionsOf({{"--page", "A5"}, {"--dpi", "72"}}), "f.gif"},
+        {TImageFormat::Bmp, OptionsOf({{"--size", "16000"}}), "large.bmp"},
     };
     for (const TFigureChoice& choice : choices) {
       const std::unique_ptr<QDialog> dialog = MakeFigureDialog(nullptr, choice, DefaultParamTexts());
       QVERIFY(FigureDialogChoice(*dialog) == choice);
       const auto* preview = dialog->findChild<QLabel*>("FigurePreview");
       QVERIFY(preview);
-      QVERIFY(!preview->pixmap().isNull());
+      QTRY_VERIFY_WITH_TIMEOUT(!preview->pixmap().isNull(), 60000);
+      // Drawn at the preview's size, whatever size the file will have.
+      QVERIFY(preview->pixmap().width() <= kFigurePreviewSide);
+      QVERIFY(preview->pixmap().height() <= 2 * kFigurePreviewSide);
     }
+  }
+
+  void typingNeverWaitsForASlowPreviewWhichEndsShowingTheLastText() {
+    const TFigureChoice choice{TImageFormat::Png, OptionsOf({{"--size", "800"}}), "figure.png"};
+    const std::unique_ptr<QDialog> dialog = MakeFigureDialog(nullptr, choice, ScatteredTexts());
+    auto* preview = dialog->findChild<QLabel*>("FigurePreview");
+    auto* caption = dialog->findChild<QLineEdit*>("FigureCaption");
+    QVERIFY(preview && caption);
+    // The dialog is there before its first preview is.
+    QVERIFY(preview->property("drawing").toBool());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start();
+    QString typed;
+    for (const char key : {'a', 'b', 'c'}) {
+      QTest::keyClick(caption, key);
+      typed += key;
+      QCOMPARE(caption->text(), typed);
+      // The next preview starts once the typing pauses; the window goes on
+      // handling events while it draws.
+      QTRY_VERIFY_WITH_TIMEOUT(preview->property("drawing").toBool(), 10000);
+      const int before = ticks;
+      QTRY_VERIFY_WITH_TIMEOUT(ticks >= before + 3, 10000);
+      QVERIFY2(preview->property("drawing").toBool(), "the preview took less time than the test needs");
+    }
+    const QString last = QString::fromUtf8(FigureOptionsText(FigureDialogChoice(*dialog).options).c_str());
+    QVERIFY(last.contains("abc"));
+    QTRY_VERIFY_WITH_TIMEOUT(!preview->property("drawing").toBool(), 120000);
+    QCOMPARE(preview->property("shownOptions").toString(), last);
+    QVERIFY(!preview->pixmap().isNull());
+    QCOMPARE(preview->pixmap().width(), kFigurePreviewSide);
+  }
+
+  void cancelDuringTheDrawingWritesNoFileAndSaysNothing() {
+    QTemporaryDir dir;
+    TFormHarness harness;
+    harness.progressDelay = std::chrono::milliseconds(0);
+    TForm1& form = harness.Create();
+    harness.ResetCounts();
+    const TParamTexts texts = ScatteredTexts();
+    harness.figureAnswers = {TFigureChoice{TImageFormat::Png, OptionsOf({{"--size", "600"}}), dir.filePath("figure.png")}};
+    harness.inProgressDialog = [](TPassControl& control) { control.cancelRequested = true; };
+    for (const TDrawParamField& field : kDrawParamFields)
+      harness.Field(field.control)->setText(QString::fromStdString(texts[ParamIndex(field)]));
+    // The window draws nothing of these texts: only the figure does.
+    const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
+    menu->findChild<QAction*>("SaveFigure")->trigger();
+    QCOMPARE(harness.passes, 0);
+    QCOMPARE(harness.progressDialogs.size(), size_t{1});
+    QCOMPARE(harness.progressDialogs[0].label, QString("Saving figure…"));
+    QVERIFY(harness.progressDialogs[0].busy);  // a figure cannot say how far it is
+    QVERIFY(harness.errorBoxes.empty());
+    QVERIFY(QDir(dir.path()).isEmpty());
+  }
+
+  void saveFigureWritesTheChosenFormat_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("png") << int(TImageFormat::Png) << QStringList{"--size", "300"} << QByteArray("\x89PNG\r\n\x1a\n");
+    QTest::newRow("gif") << int(TImageFormat::Gif) << QStringList{"--size", "300"} << QByteArray("GIF89a");
+    QTest::newRow("bmp") << int(TImageFormat::Bmp) << QStringList{"--size", "300"} << QByteArray("BM");
+    QTest::newRow("svg") << int(TImageFormat::Svg) << QStringList{"--style", "lines"} << QByteArray("<?xml");
+    QTest::newRow("pdf") << int(TImageFormat::Pdf) << QStringList{"--page", "A5"} << QByteArray("%PDF-");
+  }
+  void saveFigureWritesTheChosenFormat() {
+    QFETCH(int, format);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, start);
+    QTemporaryDir dir;
+    const auto chosen = static_cast<TImageFormat>(format);
+    const QString name = dir.filePath(QString("figure.") + FormatName(chosen));
+    TFormHarness harness;
+    harness.figureAnswers = {TFigureChoice{chosen, OptionsOf({{args[0].toStdString(), args[1].toStdString()}}), name}};
+    TForm1& form = harness.Create();
+    const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
+    menu->findChild<QAction*>("SaveFigure")->trigger();
+    QVERIFY2(harness.errorBoxes.empty(), harness.errorBoxes.empty() ? "" : qPrintable(harness.errorBoxes[0].text));
+    const QByteArray bytes = ReadBytes(name);
+    QVERIFY2(bytes.startsWith(start), bytes.left(16).toHex().constData());
+    if (chosen != TImageFormat::Svg && chosen != TImageFormat::Pdf) QCOMPARE(QImage::fromData(bytes).width(), 300);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(name).fileName()});
   }
 
   void saveFigureWritesTheCommandLinesBytesAndKeepsTheChoice() {

@@ -47,11 +47,11 @@ TForm1& TFormHarness::Create() {
     else formsOwn(canvas, read, control, layout);
   };
   services.progressDelay = progressDelay;
-  services.progressDialog = [this](QWidget* parent, const QString& caption, TPassControl& control,
-                                   const std::function<bool()>& /*passOver*/) {
+  services.progressDialog = [this](QWidget* parent, const QString& caption, const QString& label,
+                                   TPassControl& control, const std::function<bool()>& /*passOver*/) {
     const TForm1* shown = FormBeingBuilt();
     progressDialogs.push_back(
-        {caption, parent == shown, shown->Image1->Picture(), shown->ScrollBar1->isSliderDown()});
+        {caption, label, control.fractionDone < 0, parent == shown, shown->Image1->Picture(), shown->ScrollBar1->isSliderDown()});
     if (inProgressDialog) inProgressDialog(control);
   };
   services.paramsSaveDialog = [this](QWidget* /*parent*/, const TSaveDialogRequest& request) {
@@ -70,11 +70,11 @@ TForm1& TFormHarness::Create() {
     figureRequests.push_back(initial);
     return NextAnswer(figureAnswers);
   };
-  services.sweepProgressDialog = [this](QWidget* parent, const QString& caption, TPassControl& control,
-                                        const std::function<bool()>& /*sweepOver*/) {
+  services.sweepProgressDialog = [this](QWidget* parent, const QString& caption, const QString& label,
+                                        TPassControl& control, const std::function<bool()>& /*sweepOver*/) {
     const TForm1* shown = FormBeingBuilt();
     sweepProgressDialogs.push_back(
-        {caption, parent == shown, shown->Image1->Picture(), shown->ScrollBar1->isSliderDown()});
+        {caption, label, control.fractionDone < 0, parent == shown, shown->Image1->Picture(), shown->ScrollBar1->isSliderDown()});
     if (inSweepProgressDialog) inSweepProgressDialog(control);
   };
   services.pictureMenu = [this](QMenu& menu, QPoint at) {

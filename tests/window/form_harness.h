@@ -34,6 +34,8 @@ struct TShownErrorBox {
 
 struct TShownProgressDialog {
   QString caption;
+  QString label;           // what it said the window waits for
+  bool busy;               // its bar showed no fraction: the job could not tell how far it was
   bool overForm;           // Form1 was its parent
   QImage pictureOnScreen;  // what Image1 showed while the dialog was open
   bool thumbDown;          // whether the scroll bar's thumb was still held

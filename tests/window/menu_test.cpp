@@ -291,11 +291,13 @@ class MenuTest : public QObject {
 
   void aFifoWithoutPeerWaitsUnderTheProgressDialogUntilCancel_data() {
     QTest::addColumn<QString>("action");
-    QTest::newRow("load parameters, nobody writes") << "LoadParameters";
-    QTest::newRow("save parameters, nobody reads") << "SaveParameters";
+    QTest::addColumn<QString>("waitingFor");
+    QTest::newRow("load parameters, nobody writes") << "LoadParameters" << "Reading parameters…";
+    QTest::newRow("save parameters, nobody reads") << "SaveParameters" << "Saving parameters…";
   }
   void aFifoWithoutPeerWaitsUnderTheProgressDialogUntilCancel() {
     QFETCH(QString, action);
+    QFETCH(QString, waitingFor);
     QTemporaryDir dir;
     const QString fifo = dir.filePath("fifo");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -310,6 +312,8 @@ class MenuTest : public QObject {
     harness.ResetCounts();
     Trigger(form, action.toUtf8().constData());
     QCOMPARE(harness.progressDialogs.size(), size_t{1});
+    QCOMPARE(harness.progressDialogs[0].label, waitingFor);  // not "Drawing lines…"
+    QVERIFY(harness.progressDialogs[0].busy);                 // nor 0%
     QVERIFY(harness.errorBoxes.empty());
     QCOMPARE(harness.Field("Edit1")->text(), QString("20"));
     QCOMPARE(harness.passes, 0);
@@ -399,6 +403,8 @@ class MenuTest : public QObject {
     Trigger(form, "ExportSweep");
     QCOMPARE(harness.sweepProgressDialogs.size(), size_t{1});
     QVERIFY(harness.sweepProgressDialogs[0].overForm);
+    QCOMPARE(harness.sweepProgressDialogs[0].label, QString("Drawing frames…"));
+    QVERIFY(!harness.sweepProgressDialogs[0].busy);
     QVERIFY(harness.errorBoxes.empty());
     QVERIFY(QDir(dir.path()).isEmpty());
     // The window takes its handlers again afterwards.

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <future>
 
 #include "app/picture_menu.h"
 #include "export/bmp_file.h"
@@ -115,6 +116,47 @@ class OverlayTest : public QObject {
     harness.Field("Edit2")->setText("abc");
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     QVERIFY(!form.Image1->Overlay());
+  }
+
+  void aPartSwitchedOnDuringAPassIsDrawnWhenThePassEnds_data() {
+    QTest::addColumn<bool>("failBefore");
+    QTest::newRow("after a picture") << false;
+    QTest::newRow("after a pass that read no parameters") << true;
+  }
+  void aPartSwitchedOnDuringAPassIsDrawnWhenThePassEnds() {
+    QFETCH(bool, failBefore);
+    TFormHarness harness;
+    harness.progressDelay = std::chrono::milliseconds(0);
+    TForm1& form = harness.Create();
+    const QString good = harness.Field("Edit2")->text();
+    if (failBefore) {
+      harness.Field("Edit2")->setText("abc");
+      QTest::mouseClick(form.Button1, Qt::LeftButton);
+      QVERIFY(!form.Readout());
+      harness.Field("Edit2")->setText(good);
+    }
+    harness.ResetCounts();
+    // The pass draws only once the box is ticked in its progress dialog.
+    std::promise<void> ticked;
+    harness.pass = [held = ticked.get_future().share()](TCanvas& canvas, const TReadDrawParams& read,
+                                                         TPassControl* control) {
+      held.wait_for(std::chrono::seconds(30));
+      RunFastDrawingPass(canvas, read, control);
+    };
+    harness.inProgressDialog = [&](TPassControl&) {
+      Trigger(form, "ShowHorizon");
+      ticked.set_value();
+    };
+    form.ScrollBar1->setValue(30);
+    QCOMPARE(harness.progressDialogs.size(), size_t{1});
+    QCOMPARE(form.OverlayParts(), unsigned{OverlayHorizon});
+    TDrawParams at30 = DefaultDrawParams();
+    at30.ElevationDeg = 30;
+    QCOMPARE(StrokesOf(form.Image1->Overlay(), kHorizonColour), size_t{1});
+    const TPictureCurve expected = TPlaneGeometry(at30).Horizon();
+    const TPictureCurve& shown = form.Image1->Overlay()->strokes.front().curve;
+    QCOMPARE(shown.front().size(), expected.front().size());
+    QCOMPARE(shown.front()[7].y, expected.front()[7].y);
   }
 
   void aLessonFillsTheFieldsDrawsShowsItsPointAndSaysWhatToLookAt() {

@@ -106,6 +106,8 @@ class ProgressTest : public QObject {
     QCOMPARE(harness.progressDialogs.size(), size_t{1});
     const TShownProgressDialog& dialog = harness.progressDialogs[0];
     QCOMPARE(dialog.caption, ApplicationTitle());
+    QCOMPARE(dialog.label, QString("Drawing lines…"));
+    QVERIFY(!dialog.busy);
     QVERIFY(dialog.overForm);
     QCOMPARE(dialog.pictureOnScreen, before);  // the screen changes once, at the end
     if (errorBox.isEmpty()) {
@@ -142,6 +144,36 @@ class ProgressTest : public QObject {
     QCOMPARE(harness.passes, 2);
     QVERIFY(harness.errorBoxes.empty());
     QCOMPARE(form.Image1->Picture(), DefaultPicture());
+  }
+
+  void aFileJobThatOutlastsItsCancelLeavesTheWindowHandlingEventsButNoHandler() {
+    TFormHarness harness;
+    harness.progressDelay = std::chrono::milliseconds(0);
+    TForm1& form = harness.Create();
+    QVERIFY(harness.ShowAndActivate());
+    harness.ResetCounts();
+    std::promise<void> released;
+    const std::shared_future<void> release = released.get_future().share();
+    harness.inProgressDialog = [&](TPassControl& control) {
+      control.cancelRequested = true;
+      // Only the window's own event loop lets the job go, after a click that
+      // must run no handler.
+      QTimer::singleShot(0, &form, [&] {
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        released.set_value();
+      });
+    };
+    bool let = false;
+    // Like an encoder that never looks at Cancel.
+    const bool done = form.RunFileJob("Saving figure…", [&](TPassControl&) {
+      let = release.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    });
+    QVERIFY(let);
+    QVERIFY(!done);
+    QCOMPARE(harness.progressDialogs.size(), size_t{1});
+    QCOMPARE(harness.progressDialogs[0].label, QString("Saving figure…"));
+    QCOMPARE(harness.passes, 0);
+    QVERIFY(harness.errorBoxes.empty());
   }
 
   void noHandlerRunsWhileAPassRuns() {
@@ -192,6 +224,24 @@ class ProgressTest : public QObject {
     QCOMPARE(form.Edit1->text(), QString::number(bar.value()));
   }
 
+  void aJobThatCannotTellHowFarItIsShowsABusyBar() {
+    QWidget window;
+    window.show();
+    TPassControl control;
+    control.fractionDone = kFractionUnknown;
+    int minimum = -1, maximum = -1;
+    QTimer::singleShot(0, [&] {
+      if (auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
+        minimum = dialog->minimum();
+        maximum = dialog->maximum();
+      }
+      control.Finish();
+    });
+    ExecuteProgressDialog(&window, "caption", "Saving figure…", control, [] { return false; });
+    QCOMPARE(minimum, 0);
+    QCOMPARE(maximum, 0);
+  }
+
   void theDialogShowsProgressAndEndsOnCancelOrWithThePass_data() {
     QTest::addColumn<TUserAction>("action");
     QTest::addColumn<bool>("cancelled");
@@ -208,7 +258,7 @@ class ProgressTest : public QObject {
     TPassControl control;
     control.fractionDone = 0.25;
     bool over = false;
-    QString title;
+    QString title, label;
     Qt::WindowModality modality = Qt::NonModal;
     int value = -1;
     QTimer::singleShot(0, [&] {
@@ -219,6 +269,7 @@ class ProgressTest : public QObject {
         return;
       }
       title = dialog->windowTitle();
+      label = dialog->labelText();
       modality = dialog->windowModality();
       value = dialog->value();
       switch (action) {
@@ -238,8 +289,9 @@ class ProgressTest : public QObject {
           break;
       }
     });
-    ExecuteProgressDialog(&window, "caption", control, [&over] { return over; });
+    ExecuteProgressDialog(&window, "caption", "Waiting…", control, [&over] { return over; });
     QCOMPARE(title, QString("caption"));
+    QCOMPARE(label, QString("Waiting…"));
     QCOMPARE(modality, Qt::ApplicationModal);
     QCOMPARE(value, 250);
     QCOMPARE(control.cancelRequested.load(), cancelled);
