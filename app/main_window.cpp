@@ -22,13 +22,11 @@
 #include "app/form_layout.h"
 #include "app/large_view.h"
 #include "app/param_edit.h"
-#include "app/pass_description.h"
 #include "app/picture_menu.h"
 #include "app/picture_view.h"
 #include "app/plan_view.h"
 #include "app/readout_place.h"
 #include "render/field_at_fault.h"
-#include "render/ghost.h"
 #include "render/readout_text.h"
 #include "app/stand_in_fonts.h"
 #include "app/window_place.h"
@@ -200,15 +198,12 @@ void TForm1::PlaceBeside(QWidget& window) const {
 }
 
 void TForm1::ShowPicture() {
-  if (!ghost_) return Image1->SetPicture(CanvasImage(canvas_));
-  TCanvas shown = canvas_;
-  LayGhostUnder(shown, *ghost_);
-  Image1->SetPicture(CanvasImage(shown));
+  Image1->SetPicture(CanvasImage(session_.Shown()));
 }
 
 void TForm1::ToggleGhost() {
-  if (ghost_) ghost_.reset();
-  else ghost_ = std::make_unique<TCanvas>(canvas_);
+  if (session_.HasGhost()) session_.DropGhost();
+  else session_.KeepGhost();
   ShowPicture();
 }
 
@@ -222,20 +217,10 @@ void TForm1::ToggleOverlayPart(unsigned part) {
   ShowOverlay();
 }
 
-const TPlaneGeometry* TForm1::Geometry() {
-  if (!geometry_ && readout_) {
-    try {
-      geometry_ = std::make_shared<const TPlaneGeometry>(ConvertParamTexts(passTexts_), layout_);
-    } catch (const std::exception&) {
-      // The texts no longer convert: nothing to name or draw.
-    }
-  }
-  return geometry_.get();
-}
-
 void TForm1::ShowOverlay() {
-  if (overlayParts_ == OverlayNone || !Geometry()) return Image1->SetOverlay(nullptr);
-  Image1->SetOverlay(std::make_shared<const TPictureOverlay>(BuildPictureOverlay(*geometry_, overlayParts_)));
+  std::optional<TPictureOverlay> overlay = session_.Overlay(overlayParts_);
+  if (!overlay) return Image1->SetOverlay(nullptr);
+  Image1->SetOverlay(std::make_shared<const TPictureOverlay>(std::move(*overlay)));
 }
 
 void TForm1::ShowPlanView() {
@@ -243,7 +228,7 @@ void TForm1::ShowPlanView() {
     planView_ = std::make_unique<TPlanView>();
     planView_->onPointer = [this](std::optional<TPlanePointF> point) { PointerOnPlan(point); };
     planView_->onPick = [this](std::optional<TLineId> line) { LinePicked(line); };
-    planView_->SetReadout(readout_);
+    planView_->SetReadout(session_.SharedReadout());
     PlaceBeside(*planView_);
   }
   planView_->show();
@@ -257,21 +242,16 @@ void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
     if (planView_) planView_->SetMarker(std::nullopt);
     return;
   }
-  const QImage& picture = Image1->Picture();
-  const QRgb colour = !picture.isNull() && picture.valid(*pixel) ? picture.pixel(*pixel) : qRgb(255, 255, 255);
-  const TPixelShade shade = colour == qRgb(0, 0, 0)     ? TPixelShade::Black
-                            : colour == qRgb(255, 0, 0) ? TPixelShade::Red
-                                                        : TPixelShade::White;
-  readoutLabel_->setText(
-      QString::fromStdString(ReadoutText(readout_.get(), pixel->x(), pixel->y(), shade, Geometry(), layout_)));
+  // What the picture shows there: the ghost lies only where it shows white.
+  readoutLabel_->setText(QString::fromStdString(session_.ReadoutAt(pixel->x(), pixel->y())));
   readoutLabel_->adjustSize();
   const QScreen* screen = QGuiApplication::screenAt(globalPos);
   if (!screen) screen = this->screen();
   readoutLabel_->move(ReadoutPlace(readoutLabel_->size(), globalPos, screen->availableGeometry(),
                                    [this](const QRect& place) { return ReadoutCrowding(place); }));
   readoutLabel_->show();
-  if (planView_ && readout_) {
-    planView_->SetMarker(PlanePointAt(readout_->State(), {pixel->x() + 0.5, pixel->y() + 0.5}, layout_));
+  if (const TRetinaReadout* readout = session_.Readout(); planView_ && readout) {
+    planView_->SetMarker(PlanePointAt(readout->State(), {pixel->x() + 0.5, pixel->y() + 0.5}, session_.Layout()));
   }
 }
 
@@ -294,9 +274,10 @@ double TForm1::ReadoutCrowding(const QRect& place) const {
 
 void TForm1::PointerOnPlan(std::optional<TPlanePointF> point) {
   std::optional<QPoint> marker;
-  if (point && readout_ && std::fabs(point->x) < 2147483647.0 && std::fabs(point->y) < 2147483647.0) {
+  const TRetinaReadout* readout = session_.Readout();
+  if (point && readout && std::fabs(point->x) < 2147483647.0 && std::fabs(point->y) < 2147483647.0) {
     // The dot of the whole-numbered point nearest to the pointer.
-    TProjectionState state = readout_->State();
+    TProjectionState state = readout->State();
     const auto x = static_cast<int32_t>(std::lround(point->x)), y = static_cast<int32_t>(std::lround(point->y));
     if (const std::optional<double> phi = ProjectToRetina(state, x, y))
       if (const std::optional<TDotCentre> dot = RetinaDotCentreIn(layout_, *phi, state.AzimuthCos, state.AzimuthSin))
@@ -307,8 +288,8 @@ void TForm1::PointerOnPlan(std::optional<TPlanePointF> point) {
 
 void TForm1::LinePicked(std::optional<TLineId> line) {
   std::vector<QPoint> dots;
-  if (line && readout_) {
-    for (const TDotCentre& d : readout_->LineDots(line->family, line->line)) dots.emplace_back(d.px, d.py);
+  if (const TRetinaReadout* readout = session_.Readout(); line && readout) {
+    for (const TDotCentre& d : readout->LineDots(line->family, line->line)) dots.emplace_back(d.px, d.py);
   }
   Image1->SetHighlight(std::move(dots));
 }
@@ -357,9 +338,10 @@ void TForm1::ScrollBar1Change() {
 }
 
 void TForm1::FormCreate() {
-  canvas_.SetPenColor(clWhite);
-  canvas_.SetBrushColor(clWhite);
-  canvas_.Rectangle(0, 0, PictureSize + 1, PictureSize + 1);
+  TCanvas& canvas = session_.Canvas();
+  canvas.SetPenColor(clWhite);
+  canvas.SetBrushColor(clWhite);
+  canvas.Rectangle(0, 0, PictureSize + 1, PictureSize + 1);
   SaveDialog1->InitialDir = QString::fromUtf8(kInitialSaveFolder);
   // The canvas holds 24 bits per pixel from the start, so the picture needs
   // no switch of format before it is drawn or saved.
@@ -374,7 +356,7 @@ void TForm1::Button2Click() {
   if (!SaveDialog1->Execute(this)) return;
   const std::string fileName = SaveDialog1->FileName.toStdString();
   RunFileJob(kSavingPicture, [&](TPassControl& control) {
-    SaveImage(canvas_, fileName, TPictureInfo{passTexts_}, &control.cancelRequested);
+    SaveImage(session_.Canvas(), fileName, TPictureInfo{session_.Texts()}, &control.cancelRequested);
   });
 }
 
@@ -401,15 +383,15 @@ void TForm1::RunPass() {
   const auto passOver = qScopeGuard([this] { passRunning_ = false; });
 
   // The pass reads the fields as they are now: no input reaches them before
-  // it is over, and widgets belong to this thread.
-  const TParamTexts texts = FieldTexts();
-  passTexts_ = texts;
-  const TReadDrawParams read = [&texts] { return ConvertParamTexts(texts); };
+  // it is over, and widgets belong to this thread. The session forgets the
+  // last pass and answers for this one from here on.
+  session_.BeginPass(FieldTexts(), layout_);
+  const TReadDrawParams read = [this] { return ConvertParamTexts(session_.Texts()); };
   TPassControl control;
   // A short pass is over before the progress delay ends; the window handles
   // no event meanwhile, so the screen changes once and no input is taken.
   std::future<void> pass = RunWatchedJob(
-      control, [this, &read, &control] { services_.drawingPass(canvas_, read, &control, layout_); },
+      control, [this, &read, &control] { services_.drawingPass(session_.Canvas(), read, &control, layout_); },
       services_.progressDelay,
       [this, &control](const TJobOver& jobOver) {
         // The modal dialog takes the mouse: a drag of the thumb ends here.
@@ -417,38 +399,32 @@ void TForm1::RunPass() {
         services_.progressDialog(isVisible() ? this : nullptr, ApplicationTitle(), kDrawingLines, control,
                                  [&jobOver] { return jobOver(std::chrono::milliseconds(0)); });
       });
+  std::exception_ptr error;
+  try {
+    pass.get();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  session_.EndPass(error);
 
   // The screen shows the picture once the pass is over: complete, or as far
-  // as an error or Cancel let it get.
+  // as an error or Cancel let it get. The readout, the overlay and the plan
+  // view follow the pass.
   ShowPicture();
-  // The readout and the plan view follow the pass; the last pass's overlays go.
-  try {
-    const TDrawParams params = ConvertParamTexts(texts);
-    readout_ = std::make_shared<const TRetinaReadout>(params, layout_);
-  } catch (const std::exception&) {
-    readout_.reset();  // the pass stopped at a field; the error comes below
-  }
-  geometry_.reset();  // built when the readout or an overlay first needs it
   Image1->SetHighlight({});
   Image1->SetMarker(std::nullopt);
   ShowOverlay();
-  if (planView_) planView_->SetReadout(readout_);
-  try {
-    pass.get();
-    DescribePicture({});
-  } catch (const EPassCancelled&) {
-    // The user asked for it: the partial picture is all it leaves.
-    DescribePicture({true, {}});
-  } catch (const std::exception& error) {
-    DescribePicture({false, QString::fromUtf8(ErrorBoxText(error.what()))});
-    const TDrawParamField* fault = FieldAtFault(texts, error);
-    faultField_ = fault ? fault->control : nullptr;
-    throw;
+  if (planView_) planView_->SetReadout(session_.SharedReadout());
+  DescribePicture();
+  if (session_.End() == TPassEnd::Failed) {
+    const TPassFault& fault = *session_.Fault();
+    faultField_ = fault.field ? fault.field->control : nullptr;
+    session_.RethrowError();
   }
 }
 
-void TForm1::DescribePicture(const TPassOutcome& outcome) {
-  const QString description = PassDescription(readout_.get(), outcome) + "\n" + ControlHelp("Image1");
+void TForm1::DescribePicture() {
+  const QString description = QString::fromStdString(session_.Description()) + "\n" + ControlHelp("Image1");
   if (Image1->accessibleDescription() == description) return;
   Image1->setAccessibleDescription(description);
   // A screen reader that follows the picture hears the new one.

@@ -14,7 +14,6 @@
 #include "app/error_box.h"
 #include "app/figure_dialog.h"
 #include "app/open_dialog.h"
-#include "app/pass_description.h"
 #include "app/picture_menu.h"
 #include "app/progress_dialog.h"
 #include "app/save_dialog.h"
@@ -28,6 +27,7 @@
 #include "render/picture_layout.h"
 
 #include "render/picture_overlay.h"
+#include "render/picture_session.h"
 #include "render/plane_geometry.h"
 #include "render/retina_readout.h"
 
@@ -105,7 +105,9 @@ class TForm1 : public QWidget {
   TDrawParams ReadDrawParams() const;
 
   // The picture being drawn (Image1 shows it once a pass is over).
-  const TCanvas& Canvas() const { return canvas_; }
+  const TCanvas& Canvas() const { return session_.Canvas(); }
+  // The picture and what follows its pass: texts, readout, geometry, ghost.
+  const TPictureSession& Session() const { return session_; }
 
   // Shows the window for the first time, centred on the screen.
   void ShowCentred();
@@ -123,7 +125,7 @@ class TForm1 : public QWidget {
   // The label that follows the pointer over the picture.
   QLabel* ReadoutLabel() const { return readoutLabel_.get(); }
   // The readout of the last pass; nothing when it read no parameters.
-  const TRetinaReadout* Readout() const { return readout_.get(); }
+  const TRetinaReadout* Readout() const { return session_.Readout(); }
   // The parts of the geometry shown over the picture (TOverlayPart bits);
   // none at start. Switching one redraws the overlay, not the picture.
   unsigned OverlayParts() const { return overlayParts_; }
@@ -132,7 +134,7 @@ class TForm1 : public QWidget {
   // colour under the following passes on the screen (not in what is saved
   // or copied), until switched off.
   void ToggleGhost();
-  bool HasGhost() const { return ghost_ != nullptr; }
+  bool HasGhost() const { return session_.HasGhost(); }
   // The projection the picture is drawn in (the "Projection" submenu);
   // equidistant at start. Choosing one draws the picture again in it.
   TProjection Projection() const { return layout_.projection; }
@@ -203,7 +205,7 @@ class TForm1 : public QWidget {
   void RunPass();
   void ShowError(const std::exception& error);
   // The picture's description for screen readers, after a pass.
-  void DescribePicture(const TPassOutcome& outcome);
+  void DescribePicture();
   // The overlays that link the picture and the plan view.
   void ConnectReadout();
   void PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos);
@@ -217,18 +219,11 @@ class TForm1 : public QWidget {
   void ShowOverlay();
   // Hands the canvas to Image1, with the ghost under it when one is kept.
   void ShowPicture();
-  // The geometry of the last pass's parameters, built on first use; nothing
-  // when the pass read no parameters.
-  const TPlaneGeometry* Geometry();
 
   TFormServices services_;
-  TCanvas canvas_;
-  TParamTexts passTexts_ = DefaultParamTexts();  // the texts the picture was drawn from
+  TPictureSession session_;  // the picture, and what follows its pass
   bool passRunning_ = false;  // no handler runs while this is set
-  std::shared_ptr<const TRetinaReadout> readout_;
-  std::shared_ptr<const TPlaneGeometry> geometry_;  // of the last pass's parameters, see Geometry()
   unsigned overlayParts_ = OverlayNone;
-  std::unique_ptr<TCanvas> ghost_;  // the picture kept as a ghost, if any
   TPictureLayout layout_;           // the picture's projection; its size is always the default
   // Both are windows of their own, outside the form's tree of widgets.
   std::unique_ptr<QLabel> readoutLabel_;

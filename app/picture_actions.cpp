@@ -36,7 +36,7 @@ std::string LocalName(const QString& fileName) { return QFile::encodeName(fileNa
 
 }  // namespace
 
-void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(CanvasImage(canvas_)); }
+void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(CanvasImage(session_.Canvas())); }
 
 void TForm1::CopyCommandLine() {
   QGuiApplication::clipboard()->setText(QString::fromStdString(

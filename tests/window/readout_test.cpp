@@ -17,6 +17,8 @@
 #include "app/picture_menu.h"
 #include "app/plan_mapping.h"
 #include "app/plan_view.h"
+#include "render/fast_pass.h"
+#include "render/picture_session.h"
 #include "tests/window/form_harness.h"
 
 namespace pexolar::test {
@@ -119,6 +121,45 @@ class ReadoutTest : public QObject {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(form.Image1, &leave);
     QVERIFY(!label->isVisible());
+  }
+
+  // The window answers from the same picture session as the page and the
+  // command line: for each set, its readout label, its description and the
+  // field it takes the user to are what a session of the same texts says.
+  void theWindowSaysWhatThePictureSessionSays() {
+    const std::vector<QStringList> sets = {
+        {"Edit1=30"},
+        {"Edit1=75", "Edit2=-40", "Edit10=4", "Edit13=3"},
+        {"Edit10=2", "Edit13=0"},
+        {"Edit6=many"},
+    };
+    for (const QStringList& set : sets) {
+      TFormHarness harness;
+      TForm1& form = harness.Create();
+      QVERIFY(harness.ShowAndActivate());
+      for (const QString& setting : set) harness.Field(qPrintable(setting.section('=', 0, 0)))->setText(setting.section('=', 1));
+      form.Button1->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(form.Button1, Qt::Key_Space);  // "draw lines"
+
+      TPictureSession session;
+      session.Draw(form.Session().Texts(), {}, [](TCanvas& canvas, const TReadDrawParams& read) {
+        RunFastDrawingPass(canvas, read);
+      });
+      QCOMPARE(form.Canvas().Rgb(), session.Canvas().Rgb());
+      QCOMPARE(form.Image1->accessibleDescription().section('\n', 0, 0), QString::fromStdString(session.Description()));
+      if (session.Fault()) {
+        QCOMPARE(harness.errorBoxes.size(), size_t{1});
+        QCOMPARE(harness.errorBoxes[0].text, QString::fromStdString(session.Fault()->message));
+        QCOMPARE(QApplication::focusWidget(), harness.Field(session.Fault()->field->control));
+      } else {
+        QCOMPARE(harness.errorBoxes.size(), size_t{0});
+      }
+      for (const QPoint pixel : {QPoint(250, 250), QPoint(250, 170), QPoint(120, 333)}) {
+        PointAt(form.Image1, pixel);
+        QTRY_VERIFY(form.ReadoutLabel()->isVisible());
+        QCOMPARE(form.ReadoutLabel()->text(), QString::fromStdString(session.ReadoutAt(pixel.x(), pixel.y())));
+      }
+    }
   }
 
   void ctrlPAndThePictureMenuOpenThePlanView() {
