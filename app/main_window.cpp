@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
+#include <QAction>
 #include <QToolTip>
 #include <QScopeGuard>
 #include <QScreen>
@@ -199,6 +199,7 @@ void TForm1::PlaceBeside(QWidget& window) const {
 
 void TForm1::ShowPicture() {
   Image1->SetPicture(CanvasImage(session_.Shown()));
+  if (QAction* ghost = Action("KeepAsGhost")) ghost->setChecked(session_.HasGhost());
 }
 
 void TForm1::ToggleGhost() {
@@ -218,6 +219,8 @@ void TForm1::ToggleOverlayPart(unsigned part) {
 }
 
 void TForm1::ShowOverlay() {
+  for (const TOverlaySwitch& overlay : OverlaySwitches())
+    if (QAction* action = Action(overlay.name)) action->setChecked(overlayParts_ & overlay.part);
   std::optional<TPictureOverlay> overlay = session_.Overlay(overlayParts_);
   if (!overlay) return Image1->SetOverlay(nullptr);
   Image1->SetOverlay(std::make_shared<const TPictureOverlay>(std::move(*overlay)));
@@ -301,26 +304,37 @@ void TForm1::ConnectHandlers() {
   connect(Button2, &QPushButton::clicked, this, [this] { Handle(&TForm1::Button2Click); });
 }
 
+QAction* TForm1::AddCommand(const char* name, const QString& text, const QKeySequence& key,
+                            const std::function<void()>& run) {
+  auto* action = new QAction(text, this);
+  action->setObjectName(name);
+  action->setShortcut(key);
+  action->setShortcutContext(Qt::WindowShortcut);
+  action->setShortcutVisibleInContextMenu(true);
+  connect(action, &QAction::triggered, this, run);
+  addAction(action);
+  return action;
+}
+
+QAction* TForm1::Action(const char* name) const { return findChild<QAction*>(name, Qt::FindDirectChildrenOnly); }
+
 void TForm1::ConnectShortcuts() {
+  // One action per command, added to the window once: its key works from
+  // anywhere in the window, and the picture menu shows the same action.
   // F5 and Ctrl+S do what clicking "draw lines" and "save image" does.
-  auto* draw = new QShortcut(QKeySequence(Qt::Key_F5), this);
-  connect(draw, &QShortcut::activated, this, [this] { Handle(&TForm1::Button1Click); });
-  auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-  connect(save, &QShortcut::activated, this, [this] { Handle(&TForm1::Button2Click); });
-  // The picture menu's items, from anywhere in the window. None of their
-  // keys is one a field uses, so a field keeps its own.
+  AddCommand("DrawLines", "draw lines", QKeySequence(Qt::Key_F5), [this] { Handle(&TForm1::Button1Click); });
+  AddCommand("SaveImage", "save image", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Handle(&TForm1::Button2Click); });
+  // None of the menu's keys is one a field uses, so a field keeps its own.
   for (const TPictureMenuItem& item : PictureMenuItems()) {
-    auto* shortcut = new QShortcut(item.key, this);
-    shortcut->setObjectName(item.name);
-    connect(shortcut, &QShortcut::activated, this, [this, handler = item.handler] { Handle(handler); });
+    AddCommand(item.name, QString::fromUtf8(item.text), item.key, [this, handler = item.handler] { Handle(handler); });
   }
   for (const TOverlaySwitch& overlay : OverlaySwitches()) {
-    auto* shortcut = new QShortcut(overlay.key, this);
-    shortcut->setObjectName(overlay.name);
-    connect(shortcut, &QShortcut::activated, this, [this, part = overlay.part] { ToggleOverlayPart(part); });
+    AddCommand(overlay.name, QString::fromUtf8(overlay.text), overlay.key,
+               [this, part = overlay.part] { ToggleOverlayPart(part); })
+        ->setCheckable(true);
   }
-  auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
-  connect(menuKey, &QShortcut::activated, this, [this] { MenuKey(); });
+  AddCommand("KeepAsGhost", "Keep as ghost", QKeySequence(), [this] { ToggleGhost(); })->setCheckable(true);
+  AddCommand("MenuKey", "Menu", QKeySequence(Qt::SHIFT | Qt::Key_F10), [this] { MenuKey(); });
   // A parameter file or picture may be dropped anywhere, fields included.
   setAcceptDrops(true);
   for (const TDrawParamField& field : kDrawParamFields) Field(field.control)->installEventFilter(this);

@@ -31,7 +31,9 @@
 #include "render/plane_geometry.h"
 #include "render/retina_readout.h"
 
+class QAction;
 class QFrame;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QMimeData;
@@ -140,6 +142,11 @@ class TForm1 : public QWidget {
   TProjection Projection() const { return layout_.projection; }
   void SetProjection(TProjection projection);
 
+  // The window's command of that name ("SaveFigure", "ShowHorizon",
+  // "DrawLines", ...): one action, added to the window once, that its key
+  // and every menu share.
+  QAction* Action(const char* name) const;
+
   // Runs a handler unless a pass is running; an error escaping it goes to
   // the error box.
   void Handle(void (TForm1::*handler)());
@@ -188,6 +195,8 @@ class TForm1 : public QWidget {
   void CreateControls();
   void ConnectHandlers();
   void ConnectShortcuts();
+  // Adds one command to the window: its action with its key, which runs run.
+  QAction* AddCommand(const char* name, const QString& text, const QKeySequence& key, const std::function<void()>& run);
   // Shift+F10: the context menu of the control that has the focus, as the
   // Menu key opens it.
   void MenuKey();

@@ -44,22 +44,8 @@ const char* ProjectionHint(TProjection projection) {
 void AddShowItems(QMenu& menu, TForm1& form) {
   QMenu* show = menu.addMenu("Show");
   show->setObjectName("ShowMenu");
-  for (const TOverlaySwitch& s : OverlaySwitches()) {
-    QAction* action = show->addAction(QString::fromUtf8(s.text));
-    action->setObjectName(s.name);
-    action->setCheckable(true);
-    action->setChecked(form.OverlayParts() & s.part);
-    action->setShortcut(s.key);
-    action->setShortcutContext(Qt::WidgetShortcut);
-    action->setShortcutVisibleInContextMenu(true);
-    const unsigned part = s.part;
-    QObject::connect(action, &QAction::triggered, &form, [&form, part] { form.ToggleOverlayPart(part); });
-  }
-  QAction* ghost = menu.addAction("Keep as ghost");
-  ghost->setObjectName("KeepAsGhost");
-  ghost->setCheckable(true);
-  ghost->setChecked(form.HasGhost());
-  QObject::connect(ghost, &QAction::triggered, &form, [&form] { form.ToggleGhost(); });
+  for (const TOverlaySwitch& s : OverlaySwitches()) show->addAction(form.Action(s.name));
+  menu.addAction(form.Action("KeepAsGhost"));
 }
 
 // How the picture lays out the directions, one of the projections; the
@@ -100,14 +86,8 @@ std::unique_ptr<QMenu> BuildPictureMenu(TForm1& form) {
   menu->setObjectName("PictureMenu");
   for (const TPictureMenuItem& item : PictureMenuItems()) {
     if (item.separatorBefore) menu->addSeparator();
-    QAction* action = menu->addAction(QString::fromUtf8(item.text));
-    action->setObjectName(item.name);
-    // The key is shown here; the form's shortcut is what runs it, so within
-    // the open menu it acts only while the menu itself has the focus.
-    action->setShortcut(item.key);
-    action->setShortcutContext(Qt::WidgetShortcut);
-    action->setShortcutVisibleInContextMenu(true);
-    QObject::connect(action, &QAction::triggered, &form, [&form, handler = item.handler] { form.Handle(handler); });
+    // The window's own action: the menu shows it with its key.
+    menu->addAction(form.Action(item.name));
     if (std::string_view(item.name) == "ViewLarge") {
       AddShowItems(*menu, form);
       AddProjectionItems(*menu, form);

@@ -1,6 +1,7 @@
 #pragma once
-// The picture's right-click menu. Every action it offers is added here, with
-// the key that runs it from anywhere in the window.
+// The picture's right-click menu, and the table of the window's commands
+// with the key that runs each from anywhere in the window. The window holds
+// one action per command (TForm1::Action); the menu shows those actions.
 
 #include <QKeySequence>
 #include <QMenu>

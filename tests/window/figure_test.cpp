@@ -137,7 +137,7 @@ class FigureTest : public QObject {
       harness.Field(field.control)->setText(QString::fromStdString(texts[ParamIndex(field)]));
     // The window draws nothing of these texts: only the figure does.
     const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
-    menu->findChild<QAction*>("SaveFigure")->trigger();
+    MenuAction(*menu, "SaveFigure")->trigger();
     QCOMPARE(harness.passes, 0);
     QCOMPARE(harness.progressDialogs.size(), size_t{1});
     QCOMPARE(harness.progressDialogs[0].label, QString("Saving figure…"));
@@ -167,7 +167,7 @@ class FigureTest : public QObject {
     harness.figureAnswers = {TFigureChoice{chosen, OptionsOf({{args[0].toStdString(), args[1].toStdString()}}), name}};
     TForm1& form = harness.Create();
     const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
-    menu->findChild<QAction*>("SaveFigure")->trigger();
+    MenuAction(*menu, "SaveFigure")->trigger();
     QVERIFY2(harness.errorBoxes.empty(), harness.errorBoxes.empty() ? "" : qPrintable(harness.errorBoxes[0].text));
     const QByteArray bytes = ReadBytes(name);
     QVERIFY2(bytes.startsWith(start), bytes.left(16).toHex().constData());
@@ -186,7 +186,7 @@ class FigureTest : public QObject {
     harness.Field("Edit1")->setText("30");
     for (int i = 0; i < 2; ++i) {
       const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
-      auto* action = menu->findChild<QAction*>("SaveFigure");
+      auto* action = MenuAction(*menu, "SaveFigure");
       QVERIFY(action);
       action->trigger();
     }

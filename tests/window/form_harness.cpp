@@ -8,6 +8,15 @@
 
 namespace pexolar::test {
 
+QAction* MenuAction(const QMenu& menu, const QString& name) {
+  for (QAction* action : menu.actions()) {
+    if (action->objectName() == name) return action;
+    if (const QMenu* sub = action->menu())
+      if (QAction* found = MenuAction(*sub, name)) return found;
+  }
+  return nullptr;
+}
+
 namespace {
 
 // The next of a dialog's answers; nothing when none is left.
@@ -86,7 +95,7 @@ TForm1& TFormHarness::Create() {
     if (!menuPicks.empty()) {
       const QString pick = menuPicks.front();
       menuPicks.pop_front();
-      if (auto* action = menu.findChild<QAction*>(pick)) action->trigger();
+      if (QAction* action = MenuAction(menu, pick)) action->trigger();
     }
   };
   form = std::make_unique<TForm1>(std::move(services));

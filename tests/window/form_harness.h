@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -45,6 +46,10 @@ struct TShownMenu {
   QStringList items;  // the actions' object names, in order
   QPoint at;          // where it opened, globally
 };
+
+// The action of that name a menu shows, in it or in one of its submenus;
+// nothing when it shows none.
+QAction* MenuAction(const QMenu& menu, const QString& name);
 
 class TFormHarness {
  public:

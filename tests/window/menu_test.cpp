@@ -51,7 +51,7 @@ TParamTexts FieldTextsOf(const TFormHarness& harness) {
 
 void Trigger(TForm1& form, const char* action) {
   const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
-  auto* found = menu->findChild<QAction*>(action);
+  auto* found = MenuAction(*menu, action);
   QVERIFY2(found, action);
   found->trigger();
 }

@@ -25,14 +25,14 @@ namespace {
 
 void Trigger(TForm1& form, const char* action) {
   const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
-  auto* found = menu->findChild<QAction*>(action);
+  auto* found = MenuAction(*menu, action);
   QVERIFY2(found, action);
   found->trigger();
 }
 
 bool Checked(TForm1& form, const char* action) {
   const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
-  const auto* found = menu->findChild<QAction*>(action);
+  const auto* found = MenuAction(*menu, action);
   return found && found->isCheckable() && found->isChecked();
 }
 

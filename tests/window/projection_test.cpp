@@ -31,7 +31,7 @@ QStringList CheckedProjections(TForm1& form) {
 
 void Trigger(TForm1& form, const QString& name) {
   const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
-  auto* found = menu->findChild<QAction*>(name);
+  auto* found = MenuAction(*menu, name);
   QVERIFY2(found, qPrintable(name));
   found->trigger();
 }

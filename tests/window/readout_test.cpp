@@ -168,7 +168,7 @@ class ReadoutTest : public QObject {
     QVERIFY(harness.ShowAndActivate());
     QVERIFY(!form.PlanView());
     const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
-    auto* plan = menu->findChild<QAction*>("PlaneFromAbove");
+    auto* plan = MenuAction(*menu, "PlaneFromAbove");
     QVERIFY(plan);
     QCOMPARE(plan->text(), QString("Plane from above"));
     QCOMPARE(plan->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
