@@ -16,7 +16,7 @@
 #include <QStringList>
 
 #include "app/figure_preview.h"
-#include "export/figure_file.h"
+#include "export/figures/figure_file.h"
 
 namespace pexolar {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 
-#include "export/figure_options.h"
-#include "export/image_format.h"
-#include "export/param_file.h"
+#include "export/params/figure_options.h"
+#include "export/formats/image_format.h"
+#include "export/params/param_file.h"
 
 class QDialog;
 class QWidget;

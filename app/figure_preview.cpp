@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "export/figure_file.h"
+#include "export/figures/figure_file.h"
 
 namespace pexolar {
 

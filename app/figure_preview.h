@@ -9,7 +9,7 @@
 
 #include "app/background_job.h"
 #include "app/figure_dialog.h"
-#include "export/param_file.h"
+#include "export/params/param_file.h"
 
 class QLabel;
 

@@ -9,7 +9,7 @@
 
 #include "app/main_window.h"
 #include "app/picture_view.h"
-#include "export/lessons.h"
+#include "export/params/lessons.h"
 
 namespace pexolar {
 

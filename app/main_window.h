@@ -19,7 +19,7 @@
 #include "app/save_dialog.h"
 #include "app/sweep_dialog.h"
 #include "core/draw_params.h"
-#include "export/param_file.h"
+#include "export/params/param_file.h"
 #include "render/canvas.h"
 #include "render/drawing_pass.h"
 #include "render/fast_pass.h"

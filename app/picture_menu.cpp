@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/main_window.h"
-#include "export/lessons.h"
+#include "export/params/lessons.h"
 #include "render/picture_overlay.h"
 
 namespace pexolar {

@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <utility>
 
-#include "export/image_format.h"
+#include "export/formats/image_format.h"
 
 namespace pexolar {
 

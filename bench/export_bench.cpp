@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "export/gif_file.h"
-#include "export/image_format.h"
+#include "export/formats/gif_file.h"
+#include "export/formats/image_format.h"
 #include "param_changes.h"
 #include "render/fast_pass.h"
 

@@ -8,8 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "export/bmp_file.h"
-#include "export/figure_file.h"
+#include "export/formats/bmp_file.h"
+#include "export/figures/figure_file.h"
 #include "param_changes.h"
 #include "render/fast_pass.h"
 

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <string>
 
-#include "export/sweep_writer.h"
+#include "export/sweeps/sweep_writer.h"
 #include "temp_folder.h"
 
 namespace pexolar {

@@ -4,7 +4,7 @@
 # A lesson's caption is its file's leading block of "#" lines, joined by spaces.
 string(REPLACE "," ";" names "${LESSONS}")
 set(out "// Made by cmake/embed_lessons.cmake from the files in lessons/: edit those.\n")
-string(APPEND out "#include \"export/lessons.h\"\n\nnamespace pexolar {\n\n")
+string(APPEND out "#include \"export/params/lessons.h\"\n\nnamespace pexolar {\n\n")
 string(APPEND out "const std::vector<TLesson>& Lessons() {\n  static const std::vector<TLesson> lessons = {\n")
 foreach(name IN LISTS names)
   set(file "${SOURCE_DIR}/${name}.txt")

@@ -19,7 +19,8 @@ add_custom_command(
 add_custom_target(include_direction ALL DEPENDS ${pexolar_include_stamp})
 # Every library waits for the check, so that a wrong include stops the build
 # before anything is compiled against it.
-foreach(library pexolar_core pexolar_render pexolar_export pexolar_render_command)
+foreach(library pexolar_core pexolar_render pexolar_params pexolar_vector_formats pexolar_formats pexolar_figures
+                pexolar_sweeps pexolar_export pexolar_render_command)
   add_dependencies(${library} include_direction)
 endforeach()
 if(TARGET pexolar_window)

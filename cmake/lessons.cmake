@@ -6,7 +6,7 @@ set(PEXOLAR_LESSONS railway tiled-floor lying-on-the-floor ceiling slanted-lines
 list(TRANSFORM PEXOLAR_LESSONS PREPEND ${PROJECT_SOURCE_DIR}/lessons/ OUTPUT_VARIABLE PEXOLAR_LESSON_FILES)
 list(TRANSFORM PEXOLAR_LESSON_FILES APPEND .txt)
 
-# Adds the lessons' table (export/lessons.h's Lessons()) to a target's sources.
+# Adds the lessons' table (export/params/lessons.h's Lessons()) to a target's sources.
 function(pexolar_add_lesson_table target)
   string(REPLACE ";" "," names "${PEXOLAR_LESSONS}")
   set(table ${CMAKE_CURRENT_BINARY_DIR}/lesson_table.cpp)

@@ -1,7 +1,7 @@
 #include "export/save_image.h"
 
-#include "export/image_format.h"
-#include "export/write_target.h"
+#include "export/formats/image_format.h"
+#include "export/params/write_target.h"
 
 namespace pexolar {
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <string>
 
-#include "export/picture_info.h"
+#include "export/formats/picture_info.h"
 #include "render/canvas.h"
 
 namespace pexolar {

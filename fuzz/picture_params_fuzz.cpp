@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "export/byte_source.h"
-#include "export/gif_params_reader.h"
-#include "export/image_format.h"
-#include "export/picture_params.h"
+#include "export/params/byte_source.h"
+#include "export/formats/gif_params_reader.h"
+#include "export/formats/image_format.h"
+#include "export/formats/picture_params.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);

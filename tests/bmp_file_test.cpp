@@ -1,4 +1,4 @@
-#include "export/bmp_file.h"
+#include "export/formats/bmp_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The copied command line: shell quoting checked against a real shell, and the
 // command run by the renderer gives back exactly the field texts.
 
-#include "export/command_line_text.h"
+#include "export/params/command_line_text.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -11,7 +11,7 @@
 
 #include "cli/render_command.h"
 #include "core/draw_params.h"
-#include "export/bmp_file.h"
+#include "export/formats/bmp_file.h"
 #include "picture_support.h"
 #include "render/drawing_pass.h"
 #include "temp_folder.h"

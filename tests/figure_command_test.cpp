@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cli/render_command.h"
-#include "export/figure_params.h"
-#include "export/png_file.h"
+#include "export/figures/figure_params.h"
+#include "export/formats/png_file.h"
 #include "format_support.h"
 #include "param_changes.h"
 #include "picture_support.h"

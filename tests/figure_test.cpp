@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "export/figure_file.h"
-#include "export/figure_options.h"
-#include "export/figure_scene.h"
+#include "export/figures/figure_file.h"
+#include "export/params/figure_options.h"
+#include "export/figures/figure_scene.h"
 #include "format_support.h"
 #include "param_changes.h"
 #include "render/drawing_pass.h"

@@ -1,9 +1,9 @@
-#include "export/image_format.h"
+#include "export/formats/image_format.h"
 
 #include <gtest/gtest.h>
 
-#include "export/bmp_file.h"
-#include "export/picture_params.h"
+#include "export/formats/bmp_file.h"
+#include "export/formats/picture_params.h"
 #include "format_support.h"
 
 namespace pexolar {

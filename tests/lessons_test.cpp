@@ -1,7 +1,7 @@
 // Every lesson's caption, checked claim by claim against the geometry of
 // its parameters.
 
-#include "export/lessons.h"
+#include "export/params/lessons.h"
 
 #include <gtest/gtest.h>
 

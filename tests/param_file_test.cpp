@@ -1,11 +1,11 @@
-#include "export/param_file.h"
+#include "export/params/param_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "export/program_version.h"
+#include "export/params/program_version.h"
 
 namespace pexolar {
 namespace {

@@ -10,9 +10,9 @@
 #include <atomic>
 #include <thread>
 
-#include "export/figure_params.h"
-#include "export/image_format.h"
-#include "export/picture_params.h"
+#include "export/figures/figure_params.h"
+#include "export/formats/image_format.h"
+#include "export/formats/picture_params.h"
 #include "child_process.h"
 #include "format_support.h"
 #include "render/pass_control.h"

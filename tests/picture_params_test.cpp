@@ -1,11 +1,11 @@
-#include "export/picture_params.h"
+#include "export/formats/picture_params.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "export/gif_file.h"
-#include "export/image_format.h"
+#include "export/formats/gif_file.h"
+#include "export/formats/image_format.h"
 #include "format_support.h"
 
 namespace pexolar {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/errors.h"
-#include "export/param_file.h"
+#include "export/params/param_file.h"
 #include "render/fast_pass.h"
 #include "render/ghost.h"
 #include "render/pass_control.h"

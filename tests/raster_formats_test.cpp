@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
-#include "export/gif_file.h"
-#include "export/image_format.h"
-#include "export/png_file.h"
+#include "export/formats/gif_file.h"
+#include "export/formats/image_format.h"
+#include "export/formats/png_file.h"
 #include "format_support.h"
 
 namespace pexolar {

@@ -20,14 +20,14 @@
 #include <utility>
 #include <vector>
 
-#include "export/bmp_file.h"
-#include "export/figure_options.h"
-#include "export/gif_file.h"
-#include "export/lessons.h"
-#include "export/param_file.h"
-#include "export/picture_params.h"
-#include "export/png_file.h"
-#include "export/program_version.h"
+#include "export/formats/bmp_file.h"
+#include "export/params/figure_options.h"
+#include "export/formats/gif_file.h"
+#include "export/params/lessons.h"
+#include "export/params/param_file.h"
+#include "export/formats/picture_params.h"
+#include "export/formats/png_file.h"
+#include "export/params/program_version.h"
 #include "child_process.h"
 #include "format_support.h"
 #include "picture_support.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/errors.h"
-#include "export/bmp_file.h"
+#include "export/formats/bmp_file.h"
 #include "picture_support.h"
 #include "temp_folder.h"
 #include "render/drawing_pass.h"

@@ -1,4 +1,4 @@
-#include "export/shortest_number.h"
+#include "export/params/shortest_number.h"
 
 #include <gtest/gtest.h>
 

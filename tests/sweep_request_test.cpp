@@ -1,7 +1,7 @@
 // A sweep as the window's dialog asks for it: what it accepts and why it
 // refuses.
 
-#include "export/sweep_request.h"
+#include "export/sweeps/sweep_request.h"
 
 #include <gtest/gtest.h>
 

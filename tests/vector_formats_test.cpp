@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
-#include "export/pdf_file.h"
-#include "export/svg_file.h"
-#include "export/vector_picture.h"
+#include "export/formats/pdf_file.h"
+#include "export/formats/svg_file.h"
+#include "export/formats/vector_picture.h"
 #include "format_support.h"
 
 namespace pexolar {

@@ -1,4 +1,4 @@
-#include "export/write_target.h"
+#include "export/params/write_target.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

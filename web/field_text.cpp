@@ -1,7 +1,7 @@
 #include "web/field_text.h"
 
-#include "export/param_collector.h"
-#include "export/utf8.h"
+#include "export/params/param_collector.h"
+#include "export/params/utf8.h"
 
 namespace pexolar {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/draw_params.h"
-#include "export/picture_params.h"
-#include "export/png_file.h"
+#include "export/formats/picture_params.h"
+#include "export/formats/png_file.h"
 #include "param_changes.h"
 #include "picture_support.h"
 #include "temp_folder.h"

@@ -24,8 +24,8 @@
 #include "app/figure_dialog.h"
 #include "app/figure_preview.h"
 #include "app/picture_menu.h"
-#include "export/figure_file.h"
-#include "export/figure_options.h"
+#include "export/figures/figure_file.h"
+#include "export/params/figure_options.h"
 #include "tests/window/form_harness.h"
 
 namespace pexolar::test {

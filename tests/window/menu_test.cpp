@@ -25,9 +25,9 @@
 #include "app/render_program.h"
 #include "app/sweep_dialog.h"
 #include "core/draw_params.h"
-#include "export/gif_file.h"
-#include "export/command_line_text.h"
-#include "export/param_file.h"
+#include "export/formats/gif_file.h"
+#include "export/params/command_line_text.h"
+#include "export/params/param_file.h"
 #include "tests/window/form_harness.h"
 
 namespace pexolar::test {

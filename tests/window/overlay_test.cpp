@@ -13,8 +13,8 @@
 #include <future>
 
 #include "app/picture_menu.h"
-#include "export/bmp_file.h"
-#include "export/lessons.h"
+#include "export/formats/bmp_file.h"
+#include "export/params/lessons.h"
 #include "render/drawing_pass.h"
 #include "render/ghost.h"
 #include "tests/window/form_harness.h"

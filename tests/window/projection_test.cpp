@@ -9,7 +9,7 @@
 
 #include "app/picture_menu.h"
 #include "app/render_program.h"
-#include "export/command_line_text.h"
+#include "export/params/command_line_text.h"
 #include "render/drawing_pass.h"
 #include "render/readout_text.h"
 #include "tests/window/form_harness.h"

@@ -1,3 +1,3 @@
 #pragma once
 // A renderer header that knows the picture files: refused.
-#include "export/bmp_file.h"
+#include "export/formats/bmp_file.h"

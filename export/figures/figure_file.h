@@ -1,0 +1,44 @@
+#pragma once
+// A figure file: the picture of the parameters drawn as the figure options
+// say, in any format, through one description shared by the command line
+// and the window.
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/draw_params.h"
+#include "export/params/figure_options.h"
+#include "export/formats/image_format.h"
+#include "export/formats/picture_info.h"
+
+namespace pexolar {
+
+// Why the options cannot make a figure in the format, naming the option
+// at fault, or nothing: a transparent background in BMP or GIF, --size for
+// SVG or PDF, --size with --page, --dpi or --margin without --page, --dpi
+// for SVG or PDF, a margin that leaves no room.
+std::optional<std::string> FigureFormatProblem(const TFigureOptions& options, TImageFormat format);
+
+// The caption text of the options for the parameters: the text given, or
+// AutoCaption's for "auto" (naming sweptParam when a sweep varies it).
+std::string FigureCaption(const TFigureOptions& options, const TDrawParams& params,
+                          std::optional<size_t> sweptParam = std::nullopt);
+
+// The figure file of the parameters. info's overlay is drawn over the
+// picture (labels too, in every format). Throws what the pass throws, and
+// EEncodeError when the format's library or the cairo module fails.
+std::vector<uint8_t> EncodeFigure(TImageFormat format, const TDrawParams& params, const TFigureOptions& options,
+                                  const TPictureInfo& info, std::optional<size_t> sweptParam = std::nullopt,
+                                  const std::atomic<bool>* cancelled = nullptr);
+
+// The figure's pixels over white, as a GIF (antialias false: drawn in
+// the figure's own colours only) or another raster format holds them.
+// Stops with EPassCancelled once cancelled is raised.
+TCanvas FigureCanvas(const TDrawParams& params, const TFigureOptions& options, const TPictureInfo& info,
+                     bool antialias, std::optional<size_t> sweptParam = std::nullopt,
+                     const std::atomic<bool>* cancelled = nullptr);
+
+}  // namespace pexolar

@@ -1,0 +1,163 @@
+#include "export/figures/figure_scene.h"
+
+#include <exception>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "render/figure_dots.h"
+#include "render/plane_geometry.h"
+#include "render/line_family.h"
+#include "render/pass_control.h"
+#include "render/picture_layout.h"
+#include "render/slanted_lines.h"
+
+namespace pexolar {
+
+namespace {
+
+constexpr double kCaptionBand = 0.07;   // of the picture's side, under it
+constexpr double kCaptionFont = 0.45;   // of the band
+constexpr double kPageLineMm = 0.25;    // lines on a page, unless chosen
+constexpr double kFixationRadius = 4;  // the fixation disc's radius at 500
+
+// Disjoint rectangles covering the cells of one value, runs of a row grown
+// down while the next row repeats them.
+std::vector<TPixelRect> RectsOf(const TFamilyDotMask& mask, uint8_t value) {
+  std::vector<TPixelRect> rects;
+  std::map<std::pair<int, int>, size_t> open, next;  // (x, width) of the row above -> its rectangle
+  const int n = mask.grid;
+  for (int y = 0; y < n; ++y) {
+    const uint8_t* row = mask.cells.data() + static_cast<ptrdiff_t>(y) * n;
+    next.clear();
+    for (int x = 0; x < n;) {
+      if (row[x] != value) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < n && row[end] == value) ++end;
+      const auto above = open.find({x, end - x});
+      if (above != open.end()) {
+        ++rects[above->second].height;
+        next[{x, end - x}] = above->second;
+      } else {
+        next[{x, end - x}] = rects.size();
+        rects.push_back({x, y, end - x, 1});
+      }
+      x = end;
+    }
+    open.swap(next);
+  }
+  return rects;
+}
+
+// Places the picture square and the caption band inside an area.
+void Place(TFigureScene& scene, double width, double height, double margin, bool hasCaption, bool whole) {
+  scene.width = width;
+  scene.height = height;
+  const double w = width - 2 * margin, h = height - 2 * margin;
+  const double band = hasCaption ? kCaptionBand * std::min(w, h) : 0;
+  scene.side = std::max(0.0, std::min(w, h - band));
+  if (whole) scene.side = std::floor(scene.side);
+  scene.left = (width - scene.side) / 2;
+  scene.top = (height - scene.side - band) / 2;
+  if (whole) scene.left = std::floor(scene.left), scene.top = std::floor(scene.top);
+  scene.captionSize = band * kCaptionFont;
+  scene.captionBaseline = scene.top + scene.side + band * 0.7;
+}
+
+}  // namespace
+
+std::string AutoCaption(const TDrawParams& params, std::optional<size_t> sweptParam) {
+  std::string text = "elevation " + std::to_string(params.ElevationDeg) + "\u00B0, distance " +
+                     std::to_string(params.PlaneDistance);
+  if (sweptParam && *sweptParam >= 2 && *sweptParam < kDrawParamFields.size()) {
+    const TDrawParamField& field = kDrawParamFields[*sweptParam];
+    text.append(", ").append(field.optionName).append(" ").append(std::to_string(params.*field.member));
+  }
+  return text;
+}
+
+TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& options, bool raster, bool antialias,
+                              const std::string& caption, const TPictureOverlay* overlay,
+                              const std::atomic<bool>* cancelled) {
+  TFigureScene scene;
+  scene.raster = raster;
+  scene.antialias = antialias;
+  scene.transparent = options.transparent;
+  scene.caption = caption;
+  scene.cancelled = cancelled;
+  const bool hasCaption = !caption.empty();
+  double unitsPerMm = kPointsPerMm;
+  if (options.page) {
+    const auto [wMm, hMm] = PageSizeMm(options);
+    if (raster) unitsPerMm = DotsPerInch(options) / 25.4;
+    const double w = raster ? std::round(wMm * unitsPerMm) : wMm * unitsPerMm;
+    const double h = raster ? std::round(hMm * unitsPerMm) : hMm * unitsPerMm;
+    Place(scene, w, h, MarginMm(options) * unitsPerMm, hasCaption, raster);
+    scene.lineWidth = options.lineWidth.value_or(kPageLineMm) * unitsPerMm;
+  } else {
+    const double side = raster ? options.size.value_or(PictureSize) : PictureSize;
+    const double band = hasCaption ? std::ceil(kCaptionBand * side) : 0;
+    Place(scene, side, side + band, 0, hasCaption, raster);
+    scene.top = 0, scene.left = 0, scene.side = side;
+    scene.captionSize = band * kCaptionFont;
+    scene.captionBaseline = side + band * 0.7;
+    scene.lineWidth = options.lineWidth.value_or(side / PictureSize);
+  }
+  scene.grid = raster ? std::max(1, static_cast<int>(scene.side)) : PictureSize;
+  if (raster && !options.page && !options.lineWidth) scene.lineWidth = std::max(1.0, scene.lineWidth);
+
+  // The picture's layout on the grid, in the picture's projection.
+  TPictureLayout layout;
+  layout.size = scene.grid;
+  layout.projection = options.projection;
+  scene.clipToPicture = options.projection != TProjection::Equidistant;
+  scene.circles = options.circles;
+  scene.circleColour = options.ColourOf(TFigurePart::Circles);
+  if (options.projection == TProjection::Equidistant) {
+    const double gridScale = static_cast<double>(layout.PixelsPerRadian());
+    scene.circleRadius90 = gridScale * kPiD / 2;
+    scene.circleRadius180 = gridScale * kPiD;
+  } else {
+    // A circle the projection does not show (or sends to infinity) is none.
+    scene.circleRadius90 = layout.CircleRadius(90).value_or(0);
+    scene.circleRadius180 = layout.CircleRadius(180).value_or(0);
+  }
+  scene.mark = options.mark;
+  scene.markColour = options.ColourOf(TFigurePart::Mark);
+  scene.markRadius = kFixationRadius * scene.grid / PictureSize;
+  scene.overlay = overlay;
+
+  scene.families.resize(kFamilyCount);
+  for (int i = 0; i < kFamilyCount; ++i)
+    scene.families[static_cast<size_t>(i)].colour = options.ColourOf(static_cast<TFigurePart>(i));
+  if (options.style == TFigureStyle::Dots) {
+    const bool axisFamiliesAlike = scene.families[0].colour == scene.families[1].colour;
+    auto mask = std::make_shared<TFamilyDotMask>(FamilyDotMask(params, layout, axisFamiliesAlike, cancelled));
+    if (raster) {
+      scene.dotMask = std::move(mask);
+      return scene;
+    }
+    for (int i = 0; i < kFamilyCount; ++i)
+      scene.families[static_cast<size_t>(i)].dots = RectsOf(*mask, static_cast<uint8_t>(i + 1));
+    return scene;
+  }
+  // A slope the pass cannot form fails the figure as it fails the pass.
+  if (const TPassFamilies pass = PassFamiliesOf(params); pass.failure) std::rethrow_exception(pass.failure);
+  // Traced on the grid itself, so that the curves keep their tolerance in its pixels.
+  const TPlaneGeometry geometry(params, layout);
+  for (const TFamilyGeometry& family : geometry.Families()) {
+    TPictureCurve& lines = scene.families[static_cast<size_t>(family.id)].lines;
+    const int64_t half = family.lineCount / 2;
+    for (int64_t line = -half; line <= half && family.lineCount > 0; ++line) {
+      if (cancelled && *cancelled) throw EPassCancelled();
+      TPictureCurve image = geometry.LineImage(family.id, line, TLineStretch::Sampled);
+      lines.insert(lines.end(), std::make_move_iterator(image.begin()), std::make_move_iterator(image.end()));
+    }
+  }
+  return scene;
+}
+
+}  // namespace pexolar

@@ -1,0 +1,74 @@
+#pragma once
+// A figure ready to draw: the picture's parts as shapes in the output's own
+// units (pixels for raster files, points for PDF and SVG), placed on a page
+// or a square, with the colours, widths and caption the options chose.
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/draw_params.h"
+#include "export/params/figure_options.h"
+#include "export/formats/vector_picture.h"
+#include "render/figure_dots.h"
+#include "render/picture_overlay.h"
+
+namespace pexolar {
+
+// One family's dots as rectangles of the picture's grid, and its lines as
+// curves in grid coordinates.
+struct TFigureFamily {
+  TColor colour;
+  std::vector<TPixelRect> dots;  // dots style
+  TPictureCurve lines;           // lines style
+};
+
+// Everything a figure encoder draws, in this order: background, circles,
+// families, mark, overlay, caption.
+struct TFigureScene {
+  bool raster = false;          // pixels (PNG, GIF, BMP) rather than points
+  bool antialias = true;        // false for a GIF, whose palette holds 256 colours
+  double width = 500;           // output width and height in its units
+  double height = 500;
+  bool transparent = false;     // no background
+  double left = 0, top = 0;     // the picture square's top-left corner
+  double side = 500;            // and its side, in output units
+  int grid = 500;               // the picture's pixel grid the shapes are placed on
+  double lineWidth = 1;         // lines' and circles' width, in output units
+  bool circles = true;
+  TColor circleColour = clBlack;
+  double circleRadius90 = 0;    // in grid units, from the grid's centre; 0 for none
+  double circleRadius180 = 0;   // (a projection may not show the circle)
+  // Shapes kept inside the picture's square: a flat projection sends lines
+  // far beyond it (the equidistant picture keeps within its outer circle).
+  bool clipToPicture = false;
+  std::vector<TFigureFamily> families;  // in drawing order
+  // Raster dots: which family's dot covers each pixel of the grid, laid
+  // into the pixels directly (the families' dots stay empty).
+  std::shared_ptr<const TFamilyDotMask> dotMask;
+  bool mark = true;
+  TColor markColour = clRed;
+  double markRadius = 4;        // in grid units
+  const TPictureOverlay* overlay = nullptr;  // in the 500 grid's units, scaled with the picture
+  // A stop request, looked at while many lines are drawn: once raised, the
+  // drawing gives up.
+  const std::atomic<bool>* cancelled = nullptr;
+  std::string caption;          // empty for none
+  double captionSize = 0;       // font size in output units
+  double captionBaseline = 0;   // the caption's baseline, centred under the picture
+  // Output units per grid unit.
+  double Scale() const { return side / grid; }
+};
+
+// The caption "auto" stands for: "elevation 30°, distance 50", and the swept
+// parameter's name and value when it is another.
+std::string AutoCaption(const TDrawParams& params, std::optional<size_t> sweptParam = std::nullopt);
+
+// Builds the figure of the parameters. Throws what the pass throws.
+TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& options, bool raster, bool antialias,
+                              const std::string& caption, const TPictureOverlay* overlay,
+                              const std::atomic<bool>* cancelled = nullptr);
+
+}  // namespace pexolar

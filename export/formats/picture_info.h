@@ -1,0 +1,33 @@
+#pragma once
+// What a picture file records besides its pixels: the parameters that drew it
+// and the program that wrote it.
+
+#include <atomic>
+#include <string>
+
+#include "export/params/param_file.h"
+#include "export/params/program_version.h"
+
+namespace pexolar {
+
+struct TPictureOverlay;  // render/picture_overlay.h
+
+// The field texts of the picture's pass and the writing program.
+struct TPictureInfo {
+  TParamTexts texts = DefaultParamTexts();  // in the field table's order
+  std::string program = kProgramName;       // e.g. "Pexolar"
+  std::string version = ProgramVersion();   // e.g. "1.0.0"
+  const TPictureOverlay* overlay = nullptr;  // drawn over the picture when given
+  std::string figure = "";  // the figure options as comment lines (FigureOptionsText); empty for the plain picture
+  // A stop request, looked at row by row while a large picture is encoded:
+  // once raised, the encoder throws EPassCancelled.
+  const std::atomic<bool>* stop = nullptr;
+
+  // The parameter file a picture holds: the texts, then the figure lines.
+  std::string ParamText() const { return WriteParamFile(texts) + figure; }
+
+  // "Pexolar 1.0.0": the writing software as files name it.
+  std::string Software() const { return program + " " + version; }
+};
+
+}  // namespace pexolar

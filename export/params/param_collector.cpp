@@ -1,0 +1,64 @@
+#include "export/params/param_collector.h"
+
+#include <stdexcept>
+
+namespace pexolar {
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+  std::string quoted(1, '"');
+  quoted += ShownInMessage(text, kShownBytes);
+  quoted += '"';
+  return quoted;
+}
+
+}  // namespace
+
+TEntryPlace LinePlace(const std::string& fileName, int line) {
+  return {fileName + ":" + std::to_string(line) + ": ", "on line " + std::to_string(line)};
+}
+
+size_t TParamCollector::IndexOf(const std::string& name, const TEntryPlace& place) const {
+  const std::optional<size_t> index = ParamIndexOf(name);
+  if (!index) throw EParamsError(place.prefix + "unknown parameter " + Quoted(name));
+  if (entries_[*index]) throw EParamsError(place.prefix + Quoted(name) + " is given twice (first " + firstPlace_[*index] + ")");
+  return *index;
+}
+
+void TParamCollector::RefuseTooLong(const std::string& name, uint64_t bytes, const TEntryPlace& place, bool atLeast) const {
+  IndexOf(name, place);
+  throw EParamsError(place.prefix + "the value of " + Quoted(name) + " is too long (" + (atLeast ? "over " : "") +
+                     std::to_string(bytes) + " bytes; at most " + std::to_string(kMaxParamValueBytes) + ")");
+}
+
+void TParamCollector::Add(const std::string& name, const std::string& valueText, const TEntryPlace& place) {
+  const size_t index = IndexOf(name, place);
+  // A value written with an escape for every byte is four times as long,
+  // plus its quotes and blanks; anything longer is refused before it is read.
+  if (valueText.size() > kLongestValueText) RefuseTooLong(name, valueText.size(), place);
+  std::string value;
+  try {
+    value = ParseParamValue(valueText);
+  } catch (const std::invalid_argument& e) {
+    throw EParamsError(place.prefix + "bad value of " + Quoted(name) + ": " + e.what());
+  }
+  if (value.size() > kMaxParamValueBytes) RefuseTooLong(name, value.size(), place);
+  entries_[index] = std::move(value);
+  firstPlace_[index] = place.phrase;
+}
+
+bool TParamCollector::Any() const {
+  for (const auto& entry : entries_)
+    if (entry) return true;
+  return false;
+}
+
+TParamTexts TParamCollector::Texts() const {
+  TParamTexts texts = DefaultParamTexts();
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (entries_[i]) texts[i] = *entries_[i];
+  return texts;
+}
+
+}  // namespace pexolar

@@ -1,0 +1,67 @@
+#pragma once
+// The rules every source of parameters follows (a parameter file, and the
+// text chunks, comments and metadata of pictures): each name once, values of
+// a sane length, messages that show what was read safely.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "export/params/param_file.h"
+
+namespace pexolar {
+
+// The longest value a parameter may have, in bytes once read: far beyond any
+// number a field holds, short enough to echo in a message.
+inline constexpr size_t kMaxParamValueBytes = 256;
+
+// The longest text that can stand for such a value: an escape for every
+// byte, quotes and blanks.
+inline constexpr size_t kLongestValueText = 4 * kMaxParamValueBytes + 64;
+
+// How much of a name or value a message shows before cutting it.
+inline constexpr size_t kShownBytes = 64;
+
+// Where an entry stands in its source, for messages: "p.txt:3: " before the
+// message, "on line 3" when a later entry refers back to it.
+struct TEntryPlace {
+  std::string prefix;
+  std::string phrase;
+};
+
+// The place of line n of a file.
+TEntryPlace LinePlace(const std::string& fileName, int line);
+
+// Gathers the entries of one source, by table index.
+class TParamCollector {
+ public:
+  // Takes the value text of a named parameter (everything after "=", or a
+  // PNG chunk's text), read as a parameter file reads it. Throws EParamsError
+  // at place for an unknown name, a name given before, a value too long, or a
+  // bad value.
+  void Add(const std::string& name, const std::string& valueText, const TEntryPlace& place);
+
+  // Refuses a value of a named parameter by its size alone, unread; "at
+  // least" that size when only a part of it was looked at.
+  [[noreturn]] void RefuseTooLong(const std::string& name, uint64_t bytes, const TEntryPlace& place,
+                                  bool atLeast = false) const;
+
+  // True when any parameter was given.
+  bool Any() const;
+
+  // The entries by table index; names not given stay empty.
+  const std::array<std::optional<std::string>, kDrawParamCount>& Entries() const { return entries_; }
+
+  // The defaults with the given entries in their places.
+  TParamTexts Texts() const;
+
+ private:
+  // The table index of a name not given before; throws otherwise.
+  size_t IndexOf(const std::string& name, const TEntryPlace& place) const;
+
+  std::array<std::optional<std::string>, kDrawParamCount> entries_;
+  std::array<std::string, kDrawParamCount> firstPlace_;
+};
+
+}  // namespace pexolar
