@@ -194,13 +194,16 @@ void TForm1::SaveFigure() {
     if (choice->options.IsPlain()) {
       TCanvas canvas;
       RunFastDrawingPass(canvas, [&] { return params; }, &control, layout);
-      bytes = EncodePicture(choice->format, canvas, TPictureInfo{texts});
+      TPictureInfo info{texts};
+      info.stop = &control.cancelRequested;
+      bytes = EncodePicture(choice->format, canvas, info);
     } else {
       TFigureOptions options = choice->options;
       options.projection = layout.projection;  // the figure follows the picture's projection
       bytes = EncodeFigure(choice->format, params, options, TPictureInfo{texts}, std::nullopt, &control.cancelRequested);
     }
-    // Encoding does not look at Cancel: a cancel meanwhile still writes nothing.
+    // The drawing, the encoding and the writing all look at Cancel; one that
+    // comes between them still writes nothing.
     if (control.cancelRequested) throw EPassCancelled();
     WriteTarget(LocalName(choice->fileName), bytes, &control.cancelRequested);
   });
