@@ -2,22 +2,12 @@
 // as a parameter file's reader takes, only text a file can carry, each
 // parameter once; what it refuses it says, and its downloads never carry it.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { passEnded, startBrowser, startServer } from './browser.js';
+import { describe, test } from 'node:test';
+import { passEnded } from './browser.js';
 import { nativePictureHash } from './native.js';
-import { canvasHash, downloaded, svgParseError, withPage } from './page_helpers.js';
+import { canvasHash, downloaded, sharedServerAndBrowser, svgParseError, withPage } from './page_helpers.js';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const shared = sharedServerAndBrowser();
 
 async function markedFields(page) {
   return page.$$eval('#fields input[aria-invalid=true]', (inputs) => inputs.map((i) => i.name));
@@ -38,7 +28,7 @@ test('a link value of 60000 characters is refused with a message, and the rest o
   // As long as the test server reads an address (64 KiB); the page reads a
   // longer one no differently.
   const long = '1'.repeat(60000);
-  await withPage(browser, `${server.address}?elevation-deg=30&x-number=${long}`, async (page) => {
+  await withPage(shared.browser, `${shared.server.address}?elevation-deg=30&x-number=${long}`, async (page) => {
     assert.equal(await passEnded(page), 'done');
     assert.equal(await page.inputValue('#field-x-number'), '10', 'the field keeps its default');
     assert.match(await page.textContent('#message'),
@@ -51,7 +41,7 @@ test('a link value of 60000 characters is refused with a message, and the rest o
 });
 
 test('a typed text over 256 bytes is refused by its field, and the picture stays', async () => {
-  await withPage(browser, `${server.address}?elevation-deg=30`, async (page) => {
+  await withPage(shared.browser, `${shared.server.address}?elevation-deg=30`, async (page) => {
     assert.equal(await passEnded(page), 'done');
     // Typing or pasting stops at 256 characters, and the page says why.
     await page.fill('#field-move-x', '1'.repeat(100000));
@@ -78,7 +68,7 @@ describe('a text no file can carry is refused, naming its field, and the SVG sta
   ];
   for (const { name, link, typed } of cases) {
     test(name, async () => {
-      await withPage(browser, `${server.address}?elevation-deg=20${link ? `&move-x=${link}` : ''}`, async (page) => {
+      await withPage(shared.browser, `${shared.server.address}?elevation-deg=20${link ? `&move-x=${link}` : ''}`, async (page) => {
         if (typed !== undefined) {
           assert.equal(await passEnded(page), 'done');
           await page.$eval('#field-move-x', (input, units) => (input.value = String.fromCharCode(...units)), typed);
@@ -106,7 +96,7 @@ describe('a link is refused whole, as a parameter file is, and the defaults are 
   ];
   for (const { name, query, says } of cases) {
     test(name, async () => {
-      await withPage(browser, `${server.address}?${query}`, async (page) => {
+      await withPage(shared.browser, `${shared.server.address}?${query}`, async (page) => {
         assert.equal(await passEnded(page), 'done');
         assert.match(await page.textContent('#status'), says);
         assert.equal(await page.inputValue('#field-elevation-deg'), '0');
@@ -119,7 +109,7 @@ describe('a link is refused whole, as a parameter file is, and the defaults are 
 
 test('unknown names in a link are listed, the first ten of them', async () => {
   const unknown = Array.from({ length: 12 }, (_, i) => `n${i}=1`).join('&');
-  await withPage(browser, `${server.address}?elevation-deg=30&${unknown}`, async (page) => {
+  await withPage(shared.browser, `${shared.server.address}?elevation-deg=30&${unknown}`, async (page) => {
     assert.equal(await passEnded(page), 'done');
     assert.match(await page.textContent('#status'), /^Not a parameter of the link: n0, n1, .*, n9 and 2 more\. Drawn/);
     assert.equal(await canvasHash(page), nativePictureHash({ 'elevation-deg': 30 }));

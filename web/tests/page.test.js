@@ -5,22 +5,12 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { passEnded, startBrowser, startServer } from './browser.js';
+import { describe, test } from 'node:test';
+import { passEnded, startServer } from './browser.js';
 import { nativeFile, nativePictureHash, nativeProjections, nativeReadout, scratch } from './native.js';
-import { canvasHash, pngIsTheCanvas, withPage as withPageOf } from './page_helpers.js';
+import { canvasHash, pngIsTheCanvas, sharedServerAndBrowser, withPage as withPageOf } from './page_helpers.js';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const shared = sharedServerAndBrowser();
 
 // The text a click on "Copy link" gives: from the clipboard, or from the
 // status where the browser refuses the clipboard.
@@ -33,7 +23,7 @@ async function copiedLink(page) {
 }
 
 async function withPage(address, body) {
-  await withPageOf(browser, address, body);
+  await withPageOf(shared.browser, address, body);
 }
 
 describe('the picture is the desktop\'s', () => {
@@ -47,7 +37,7 @@ describe('the picture is the desktop\'s', () => {
   for (const { name, params } of cases) {
     test(name, async () => {
       const query = new URLSearchParams(params).toString();
-      await withPage(`${server.address}${query ? `?${query}` : ''}`, async (page) => {
+      await withPage(`${shared.server.address}${query ? `?${query}` : ''}`, async (page) => {
         assert.equal(await passEnded(page), 'done');
         assert.equal(await page.getAttribute('#picture', 'data-threads'), 'on');
         for (const [option, value] of Object.entries(params))
@@ -59,7 +49,7 @@ describe('the picture is the desktop\'s', () => {
 });
 
 test('typed parameters draw on Enter, and the address follows them', async () => {
-  await withPage(server.address, async (page) => {
+  await withPage(shared.server.address, async (page) => {
     await passEnded(page);
     await page.fill('#field-elevation-deg', '45');
     await page.fill('#field-y-number', '4');
@@ -72,7 +62,7 @@ test('typed parameters draw on Enter, and the address follows them', async () =>
 });
 
 test('dragging the slider redraws as it goes and ends on its picture', async () => {
-  await withPage(server.address, async (page) => {
+  await withPage(shared.server.address, async (page) => {
     await passEnded(page);
     await page.evaluate(() => {
       window.passes = 0;
@@ -96,7 +86,7 @@ test('dragging the slider redraws as it goes and ends on its picture', async () 
 });
 
 test('a bad field shows the program\'s message and why, and marks the field', async () => {
-  await withPage(`${server.address}?elevation-deg=1.5`, async (page) => {
+  await withPage(`${shared.server.address}?elevation-deg=1.5`, async (page) => {
     assert.equal(await passEnded(page), 'error');
     const message = await page.textContent('#message');
     assert.ok(message.startsWith("'1.5' は数値ではありません."), message);
@@ -113,7 +103,7 @@ describe('a zero slope denominator marks that family\'s denominator field, as th
   ];
   for (const { family, params } of cases) {
     test(family, async () => {
-      await withPage(`${server.address}?${new URLSearchParams(params)}`, async (page) => {
+      await withPage(`${shared.server.address}?${new URLSearchParams(params)}`, async (page) => {
         assert.equal(await passEnded(page), 'error');
         assert.match(await page.textContent('#message'), /^0 による浮動小数点数除算/);
         const marked = await page.$$eval('#fields input[aria-invalid=true]', (inputs) => inputs.map((i) => i.name));
@@ -125,7 +115,7 @@ describe('a zero slope denominator marks that family\'s denominator field, as th
 
 test('the readout says what pexolar-render --at says', async () => {
   const params = { 'elevation-deg': 30 };
-  await withPage(`${server.address}?${new URLSearchParams(params)}`, async (page) => {
+  await withPage(`${shared.server.address}?${new URLSearchParams(params)}`, async (page) => {
     await passEnded(page);
     const box = await page.locator('#picture').boundingBox();
     for (const [column, row] of [[250, 250], [300, 180], [10, 10]]) {
@@ -139,7 +129,7 @@ test('the readout says what pexolar-render --at says', async () => {
 
 test('PNG and SVG downloads carry the parameters that pexolar-render reads back', async () => {
   const params = { 'elevation-deg': 20, 'slant2-number': 1, 'move-x': 150 };
-  await withPage(`${server.address}?${new URLSearchParams(params)}`, async (page) => {
+  await withPage(`${shared.server.address}?${new URLSearchParams(params)}`, async (page) => {
     await passEnded(page);
     const expected = nativePictureHash(params);
     for (const format of ['png', 'svg']) {
@@ -156,7 +146,7 @@ test('PNG and SVG downloads carry the parameters that pexolar-render reads back'
 
 test('a long pass can be cancelled, and the page draws again after it', async () => {
   const endless = { 'x-number': 2147483647, 'move-y': 1000, 'x-interval': 1234567891 };
-  await withPage(`${server.address}?${new URLSearchParams(endless)}`, async (page) => {
+  await withPage(`${shared.server.address}?${new URLSearchParams(endless)}`, async (page) => {
     await page.waitForSelector('#cancel:not([hidden])');
     assert.equal(await page.getAttribute('#picture', 'data-state'), 'running');
     await page.click('#cancel');
@@ -168,7 +158,7 @@ test('a long pass can be cancelled, and the page draws again after it', async ()
 });
 
 test('lessons and overlays draw, and the link button gives the address', async () => {
-  await withPage(server.address, async (page) => {
+  await withPage(shared.server.address, async (page) => {
     await passEnded(page);
     await page.selectOption('#lesson', 'tiled-floor');
     await page.waitForFunction(() => location.search.includes('elevation-deg=30'));
@@ -202,7 +192,7 @@ describe('another projection is what pexolar-render --projection draws', () => {
   const gnomonic = { ...params, projection: 'gnomonic' };
 
   test('gnomonic: the picture, its overlays, the readout and the description', async () => {
-    await withPage(`${server.address}?${new URLSearchParams(params)}`, async (page) => {
+    await withPage(`${shared.server.address}?${new URLSearchParams(params)}`, async (page) => {
       assert.equal(await passEnded(page), 'done');
       const offered = await page.$$eval('#projection option', (options) => options.map((o) => o.value));
       assert.deepEqual(offered, nativeProjections());
@@ -230,7 +220,7 @@ describe('another projection is what pexolar-render --projection draws', () => {
   });
 
   test('gnomonic: the SVG is pexolar-render\'s, the PNG holds the canvas and the parameters', async () => {
-    await withPage(`${server.address}?${new URLSearchParams(gnomonic)}`, async (page) => {
+    await withPage(`${shared.server.address}?${new URLSearchParams(gnomonic)}`, async (page) => {
       assert.equal(await passEnded(page), 'done');
       const svg = join(scratch, 'gnomonic.svg');
       const [svgDownload] = await Promise.all([page.waitForEvent('download'), page.click('#download-svg')]);
@@ -248,7 +238,7 @@ describe('another projection is what pexolar-render --projection draws', () => {
   });
 
   test('the link carries the projection only when it is not the default, and restores it', async () => {
-    await withPage(`${server.address}?elevation-deg=30&projection=equal-area`, async (page) => {
+    await withPage(`${shared.server.address}?elevation-deg=30&projection=equal-area`, async (page) => {
       assert.equal(await passEnded(page), 'done');
       assert.equal(await page.inputValue('#projection'), 'equal-area');
       assert.equal(await canvasHash(page), nativePictureHash({ 'elevation-deg': 30, projection: 'equal-area' }));
@@ -261,7 +251,7 @@ describe('another projection is what pexolar-render --projection draws', () => {
       assert.doesNotMatch(await page.textContent('#description'), /projection/);
     });
     // A name the page does not offer: the default picture, and the page says so.
-    await withPage(`${server.address}?projection=mercator`, async (page) => {
+    await withPage(`${shared.server.address}?projection=mercator`, async (page) => {
       assert.equal(await passEnded(page), 'done');
       assert.equal(await page.inputValue('#projection'), 'equidistant');
       assert.match(await page.textContent('#status'), /^Not a projection: 'mercator' is not one of equidistant, /);

@@ -3,8 +3,24 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { openPage } from './browser.js';
+import { after, before } from 'node:test';
+import { openPage, startBrowser, startServer } from './browser.js';
 import { scratch, sha256 } from './native.js';
+
+// Starts the test server and the browser before a file's tests and stops
+// them after: the object returned holds them ({server, browser}) meanwhile.
+export function sharedServerAndBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.server = await startServer();
+    shared.browser = await startBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.stop();
+  });
+  return shared;
+}
 
 // The SHA-256 of the canvas's RGB bytes, the way the native side hashes a
 // BMP; with the overlay, its drawn pixels over the picture's, as a raster

@@ -2,22 +2,12 @@
 // screen: after a cancelled pass they are still the last drawn picture's,
 // and before any picture the downloads are off and say why.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { passEnded, startBrowser, startServer } from './browser.js';
+import { test } from 'node:test';
+import { passEnded } from './browser.js';
 import { nativePictureHash, nativeReadout } from './native.js';
-import { canvasHash, downloaded, pngIsTheCanvas, withPage } from './page_helpers.js';
+import { canvasHash, downloaded, pngIsTheCanvas, sharedServerAndBrowser, withPage } from './page_helpers.js';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const shared = sharedServerAndBrowser();
 
 // Texts whose pass runs far longer than any test waits.
 const heavy = { 'x-interval': 1000000007, 'x-number': 100000000, 'move-y': 10 };
@@ -33,7 +23,7 @@ async function downloadsOff(page) {
 
 test('after a cancelled pass, downloads, readout and overlays are the picture\'s on screen', async () => {
   const params = { 'elevation-deg': 30, 'slant1-number': 2 };
-  await withPage(browser, `${server.address}?${new URLSearchParams(params)}`, async (page) => {
+  await withPage(shared.browser, `${shared.server.address}?${new URLSearchParams(params)}`, async (page) => {
     assert.equal(await passEnded(page), 'done');
     const picture = nativePictureHash(params);
     await typeTexts(page, heavy);
@@ -68,7 +58,7 @@ test('after a cancelled pass, downloads, readout and overlays are the picture\'s
 });
 
 test('before the first picture the downloads are off and say why, and the first picture turns them on', async () => {
-  await withPage(browser, `${server.address}?${new URLSearchParams(heavy)}`, async (page) => {
+  await withPage(shared.browser, `${shared.server.address}?${new URLSearchParams(heavy)}`, async (page) => {
     await page.waitForSelector('#cancel:not([hidden])');
     assert.ok(await downloadsOff(page));
     await page.click('#cancel');

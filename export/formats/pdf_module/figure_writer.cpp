@@ -185,6 +185,20 @@ bool Failed(cairo_status_t status, std::string& error) {
   return true;
 }
 
+// Draws the scene on a surface and finishes it; false, with the reason,
+// when the drawing stopped on request or cairo failed.
+bool DrawAndFinish(cairo_surface_t* surface, const TFigureScene& scene, std::string& error) {
+  std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cairo_create(surface), cairo_destroy);
+  if (!DrawScene(context.get(), scene)) {
+    error = "stopped";
+    return false;
+  }
+  if (Failed(cairo_status(context.get()), error)) return false;
+  context.reset();
+  cairo_surface_finish(surface);
+  return true;
+}
+
 }  // namespace
 
 }  // namespace pexolar
@@ -197,14 +211,7 @@ extern "C" bool pexolar_write_figure_pdf(const pexolar::TFigureScene& scene, con
   if (Failed(cairo_surface_status(surface.get()), error)) return false;
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, creator);
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_SUBJECT, subject);
-  std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cairo_create(surface.get()), cairo_destroy);
-  if (!DrawScene(context.get(), scene)) {
-    error = "stopped";
-    return false;
-  }
-  if (Failed(cairo_status(context.get()), error)) return false;
-  context.reset();
-  cairo_surface_finish(surface.get());
+  if (!DrawAndFinish(surface.get(), scene, error)) return false;
   return !Failed(cairo_surface_status(surface.get()), error);
 }
 
@@ -222,14 +229,7 @@ extern "C" bool pexolar_draw_figure_raster(const pexolar::TFigureScene& scene, s
         cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, width, height, stride),
         cairo_surface_destroy);
     if (Failed(cairo_surface_status(surface.get()), error)) return false;
-    std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cairo_create(surface.get()), cairo_destroy);
-    if (!DrawScene(context.get(), scene)) {
-      error = "stopped";
-      return false;
-    }
-    if (Failed(cairo_status(context.get()), error)) return false;
-    context.reset();
-    cairo_surface_finish(surface.get());
+    if (!DrawAndFinish(surface.get(), scene, error)) return false;
   }
   // An opaque scene lies on white: every pixel's alpha is 255 and its
   // colour is its own.
