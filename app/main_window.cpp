@@ -198,7 +198,9 @@ void TForm1::PlaceBeside(QWidget& window) const {
 }
 
 void TForm1::ShowPicture() {
-  Image1->SetPicture(CanvasImage(session_.Shown()));
+  // Without a ghost the canvas is shown as it is, with no copy of it.
+  if (session_.HasGhost()) Image1->SetPicture(CanvasImage(session_.Shown()));
+  else Image1->SetPicture(CanvasImage(session_.Canvas()));
   if (QAction* ghost = Action("KeepAsGhost")) ghost->setChecked(session_.HasGhost());
 }
 

@@ -351,12 +351,14 @@ void DrawSession(TPictureSession& session, const TParamTexts& texts, const TPict
 void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, const TRenderTerminal& terminal) {
   TPictureSession session;
   DrawSession(session, request.texts, request.layout, err, terminal);
-  TCanvas picture = session.Canvas();
+  std::optional<TCanvas> withGhost;  // a copy only when a ghost lies under the picture
   if (request.ghost) {
     TPictureSession ghost;
     DrawSession(ghost, *request.ghost, request.layout, err, terminal);
-    LayGhostUnder(picture, ghost.Canvas());
+    withGhost = session.Canvas();
+    LayGhostUnder(*withGhost, ghost.Canvas());
   }
+  const TCanvas& picture = withGhost ? *withGhost : session.Canvas();
   TPictureInfo info{request.texts};
   info.stop = terminal.interrupted;
   const std::optional<TPictureOverlay> overlay = session.Overlay(request.overlay);
