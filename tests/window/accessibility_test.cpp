@@ -10,6 +10,7 @@
 #include "core/draw_params.h"
 #include "app/field_help.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -156,5 +157,5 @@ class AccessibilityTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::AccessibilityTest)
+PEXOLAR_WINDOW_TEST(accessibility, pexolar::test::AccessibilityTest);
 #include "accessibility_test.moc"

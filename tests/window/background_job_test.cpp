@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/background_job.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -105,5 +106,5 @@ class BackgroundJobTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::BackgroundJobTest)
+PEXOLAR_WINDOW_TEST(background_job, pexolar::test::BackgroundJobTest);
 #include "background_job_test.moc"

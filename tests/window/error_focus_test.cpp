@@ -6,6 +6,7 @@
 #include <QToolTip>
 
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -86,5 +87,5 @@ class ErrorFocusTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::ErrorFocusTest)
+PEXOLAR_WINDOW_TEST(error_focus, pexolar::test::ErrorFocusTest);
 #include "error_focus_test.moc"

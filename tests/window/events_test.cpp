@@ -9,6 +9,7 @@
 #include "app/picture_view.h"
 #include "core/errors.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -163,5 +164,5 @@ class EventsTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::EventsTest)
+PEXOLAR_WINDOW_TEST(events, pexolar::test::EventsTest);
 #include "events_test.moc"

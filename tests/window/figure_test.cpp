@@ -27,6 +27,7 @@
 #include "export/figures/figure_file.h"
 #include "export/params/figure_options.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -206,5 +207,5 @@ class FigureTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::FigureTest)
+PEXOLAR_WINDOW_TEST(figure, pexolar::test::FigureTest);
 #include "figure_test.moc"

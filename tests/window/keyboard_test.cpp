@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -104,5 +105,5 @@ class KeyboardTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::KeyboardTest)
+PEXOLAR_WINDOW_TEST(keyboard, pexolar::test::KeyboardTest);
 #include "keyboard_test.moc"

@@ -6,6 +6,7 @@
 #include "app/large_view.h"
 #include "app/picture_view.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -113,5 +114,5 @@ class LargeViewTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::LargeViewTest)
+PEXOLAR_WINDOW_TEST(large_view, pexolar::test::LargeViewTest);
 #include "large_view_test.moc"

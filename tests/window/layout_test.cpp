@@ -17,6 +17,7 @@
 #include "app/window_place.h"
 #include "core/draw_params.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -160,5 +161,5 @@ class LayoutTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::LayoutTest)
+PEXOLAR_WINDOW_TEST(layout, pexolar::test::LayoutTest);
 #include "layout_test.moc"

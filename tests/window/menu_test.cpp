@@ -29,6 +29,7 @@
 #include "export/params/command_line_text.h"
 #include "export/params/param_file.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -521,5 +522,5 @@ class MenuTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::MenuTest)
+PEXOLAR_WINDOW_TEST(menu, pexolar::test::MenuTest);
 #include "menu_test.moc"

@@ -18,6 +18,7 @@
 #include "render/drawing_pass.h"
 #include "render/ghost.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -230,5 +231,5 @@ class OverlayTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::OverlayTest)
+PEXOLAR_WINDOW_TEST(overlay, pexolar::test::OverlayTest);
 #include "overlay_test.moc"

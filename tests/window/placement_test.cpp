@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QScreen>
-#include <QTemporaryFile>
 #include <QTest>
 
 #include "app/large_view.h"
@@ -12,6 +11,7 @@
 #include "app/readout_place.h"
 #include "app/window_place.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -154,17 +154,8 @@ class PlacementTest : public QObject {
 
 }  // namespace pexolar::test
 
-int main(int argc, char** argv) {
-  // The window tests' offscreen screen, 1366 x 768 like many laptops.
-  QTemporaryFile config;
-  if (!config.open()) return 1;
-  config.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
-                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-  config.flush();
-  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
-  QApplication app(argc, argv);
-  pexolar::test::PlacementTest test;
-  return QTest::qExec(&test, argc, argv);
-}
-
+// The window tests' offscreen screen, 1366 x 768 like many laptops.
+PEXOLAR_WINDOW_TEST_ON_SCREENS(placement, pexolar::test::PlacementTest,
+                               R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
 #include "placement_test.moc"

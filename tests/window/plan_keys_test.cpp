@@ -4,6 +4,7 @@
 
 #include "app/plan_view.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -87,5 +88,5 @@ class PlanKeysTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::PlanKeysTest)
+PEXOLAR_WINDOW_TEST(plan_keys, pexolar::test::PlanKeysTest);
 #include "plan_keys_test.moc"

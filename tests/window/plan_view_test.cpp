@@ -8,6 +8,7 @@
 
 #include "app/plan_view.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -130,5 +131,5 @@ class PlanViewTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::PlanViewTest)
+PEXOLAR_WINDOW_TEST(plan_view, pexolar::test::PlanViewTest);
 #include "plan_view_test.moc"

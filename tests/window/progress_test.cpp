@@ -13,6 +13,7 @@
 #include "app/picture_view.h"
 #include "app/progress_dialog.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -301,5 +302,5 @@ class ProgressTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::ProgressTest)
+PEXOLAR_WINDOW_TEST(progress, pexolar::test::ProgressTest);
 #include "progress_test.moc"

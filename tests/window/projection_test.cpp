@@ -13,6 +13,7 @@
 #include "render/drawing_pass.h"
 #include "render/readout_text.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -113,5 +114,5 @@ class ProjectionTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::ProjectionTest)
+PEXOLAR_WINDOW_TEST(projection, pexolar::test::ProjectionTest);
 #include "projection_test.moc"

@@ -20,6 +20,7 @@
 #include "render/fast_pass.h"
 #include "render/picture_session.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -323,5 +324,5 @@ class ReadoutTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::ReadoutTest)
+PEXOLAR_WINDOW_TEST(readout, pexolar::test::ReadoutTest);
 #include "readout_test.moc"

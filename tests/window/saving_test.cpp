@@ -16,6 +16,7 @@
 
 #include "app/save_dialog.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -194,5 +195,5 @@ class SavingTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::SavingTest)
+PEXOLAR_WINDOW_TEST(saving, pexolar::test::SavingTest);
 #include "saving_test.moc"

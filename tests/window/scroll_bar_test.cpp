@@ -8,6 +8,7 @@
 #include "app/elevation_scroll_bar.h"
 #include "core/errors.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -213,5 +214,5 @@ class ScrollBarTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::ScrollBarTest)
+PEXOLAR_WINDOW_TEST(scroll_bar, pexolar::test::ScrollBarTest);
 #include "scroll_bar_test.moc"

@@ -15,6 +15,7 @@
 #include "app/picture_menu.h"
 #include "app/plan_view.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
 
@@ -218,5 +219,5 @@ class ShortcutsTest : public QObject {
 
 }  // namespace pexolar::test
 
-QTEST_MAIN(pexolar::test::ShortcutsTest)
+PEXOLAR_WINDOW_TEST(shortcuts, pexolar::test::ShortcutsTest);
 #include "shortcuts_test.moc"
