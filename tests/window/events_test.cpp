@@ -80,7 +80,7 @@ class EventsTest : public QObject {
     QCOMPARE(harness.errorBoxes.size(), size_t{1});
     const TShownErrorBox& box = harness.errorBoxes[0];
     QCOMPARE(box.text, QString("0 による浮動小数点数除算."));
-    QCOMPARE(box.caption, QString("window_events_test"));  // the title this test program gets by its name
+    QCOMPARE(box.caption, QString("pexolar_window_tests"));  // the title this test program gets by its name
     QVERIFY(!box.windowVisible);
     QCOMPARE(box.pictureOnScreen.pixelColor(5, 5), QColor(Qt::black));
     QCOMPARE(form.SaveDialog1->InitialDir, QString("d:\\錯視図形"));  // set before the pass
