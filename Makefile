@@ -17,8 +17,11 @@ BUILD     ?= build
 SAN_BUILD ?= build-sanitize
 JOBS      ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Ninja sees the whole graph at once and keeps both cores busy; a folder
+# configured earlier keeps the generator it was made with.
+export CMAKE_GENERATOR ?= Ninja
 
-.PHONY: all deps build run test test-plain test-sanitize test-web bench fuzz fuzz-smoke package clean web web-serve
+.PHONY: all deps build run test test-plain sanitize-build test-sanitize test-web bench fuzz fuzz-smoke package clean web web-serve
 
 all: build
 
@@ -28,8 +31,11 @@ deps:
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPEXOLAR_WERROR=ON $(CMAKE_FLAGS)
 
+# The sanitizer build is clang's, so that the same objects, instrumented for
+# coverage too, also make the fuzz targets: one build serves both.
 $(SAN_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPEXOLAR_SANITIZE=ON -DPEXOLAR_BUILD_BENCH=OFF -DPEXOLAR_WERROR=ON $(CMAKE_FLAGS)
+	CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPEXOLAR_SANITIZE=ON -DPEXOLAR_BUILD_FUZZ=ON \
+	  -DPEXOLAR_BUILD_BENCH=OFF -DPEXOLAR_WERROR=ON $(CMAKE_FLAGS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -39,11 +45,14 @@ run: build
 
 test: test-plain test-web test-sanitize fuzz-smoke
 
+# The sanitizer build, its tests and fuzz targets included.
+sanitize-build: deps $(SAN_BUILD)/CMakeCache.txt
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+
 test-plain: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-test-sanitize: deps $(SAN_BUILD)/CMakeCache.txt
-	cmake --build $(SAN_BUILD) -j $(JOBS)
+test-sanitize: sanitize-build
 	cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan-suppressions.txt \
 	  ctest --output-on-failure -j $(JOBS)
@@ -93,6 +102,9 @@ bench: build
 	$(BUILD)/pexolar_bench
 	$(BUILD)/pexolar_window_bench
 
+# `make fuzz` builds the fuzz targets optimised, for long runs, in a folder
+# of their own; `make test` runs briefly the sanitizer build's, which it has
+# built anyway.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TARGETS := text_to_integer param_file picture_params
 FUZZ_SECONDS ?= 10
@@ -106,14 +118,14 @@ fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 
 # Each target starts from the seeds in fuzz/corpus/; what it finds on the way
 # goes to the build folder, so the seeds stay as they are.
-fuzz-smoke: fuzz
+fuzz-smoke: sanitize-build
 	@for target in $(FUZZ_TARGETS); do \
 	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
-	  $(FUZZ_BUILD)/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 \
-	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
-	    $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target 2>$(FUZZ_BUILD)/$$target.log \
-	  || { tail -n 40 $(FUZZ_BUILD)/$$target.log; exit 1; }; \
+	  mkdir -p $(SAN_BUILD)/corpus/$$target && \
+	  $(SAN_BUILD)/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 \
+	    -print_final_stats=1 -artifact_prefix=$(SAN_BUILD)/ \
+	    $(SAN_BUILD)/corpus/$$target fuzz/corpus/$$target 2>$(SAN_BUILD)/$$target.log \
+	  || { tail -n 40 $(SAN_BUILD)/$$target.log; exit 1; }; \
 	done
 
 clean:

@@ -14,7 +14,7 @@ packages=(
   proj-bin desktop-file-utils groff-base appstream dpkg-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-cjk
   emscripten nodejs chromium python3
-  ccache lintian
+  ccache lintian ninja-build
 )
 # npm comes with some Node.js builds; Debian's own is a package of its own.
 if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi

@@ -92,8 +92,7 @@ class PlacementTest : public QObject {
   void theReadoutLabelGoesWhereItHidesLeast_data() {
     QTest::addColumn<QRect>("crowded");  // a place that hides much
     QTest::addColumn<QPoint>("pointer");
-    QTest::addColumn<QPoint>("corner");
-    const QSize label(200, 60);
+    QTest::addColumn<QPoint>("corner");  // for a label of 200 x 60
     QTest::newRow("nothing crowded: below right") << QRect() << QPoint(500, 300) << QPoint(516, 320);
     QTest::newRow("crowded below right: below left") << QRect(500, 300, 300, 100) << QPoint(500, 300)
                                                      << QPoint(284, 320);
