@@ -1,6 +1,7 @@
 #include "cli/terminal_text.h"
 
 #include <cstdio>
+#include <ostream>
 
 namespace pexolar {
 
@@ -29,6 +30,16 @@ std::string EscapeControls(const std::string& text) {
     }
   }
   return shown;
+}
+
+void PrintUsageProblems(const std::string& program, const std::vector<std::string>& problems, std::ostream& err) {
+  for (const std::string& problem : problems) err << program << ": " << EscapeControls(problem) << "\n";
+  err << "usage: " << program << " [OPTIONS] -o FILE   (--help lists the options)\n";
+}
+
+void PrintError(const EPexolarError& e, std::ostream& err) {
+  err << EscapeControls(ErrorBoxText(e.what())) << "\n";
+  if (!e.SystemReason().empty()) err << EscapeControls(e.SystemReason()) << "\n";
 }
 
 }  // namespace pexolar

@@ -1,7 +1,12 @@
 #pragma once
-// Text that comes from the user, made safe to print on a terminal.
+// Text that comes from the user, made safe to print on a terminal, and the
+// command's messages that carry it.
 
+#include <iosfwd>
 #include <string>
+#include <vector>
+
+#include "core/errors.h"
 
 namespace pexolar {
 
@@ -9,5 +14,13 @@ namespace pexolar {
 // value echoed in a message cannot move the cursor, change colours or set the
 // window's title. Other text, Japanese included, is kept as it is.
 std::string EscapeControls(const std::string& text);
+
+// Each problem of the command line on a line of its own, after the
+// program's name, then the usage line.
+void PrintUsageProblems(const std::string& program, const std::vector<std::string>& problems, std::ostream& err);
+
+// An error as the window's error box shows it, then the system's reason
+// behind it, if any.
+void PrintError(const EPexolarError& e, std::ostream& err);
 
 }  // namespace pexolar

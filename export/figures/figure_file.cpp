@@ -10,6 +10,7 @@
 #include "export/figures/figure_svg.h"
 #include "export/formats/gif_file.h"
 #include "export/params/param_file.h"
+#include "render/retinal_projection.h"
 #include "export/formats/pdf_module/figure_writer.h"
 #include "export/formats/png_file.h"
 #include "export/params/shortest_number.h"
@@ -64,6 +65,12 @@ TCanvas FigureCanvas(const TDrawParams& params, const TFigureOptions& options, c
   const TFigureScene scene = BuildFigureScene(params, options, true, antialias,
                                               FigureCaption(options, params, sweptParam), info.overlay, cancelled);
   return CanvasOf(scene, RasterOf(scene, "picture"));
+}
+
+double UnitsPerDegree(const TFigureOptions& options, TImageFormat format) {
+  TFigureScene scene;
+  LayOutFigure(scene, options, IsRaster(format), options.caption.has_value());
+  return 76.0 * scene.side / PictureSize * kPiD / 180;
 }
 
 std::optional<std::string> FigureFormatProblem(const TFigureOptions& options, TImageFormat format) {
