@@ -117,7 +117,7 @@ std::vector<uint8_t> EncodeFigure(TImageFormat format, const TDrawParams& params
     const auto write = Entry<TWriteFigurePdf>(kFigurePdfEntry, "PDF");
     const std::string software = info.Software(), subject = info.ParamText();
     std::vector<uint8_t> out;
-    if (!write(scene, software.c_str(), subject.c_str(), out, why)) {
+    if (!write(scene, software.c_str(), subject.c_str(), info.dated, out, why)) {
       if (scene.cancelled && *scene.cancelled) throw EPassCancelled();
       throw EEncodeError("PDF encoding failed: " + why);
     }

@@ -106,6 +106,7 @@ std::vector<uint8_t> EncodeFrame(const TStimulusJob& job, const TConditionsRow& 
   const std::string name = job.output->NameOf(row.number, row.params);
   TPictureInfo info{row.texts};
   info.stop = job.cancelled;
+  info.dated = false;
   if (row.figure.IsPlain()) return EncodePicture(FormatOf(job, name), canvas, info);
   return EncodeFigure(FormatOf(job, name), row.params, row.figure, info, std::nullopt, job.cancelled);
 }
