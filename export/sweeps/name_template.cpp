@@ -9,9 +9,12 @@ namespace pexolar {
 
 namespace {
 
+// The number in at least `width` characters, zeros after the sign, as
+// printf's %0Nd writes it.
 std::string Padded(int64_t value, int width) {
   std::string digits = std::to_string(value < 0 ? -value : value);
-  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+  const size_t room = static_cast<size_t>(std::max(0, width - (value < 0 ? 1 : 0)));
+  if (digits.size() < room) digits.insert(0, room - digits.size(), '0');
   return value < 0 ? "-" + digits : digits;
 }
 
