@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "export/figures/figure_file.h"
 #include "export/formats/geometry_description.h"
+#include "export/params/command_line_text.h"
 #include "export/params/conditions_table.h"
 #include "export/params/write_target.h"
 #include "export/sweeps/frame_manifest.h"
@@ -101,6 +102,17 @@ class TRowWindow {
   std::map<int64_t, TConditionsRow> rows_;
 };
 
+// The figure options as command-line words ("--style=lines --size=1000"),
+// their values quoted for a shell where they need it.
+std::string FigureWords(const TFigureOptions& figure) {
+  std::string words;
+  for (const TFigureArg& arg : FigureArgsOf(figure)) {
+    words.append(words.empty() ? "" : " ").append(arg.option);
+    if (arg.value) words.append("=").append(ShellQuote(*arg.value));
+  }
+  return words;
+}
+
 // The frame's file as its format holds it.
 std::vector<uint8_t> EncodeFrame(const TStimulusJob& job, const TConditionsRow& row, const TCanvas& canvas) {
   const std::string name = job.output->NameOf(row.number, row.params);
@@ -180,7 +192,7 @@ void RunStimulusSet(const TStimulusJob& job, const TStimulusPlan& plan, TStimulu
     TManifestEntry entry;
     entry.row = row.number;
     entry.file = job.output ? job.output->NameOf(row.number, row.params) : "";
-    entry.figure = FigureOptionsText(row.figure);
+    entry.figure = FigureWords(row.figure);
     entry.pxPerDeg = UnitsPerDegree(row.figure, FormatOf(job, entry.file));
     TPictureSession session;
     if (drawn.error) {
