@@ -673,15 +673,9 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
     PrintUsageProblems(program, problems, err);
     return kExitUsage;
   }
-  try {
-    ReadParamTexts(app, scanned, request, terminal);
-  } catch (const EParamsError& e) {
-    PrintUsageProblems(program, {e.what()}, err);
-    return kExitUsage;
-  } catch (const EPassCancelled&) {
-    err << "interrupted; nothing written\n";
-    return kExitInterrupted;
-  }
+  if (const std::optional<int> stopped =
+          ReadNamedFiles([&] { ReadParamTexts(app, scanned, request, terminal); }, program, err))
+    return *stopped;
   if (!request.conditions.empty()) return RunStimulusCommand(StimulusJobOf(request), program, out, err, terminal);
   if (request.sweep && !request.sweep->ReachesTo()) {
     err << program << ": --sweep: the last frame shows " << kDrawParamFields[request.sweep->param].optionName << " = "

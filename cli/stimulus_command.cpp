@@ -13,15 +13,8 @@ int RunStimulusCommand(TStimulusJob job, const std::string& program, std::ostrea
                        const TRenderTerminal& terminal) {
   job.cancelled = terminal.interrupted;
   TStimulusPlan plan;
-  try {
-    plan = CheckStimulusSet(job);
-  } catch (const EParamsError& e) {
-    PrintUsageProblems(program, {e.what()}, err);
-    return kExitUsage;
-  } catch (const EPassCancelled&) {
-    err << "interrupted; nothing written\n";
-    return kExitInterrupted;
-  }
+  if (const std::optional<int> stopped = ReadNamedFiles([&] { plan = CheckStimulusSet(job); }, program, err))
+    return *stopped;
 
   bool progressShown = false;
   const auto endProgress = [&] {

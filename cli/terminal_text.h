@@ -2,7 +2,9 @@
 // Text that comes from the user, made safe to print on a terminal, and the
 // command's messages that carry it.
 
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,5 +24,10 @@ void PrintUsageProblems(const std::string& program, const std::vector<std::strin
 // An error as the window's error box shows it, then the system's reason
 // behind it, if any.
 void PrintError(const EPexolarError& e, std::ostream& err);
+
+// Runs a step that reads the files the command line names. A file it
+// cannot take is a usage error, told; a stop while it waits is told too.
+// The exit status when the step ended the command, else nothing.
+std::optional<int> ReadNamedFiles(const std::function<void()>& read, const std::string& program, std::ostream& err);
 
 }  // namespace pexolar
