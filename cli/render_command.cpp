@@ -6,11 +6,14 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <future>
 #include <optional>
+#include <set>
 #include <ostream>
 
 #include "cli/argument_scan.h"
+#include "cli/stimulus_command.h"
 #include "cli/terminal_text.h"
 #include "core/draw_params.h"
 #include "core/errors.h"
@@ -23,6 +26,9 @@
 #include "export/formats/picture_info.h"
 #include "export/formats/picture_params.h"
 #include "export/params/program_version.h"
+#include "export/sweeps/frame_manifest.h"
+#include "export/sweeps/name_template.h"
+#include "export/sweeps/row_range.h"
 #include "export/sweeps/sweep.h"
 #include "export/sweeps/sweep_writer.h"
 #include "export/formats/geometry_description.h"
@@ -40,6 +46,8 @@
 namespace pexolar {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kStandardOutput = "-";
 constexpr int kMaxFrameMs = 655350;  // the longest delay a GIF can store
@@ -75,6 +83,13 @@ struct TRequest {
   std::optional<TParamTexts> ghost;   // an earlier picture's parameters, drawn light underneath
   TFigureOptions figure;              // how the picture is drawn (plain unless a figure option is given)
   TPictureLayout layout;              // the picture's projection
+  bool formatGiven = false;           // --format, which every frame of a table takes
+  std::string conditions;             // a table whose rows are frames
+  std::optional<TNameTemplate> frameNames;   // the names of a table's frames
+  std::optional<TNameTemplate> paramsNames;  // the names of a table's parameter files
+  std::string manifest;               // the manifest of a table's frames
+  TRowSelection rows;                 // the rows of the table drawn
+  bool stopOnError = false;           // a table's run stops at the first frame that fails
 };
 
 // Column and row from "X,Y", each 0 to 499.
@@ -148,16 +163,6 @@ bool WasNamed(const CLI::App& app, const TScannedArgs& scanned, const std::strin
                      [&](const std::string& name) { return LongName(app, name) == longName; });
 }
 
-void PrintUsageProblems(const std::string& program, const std::vector<std::string>& problems, std::ostream& err) {
-  for (const std::string& problem : problems) err << program << ": " << EscapeControls(problem) << "\n";
-  err << "usage: " << program << " [OPTIONS] -o FILE   (--help lists the options)\n";
-}
-
-void PrintError(const EPexolarError& e, std::ostream& err) {
-  err << EscapeControls(ErrorBoxText(e.what())) << "\n";
-  if (!e.SystemReason().empty()) err << EscapeControls(e.SystemReason()) << "\n";
-}
-
 bool IsFigureOption(const std::string& longName) {
   return std::find(kFigureValueOptions.begin(), kFigureValueOptions.end(), longName) != kFigureValueOptions.end() ||
          std::find(kFigureFlags.begin(), kFigureFlags.end(), longName) != kFigureFlags.end();
@@ -177,6 +182,50 @@ void ReadFigureOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
   if (const std::optional<std::string> problem = FigureFormatProblem(request.figure, request.format))
     problems.push_back(*problem);
   if (WasNamed(app, scanned, "--ghost")) problems.push_back("--ghost lies under the plain picture, not a figure");
+}
+
+// Understands the options of a conditions table, and refuses them without one.
+void ReadStimulusOptions(const CLI::App& app, const TScannedArgs& scanned, TRequest& request,
+                         std::vector<std::string>& problems) {
+  const TScannedOption* conditions = LastGiven(app, scanned, "--conditions");
+  request.stopOnError = WasNamed(app, scanned, "--stop-on-error");
+  if (!conditions) {
+    for (const char* option : {"--manifest", "--rows", "--shard", "--stop-on-error"})
+      if (WasNamed(app, scanned, option)) problems.push_back(std::string(option) + " is for the frames of a --conditions table");
+    return;
+  }
+  if (conditions->value->empty()) problems.push_back("--conditions needs a file name");
+  request.conditions = *conditions->value;
+  const char* const table = "a --conditions table";
+  if (WasNamed(app, scanned, "--sweep")) problems.push_back("--conditions and --sweep both make frames; give one");
+  if (request.overlay != OverlayNone) problems.push_back(std::string("--overlay draws over one picture, not ") + table);
+  if (WasNamed(app, scanned, "--ghost")) problems.push_back(std::string("--ghost lies under one picture, not ") + table);
+  if (WasNamed(app, scanned, "--frame-ms"))
+    problems.push_back(std::string("--frame-ms is for an animated GIF; ") + table + " writes a file per row");
+  std::string why;
+  if (request.output == kStandardOutput) {
+    problems.push_back(std::string("-o -: ") + table + " writes a file per row; name them as in -o 'stim-{row}.png'");
+  } else if (!request.output.empty() && !(request.frameNames = TNameTemplate::Parse(request.output, why))) {
+    problems.push_back("-o: " + why);
+  }
+  if (!request.writeParams.empty() && !(request.paramsNames = TNameTemplate::Parse(request.writeParams, why)))
+    problems.push_back("--write-params: " + why);
+  if (const TScannedOption* manifest = LastGiven(app, scanned, "--manifest")) {
+    if (!ManifestFormatOf(*manifest->value)) {
+      problems.push_back("--manifest: '" + *manifest->value + "' names neither a .csv nor a .jsonl file");
+    } else {
+      request.manifest = *manifest->value;
+    }
+  }
+  const TScannedOption* rows = LastGiven(app, scanned, "--rows");
+  const TScannedOption* shard = LastGiven(app, scanned, "--shard");
+  if (rows && shard) {
+    problems.push_back("--rows and --shard both choose the rows to draw; give one");
+  } else if (rows || shard) {
+    const std::optional<TRowSelection> chosen = rows ? ParseRows(*rows->value, why) : ParseShard(*shard->value, why);
+    if (chosen) request.rows = *chosen;
+    else problems.push_back((rows ? "--rows: " : "--shard: ") + why);
+  }
 }
 
 // Understands the output, format, sweep and frame options; their problems
@@ -237,6 +286,7 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
   if (const TScannedOption* format = LastGiven(app, scanned, "--format")) {
     if (const std::optional<TImageFormat> chosen = FormatFromName(*format->value)) {
       request.format = *chosen;
+      request.formatGiven = true;
     } else {
       problems.push_back("--format: '" + *format->value + "' is not one of bmp, png, svg, pdf, gif");
     }
@@ -253,6 +303,7 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
     }
   }
   ReadFigureOptions(app, scanned, request, problems);
+  ReadStimulusOptions(app, scanned, request, problems);
   const auto sweeps = std::count_if(scanned.options.begin(), scanned.options.end(),
                                     [&](const TScannedOption& o) { return LongName(app, o.name) == "--sweep"; });
   if (sweeps > 1) problems.push_back("--sweep is given " + std::to_string(sweeps) + " times; a sweep varies one parameter");
@@ -274,11 +325,27 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
 }
 
 // True when the parameter file would be written over the picture, or over
-// one of a sweep's frames, through any name.
+// one of a sweep's frames, through any name. A table's names are checked
+// row by row as it is read.
 bool WriteParamsHitsOutput(const TRequest& request) {
-  if (request.writeParams.empty() || request.output.empty() || request.output == kStandardOutput) return false;
+  if (request.writeParams.empty() || request.output.empty() || request.output == kStandardOutput ||
+      !request.conditions.empty())
+    return false;
   if (!request.sweep) return NamesSameFile(request.writeParams, request.output);
   const int64_t frames = HasFrameCounter(request.output) ? request.sweep->frames : 1;
+  if (HasFrameCounter(request.writeParams)) {
+    // A parameter file per frame: none may be any frame's picture.
+    std::set<std::string> pictures;
+    for (int64_t frame = 0; frame < frames; ++frame)
+      pictures.insert(fs::path(FrameFileName(request.output, frame)).lexically_normal().string());
+    for (int64_t frame = 0; frame < request.sweep->frames; ++frame) {
+      const std::string params = FrameFileName(request.writeParams, frame);
+      if (pictures.count(fs::path(params).lexically_normal().string()) ||
+          NamesSameFile(params, FrameFileName(request.output, std::min(frame, frames - 1))))
+        return true;
+    }
+    return false;
+  }
   for (int64_t frame = 0; frame < frames; ++frame)
     if (NamesSameFile(request.writeParams, FrameFileName(request.output, frame))) return true;
   return false;
@@ -426,6 +493,57 @@ void RenderSweep(const TRequest& request, std::ostream& out, std::ostream& err, 
   if (animation) WriteOutput(FrameFileName(request.output, 0), *animation, out, terminal);
 }
 
+// The texts of a sweep's frame.
+TParamTexts SweepTexts(const TRequest& request, int64_t frame) {
+  TSweepJob job;
+  job.sweep = *request.sweep;
+  job.texts = request.texts;
+  return SweepFrameTexts(job, frame);
+}
+
+// --describe and --at for every frame of a sweep, as JSON lines: the first
+// frame that fails stops them, named.
+void PrintSweepFrames(const TRequest& request, std::ostream& out, std::ostream& err, const TRenderTerminal& terminal) {
+  for (int64_t frame = 0; frame < request.sweep->frames; ++frame) {
+    const TParamTexts texts = SweepTexts(request, frame);
+    const std::string leading = "\"frame\": " + std::to_string(frame);
+    try {
+      TPictureSession session;
+      if (request.describe) {
+        session.BeginPass(texts, request.layout);
+        out << DescribeGeometryLine(session, leading, TDescribedParts::Everything) << "\n";
+      }
+      if (request.at) {
+        DrawSession(session, texts, request.layout, err, terminal);
+        out << ReadoutLine(session, leading, (*request.at)[0], (*request.at)[1]) << "\n";
+      }
+    } catch (const EPexolarError& e) {
+      throw EFrameError(SweepFrameContext(*request.sweep, frame), e);
+    }
+    out << std::flush;
+    if (!out) throw EWriteError("standard output refused the description");
+  }
+}
+
+// The job of a conditions table, from the command line.
+TStimulusJob StimulusJobOf(const TRequest& request) {
+  TStimulusJob job;
+  job.conditions = request.conditions;
+  job.texts = request.texts;
+  job.figure = request.figure;
+  job.figure.projection = request.layout.projection;  // the figure follows the picture's projection
+  job.layout = request.layout;
+  job.output = request.frameNames;
+  if (request.formatGiven) job.format = request.format;
+  job.writeParams = request.paramsNames;
+  job.manifest = request.manifest;
+  job.rows = request.rows;
+  job.stopOnError = request.stopOnError;
+  job.describe = request.describe;
+  job.at = request.at;
+  return job;
+}
+
 void AddOptions(CLI::App& app) {
   for (const TDrawParamField& field : kDrawParamFields) {
     std::string description = field.meaning;
@@ -482,6 +600,19 @@ void AddOptions(CLI::App& app) {
   app.add_option("--caption")
       ->description("A line of text under the picture; auto names the elevation and distance (and a sweep's value)")
       ->type_name("TEXT");
+  app.add_option("--conditions")
+      ->description("A CSV table whose header names options (elevation-deg, style, ...) and whose rows are frames; "
+                    "-o names them from a template such as 'stim-{elevation-deg}-{row:04}.png'")
+      ->type_name("FILE.csv");
+  app.add_option("--manifest")
+      ->description("Write a line per frame of a --conditions table: its file, SHA-256, parameters, scale, "
+                    "vanishing points and counts")
+      ->type_name("FILE.csv|FILE.jsonl");
+  app.add_option("--rows")
+      ->description("Draw only rows A to B of a --conditions table (from 1; either may be left out)")->type_name("A:B");
+  app.add_option("--shard")
+      ->description("Draw only the K-th of N equal parts of a --conditions table's rows (K from 1)")->type_name("K/N");
+  app.add_flag("--stop-on-error")->description("Stop a --conditions table at the first frame that fails");
   app.add_flag("--list-presets")->description("List the lessons, one a line: its name, then what it shows");
   app.add_flag("--describe")->description("Print the geometry (vanishing points, horizon, counts) as JSON; needs no -o");
   app.add_option("--at")
@@ -531,19 +662,21 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
   if (problems.empty() && WriteParamsHitsOutput(request)) {
     problems.push_back("--write-params '" + request.writeParams + "' names the picture being written; choose another name");
   }
+  if (problems.empty() && request.sweep && !request.writeParams.empty()) {
+    if (!HasFrameCounter(request.writeParams)) {
+      problems.push_back("--write-params beside --sweep writes a file per frame: put a counter in its name, as in params-%03d.txt");
+    } else if (const std::optional<std::string> problem = SweepOutputProblem(request.writeParams, TImageFormat::Bmp)) {
+      problems.push_back("--write-params: " + *problem);
+    }
+  }
   if (!problems.empty()) {
     PrintUsageProblems(program, problems, err);
     return kExitUsage;
   }
-  try {
-    ReadParamTexts(app, scanned, request, terminal);
-  } catch (const EParamsError& e) {
-    PrintUsageProblems(program, {e.what()}, err);
-    return kExitUsage;
-  } catch (const EPassCancelled&) {
-    err << "interrupted; nothing written\n";
-    return kExitInterrupted;
-  }
+  if (const std::optional<int> stopped =
+          ReadNamedFiles([&] { ReadParamTexts(app, scanned, request, terminal); }, program, err))
+    return *stopped;
+  if (!request.conditions.empty()) return RunStimulusCommand(StimulusJobOf(request), program, out, err, terminal);
   if (request.sweep && !request.sweep->ReachesTo()) {
     err << program << ": --sweep: the last frame shows " << kDrawParamFields[request.sweep->param].optionName << " = "
         << request.sweep->ValueOf(request.sweep->frames - 1) << "; a step of " << request.sweep->step << " does not reach "
@@ -551,18 +684,24 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
   }
 
   try {
-    if (request.describe) {
+    if (request.sweep && (request.describe || request.at)) PrintSweepFrames(request, out, err, terminal);
+    if (request.describe && !request.sweep) {
       TPictureSession session;  // described from its texts, without drawing
       session.BeginPass(request.texts, request.layout);
       out << DescribeGeometry(session) << std::flush;
       if (!out) throw EWriteError("standard output refused the description");
     }
-    if (request.at) PrintReadout(request, out, err, terminal);
+    if (request.at && !request.sweep) PrintReadout(request, out, err, terminal);
     if (!request.output.empty()) {
       if (request.sweep) RenderSweep(request, out, err, terminal);
       else RenderOne(request, out, err, terminal);
     }
-    if (!request.writeParams.empty()) SaveParamFile(request.writeParams, request.texts, terminal.interrupted);
+    if (!request.writeParams.empty() && request.sweep) {
+      for (int64_t frame = 0; frame < request.sweep->frames; ++frame)
+        SaveParamFile(FrameFileName(request.writeParams, frame), SweepTexts(request, frame), terminal.interrupted);
+    } else if (!request.writeParams.empty()) {
+      SaveParamFile(request.writeParams, request.texts, terminal.interrupted);
+    }
   } catch (const EPexolarError& e) {
     PrintError(e, err);
     return kExitFailed;

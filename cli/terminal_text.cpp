@@ -1,6 +1,11 @@
 #include "cli/terminal_text.h"
 
 #include <cstdio>
+#include <ostream>
+
+#include "cli/render_command.h"
+#include "export/params/param_file.h"
+#include "render/pass_control.h"
 
 namespace pexolar {
 
@@ -29,6 +34,29 @@ std::string EscapeControls(const std::string& text) {
     }
   }
   return shown;
+}
+
+void PrintUsageProblems(const std::string& program, const std::vector<std::string>& problems, std::ostream& err) {
+  for (const std::string& problem : problems) err << program << ": " << EscapeControls(problem) << "\n";
+  err << "usage: " << program << " [OPTIONS] -o FILE   (--help lists the options)\n";
+}
+
+std::optional<int> ReadNamedFiles(const std::function<void()>& read, const std::string& program, std::ostream& err) {
+  try {
+    read();
+  } catch (const EParamsError& e) {
+    PrintUsageProblems(program, {e.what()}, err);
+    return kExitUsage;
+  } catch (const EPassCancelled&) {
+    err << "interrupted; nothing written\n";
+    return kExitInterrupted;
+  }
+  return std::nullopt;
+}
+
+void PrintError(const EPexolarError& e, std::ostream& err) {
+  err << EscapeControls(ErrorBoxText(e.what())) << "\n";
+  if (!e.SystemReason().empty()) err << EscapeControls(e.SystemReason()) << "\n";
 }
 
 }  // namespace pexolar

@@ -10,6 +10,7 @@
 #include "export/figures/figure_svg.h"
 #include "export/formats/gif_file.h"
 #include "export/params/param_file.h"
+#include "render/retinal_projection.h"
 #include "export/formats/pdf_module/figure_writer.h"
 #include "export/formats/png_file.h"
 #include "export/params/shortest_number.h"
@@ -66,6 +67,12 @@ TCanvas FigureCanvas(const TDrawParams& params, const TFigureOptions& options, c
   return CanvasOf(scene, RasterOf(scene, "picture"));
 }
 
+double UnitsPerDegree(const TFigureOptions& options, TImageFormat format) {
+  TFigureScene scene;
+  LayOutFigure(scene, options, IsRaster(format), options.caption.has_value());
+  return 76.0 * scene.side / PictureSize * kPiD / 180;
+}
+
 std::optional<std::string> FigureFormatProblem(const TFigureOptions& options, TImageFormat format) {
   // "a BMP", "an SVG": the article as the capitals are read out.
   std::string name = FormatName(format);
@@ -110,7 +117,7 @@ std::vector<uint8_t> EncodeFigure(TImageFormat format, const TDrawParams& params
     const auto write = Entry<TWriteFigurePdf>(kFigurePdfEntry, "PDF");
     const std::string software = info.Software(), subject = info.ParamText();
     std::vector<uint8_t> out;
-    if (!write(scene, software.c_str(), subject.c_str(), out, why)) {
+    if (!write(scene, software.c_str(), subject.c_str(), info.dated, out, why)) {
       if (scene.cancelled && *scene.cancelled) throw EPassCancelled();
       throw EEncodeError("PDF encoding failed: " + why);
     }

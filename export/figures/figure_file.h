@@ -22,6 +22,11 @@ namespace pexolar {
 // for SVG or PDF, a margin that leaves no room.
 std::optional<std::string> FigureFormatProblem(const TFigureOptions& options, TImageFormat format);
 
+// The scale at the picture's centre, in the file's units (pixels, or points
+// of a PDF and SVG page) per degree of visual angle: 76 pixels per radian
+// at the picture's 500 pixels, in proportion to the side the options give.
+double UnitsPerDegree(const TFigureOptions& options, TImageFormat format);
+
 // The caption text of the options for the parameters: the text given, or
 // AutoCaption's for "auto" (naming sweptParam when a sweep varies it).
 std::string FigureCaption(const TFigureOptions& options, const TDrawParams& params,

@@ -69,26 +69,7 @@ void Place(TFigureScene& scene, double width, double height, double margin, bool
 
 }  // namespace
 
-std::string AutoCaption(const TDrawParams& params, std::optional<size_t> sweptParam) {
-  std::string text = "elevation " + std::to_string(params.ElevationDeg) + "\u00B0, distance " +
-                     std::to_string(params.PlaneDistance);
-  if (sweptParam && *sweptParam >= 2 && *sweptParam < kDrawParamFields.size()) {
-    const TDrawParamField& field = kDrawParamFields[*sweptParam];
-    text.append(", ").append(field.optionName).append(" ").append(std::to_string(params.*field.member));
-  }
-  return text;
-}
-
-TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& options, bool raster, bool antialias,
-                              const std::string& caption, const TPictureOverlay* overlay,
-                              const std::atomic<bool>* cancelled) {
-  TFigureScene scene;
-  scene.raster = raster;
-  scene.antialias = antialias;
-  scene.transparent = options.transparent;
-  scene.caption = caption;
-  scene.cancelled = cancelled;
-  const bool hasCaption = !caption.empty();
+void LayOutFigure(TFigureScene& scene, const TFigureOptions& options, bool raster, bool hasCaption) {
   double unitsPerMm = kPointsPerMm;
   if (options.page) {
     const auto [wMm, hMm] = PageSizeMm(options);
@@ -108,6 +89,28 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
   }
   scene.grid = raster ? std::max(1, static_cast<int>(scene.side)) : PictureSize;
   if (raster && !options.page && !options.lineWidth) scene.lineWidth = std::max(1.0, scene.lineWidth);
+}
+
+std::string AutoCaption(const TDrawParams& params, std::optional<size_t> sweptParam) {
+  std::string text = "elevation " + std::to_string(params.ElevationDeg) + "\u00B0, distance " +
+                     std::to_string(params.PlaneDistance);
+  if (sweptParam && *sweptParam >= 2 && *sweptParam < kDrawParamFields.size()) {
+    const TDrawParamField& field = kDrawParamFields[*sweptParam];
+    text.append(", ").append(field.optionName).append(" ").append(std::to_string(params.*field.member));
+  }
+  return text;
+}
+
+TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& options, bool raster, bool antialias,
+                              const std::string& caption, const TPictureOverlay* overlay,
+                              const std::atomic<bool>* cancelled) {
+  TFigureScene scene;
+  scene.raster = raster;
+  scene.antialias = antialias;
+  scene.transparent = options.transparent;
+  scene.caption = caption;
+  scene.cancelled = cancelled;
+  LayOutFigure(scene, options, raster, !caption.empty());
 
   // The picture's layout on the grid, in the picture's projection.
   TPictureLayout layout;

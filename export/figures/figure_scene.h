@@ -66,6 +66,10 @@ struct TFigureScene {
 // parameter's name and value when it is another.
 std::string AutoCaption(const TDrawParams& params, std::optional<size_t> sweptParam = std::nullopt);
 
+// Places the picture square (and the caption band under it) on the page or
+// square the options ask for, and sets the widths that follow from it.
+void LayOutFigure(TFigureScene& scene, const TFigureOptions& options, bool raster, bool hasCaption);
+
 // Builds the figure of the parameters. Throws what the pass throws.
 TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& options, bool raster, bool antialias,
                               const std::string& caption, const TPictureOverlay* overlay,

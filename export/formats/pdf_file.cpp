@@ -16,7 +16,7 @@ std::vector<uint8_t> EncodePdf(const TCanvas& canvas, const TPictureInfo& info) 
   const std::string software = info.Software();
   const std::string params = WriteParamFile(info.texts);
   std::vector<uint8_t> out;
-  if (!write(picture, info.overlay, software.c_str(), params.c_str(), out, why))
+  if (!write(picture, info.overlay, software.c_str(), params.c_str(), info.dated, out, why))
     throw EEncodeError("PDF encoding failed: " + why);
   return out;
 }

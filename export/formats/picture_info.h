@@ -22,6 +22,9 @@ struct TPictureInfo {
   // A stop request, looked at row by row while a large picture is encoded:
   // once raised, the encoder throws EPassCancelled.
   const std::atomic<bool>* stop = nullptr;
+  // A PDF records when it was written unless this is false: the frames of a
+  // stimulus set are the same bytes whenever and wherever they are drawn.
+  bool dated = true;
 
   // The parameter file a picture holds: the texts, then the figure lines.
   std::string ParamText() const { return WriteParamFile(texts) + figure; }

@@ -12,28 +12,27 @@ namespace pexolar {
 EFrameError::EFrameError(const std::string& context, const EPexolarError& cause)
     : EPexolarError(context + ErrorBoxText(cause.what()), cause.SystemReason()) {}
 
+std::string SweepFrameContext(const TSweep& sweep, int64_t frame) {
+  return "frame " + std::to_string(frame) + " (" + kDrawParamFields[sweep.param].optionName + " = " +
+         std::to_string(sweep.ValueOf(frame)) + "): ";
+}
+
 TParamTexts SweepFrameTexts(const TSweepJob& job, int64_t frame) {
   TParamTexts texts = job.texts;
   texts[job.sweep.param] = std::to_string(job.sweep.ValueOf(frame));
   return texts;
 }
 
-namespace {
-
-// What one frame holds while it is drawn and encoded: a figure's raster in
-// four bytes a pixel and its canvas in three; a picture's canvas and file.
-uint64_t FrameBytes(const TSweepJob& job) {
-  if (job.figure.IsPlain()) return uint64_t{6} * static_cast<uint64_t>(job.layout.size) * static_cast<uint64_t>(job.layout.size);
-  double width = job.figure.size.value_or(job.layout.size), height = width;
-  if (job.figure.page) {
-    const auto [wMm, hMm] = PageSizeMm(job.figure);
-    width = wMm * DotsPerInch(job.figure) / 25.4;
-    height = hMm * DotsPerInch(job.figure) / 25.4;
+uint64_t FrameBytes(const TFigureOptions& figure, const TPictureLayout& layout) {
+  if (figure.IsPlain()) return uint64_t{6} * static_cast<uint64_t>(layout.size) * static_cast<uint64_t>(layout.size);
+  double width = figure.size.value_or(layout.size), height = width;
+  if (figure.page) {
+    const auto [wMm, hMm] = PageSizeMm(figure);
+    width = wMm * DotsPerInch(figure) / 25.4;
+    height = hMm * DotsPerInch(figure) / 25.4;
   }
   return static_cast<uint64_t>(7 * width * height);
 }
-
-}  // namespace
 
 std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
   const bool oneFilePerFrame = HasFrameCounter(job.output);
@@ -45,7 +44,7 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
   frames.paramsOf = [&](int64_t frame) { return ConvertParamTexts(SweepFrameTexts(job, frame)); };
   const bool figure = !job.figure.IsPlain();
   frames.layout = job.layout;
-  frames.frameBytes = FrameBytes(job);
+  frames.frameBytes = FrameBytes(job.figure, job.layout);
   if (oneFilePerFrame) {
     frames.encode = [&](int64_t frame, const TCanvas& canvas) {
       TPictureInfo info{SweepFrameTexts(job, frame)};
@@ -66,9 +65,7 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
         animation->AddFrame(FigureCanvas(ConvertParamTexts(info.texts), job.figure, info, false, job.sweep.param), info);
       }
     } catch (const EPexolarError& e) {
-      throw EFrameError("frame " + std::to_string(frame) + " (" + kDrawParamFields[job.sweep.param].optionName + " = " +
-                            std::to_string(job.sweep.ValueOf(frame)) + "): ",
-                        e);
+      throw EFrameError(SweepFrameContext(job.sweep, frame), e);
     }
   };
   frames.progress = job.progress;

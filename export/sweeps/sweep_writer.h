@@ -37,6 +37,14 @@ class EFrameError : public EPexolarError {
   EFrameError(const std::string& context, const EPexolarError& cause);
 };
 
+// What one frame holds in memory while it is drawn and encoded: a figure's
+// raster in four bytes a pixel and its canvas in three; a picture's canvas
+// and file.
+uint64_t FrameBytes(const TFigureOptions& figure, const TPictureLayout& layout);
+
+// How a message names a frame: "frame 2 (slant1-slope-den = 0): ".
+std::string SweepFrameContext(const TSweep& sweep, int64_t frame);
+
 // The field texts of one frame.
 TParamTexts SweepFrameTexts(const TSweepJob& job, int64_t frame);
 

@@ -1,8 +1,9 @@
 #pragma once
 // What both of the module's cairo writers need: a write callback that
-// collects a PDF surface's bytes in memory, and the picture's colours as
-// cairo sources.
+// collects a PDF surface's bytes in memory, a PDF's metadata, and the
+// picture's colours as cairo sources.
 
+#include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <cstdint>
@@ -17,6 +18,16 @@ inline cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsi
   auto* out = static_cast<std::vector<uint8_t>*>(closure);
   out->insert(out->end(), data, data + length);
   return CAIRO_STATUS_SUCCESS;
+}
+
+// Gives a PDF its Creator and Subject. An undated one records no creation
+// date (cairo would write the time of writing), so that the same picture
+// gives the same bytes at any time.
+inline void SetPdfMetadata(cairo_surface_t* surface, const char* creator, const char* subject, bool dated) {
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, creator);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject);
+  // A date cairo cannot read takes the place of its own, and none is written.
+  if (!dated) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "");
 }
 
 // Makes a picture colour the source of what is drawn next.

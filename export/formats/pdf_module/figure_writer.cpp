@@ -204,13 +204,12 @@ bool DrawAndFinish(cairo_surface_t* surface, const TFigureScene& scene, std::str
 }  // namespace pexolar
 
 extern "C" bool pexolar_write_figure_pdf(const pexolar::TFigureScene& scene, const char* creator, const char* subject,
-                                         std::vector<uint8_t>& out, std::string& error) {
+                                         bool dated, std::vector<uint8_t>& out, std::string& error) {
   using namespace pexolar;
   std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
       cairo_pdf_surface_create_for_stream(AppendBytes, &out, scene.width, scene.height), cairo_surface_destroy);
   if (Failed(cairo_surface_status(surface.get()), error)) return false;
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, creator);
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_SUBJECT, subject);
+  SetPdfMetadata(surface.get(), creator, subject, dated);
   if (!DrawAndFinish(surface.get(), scene, error)) return false;
   return !Failed(cairo_surface_status(surface.get()), error);
 }

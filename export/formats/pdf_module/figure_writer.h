@@ -15,9 +15,10 @@ inline constexpr const char* kFigureRasterEntry = "pexolar_draw_figure_raster";
 inline constexpr const char* kLabelsEntry = "pexolar_draw_labels";
 
 // The scene on a page of scene.width x scene.height points, with the given
-// Creator and Subject, appended to out; false with cairo's reason in error.
+// Creator and Subject (and the time of writing, when dated), appended to
+// out; false with cairo's reason in error.
 extern "C" bool pexolar_write_figure_pdf(const pexolar::TFigureScene& scene, const char* creator, const char* subject,
-                                         std::vector<uint8_t>& out, std::string& error);
+                                         bool dated, std::vector<uint8_t>& out, std::string& error);
 
 // The scene as pixels, row by row from the top, into pixels: 3 bytes each
 // (red, green, blue) for an opaque scene, 4 for a transparent one (with

@@ -73,7 +73,7 @@ void DrawOverlay(cairo_t* cr, const TPictureOverlay& overlay) {
 }  // namespace pexolar
 
 extern "C" bool pexolar_write_pdf(const pexolar::TVectorPicture& picture, const pexolar::TPictureOverlay* overlay,
-                                  const char* creator, const char* subject, std::vector<uint8_t>& out,
+                                  const char* creator, const char* subject, bool dated, std::vector<uint8_t>& out,
                                   std::string& error) {
   using namespace pexolar;
   std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
@@ -84,8 +84,7 @@ extern "C" bool pexolar_write_pdf(const pexolar::TVectorPicture& picture, const 
     return true;
   };
   if (failed(cairo_surface_status(surface.get()))) return false;
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, creator);
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_SUBJECT, subject);
+  SetPdfMetadata(surface.get(), creator, subject, dated);
 
   std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cairo_create(surface.get()), cairo_destroy);
   cairo_t* cr = context.get();

@@ -18,11 +18,11 @@ inline constexpr const char* kPdfModuleFile = "libpexolar_pdf.so";
 inline constexpr const char* kPdfModuleEntry = "pexolar_write_pdf";
 
 // Draws the shapes on a page of picture.width x picture.height points, then
-// the overlay as paths when there is one, with the given Creator and Subject,
-// and appends the file to out; false with cairo's reason in error when cairo
-// fails.
+// the overlay as paths when there is one, with the given Creator and Subject
+// (and the time of writing, when dated), and appends the file to out; false
+// with cairo's reason in error when cairo fails.
 extern "C" bool pexolar_write_pdf(const pexolar::TVectorPicture& picture, const pexolar::TPictureOverlay* overlay,
-                                  const char* creator, const char* subject, std::vector<uint8_t>& out,
+                                  const char* creator, const char* subject, bool dated, std::vector<uint8_t>& out,
                                   std::string& error);
 
 // The entry's type, for dlsym.
