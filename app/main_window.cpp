@@ -223,9 +223,7 @@ void TForm1::ToggleOverlayPart(unsigned part) {
 void TForm1::ShowOverlay() {
   for (const TOverlaySwitch& overlay : OverlaySwitches())
     if (QAction* action = Action(overlay.name)) action->setChecked(overlayParts_ & overlay.part);
-  std::optional<TPictureOverlay> overlay = session_.Overlay(overlayParts_);
-  if (!overlay) return Image1->SetOverlay(nullptr);
-  Image1->SetOverlay(std::make_shared<const TPictureOverlay>(std::move(*overlay)));
+  Image1->SetOverlay(session_.SharedOverlay(overlayParts_));
 }
 
 void TForm1::ShowPlanView() {

@@ -105,24 +105,26 @@ struct TBlock {
   int64_t l0, l1, t0, t1;
   uint64_t Lines() const { return static_cast<uint64_t>(l1 - l0) + 1; }
   uint64_t Samples() const { return static_cast<uint64_t>(t1 - t0) + 1; }
-  long double Size() const { return static_cast<long double>(Lines()) * Samples(); }
+  // In double, which WebAssembly has in hardware (its long double is
+  // software): exact for the small sizes the walk compares with.
+  double Size() const { return static_cast<double>(Lines()) * static_cast<double>(Samples()); }
 };
 
 constexpr uint64_t kTaskGrid = 8;         // a family is cut into up to 8 x 8 tasks
 constexpr uint64_t kLeafSamples = 64;     // blocks this small are evaluated point by point unless skipped
 constexpr uint64_t kPointSamples = 8;     // blocks this small are evaluated point by point at once
 constexpr uint64_t kSketchStride = 8;     // a sketch takes every 8th sample of every 8th line, or fewer
-constexpr long double kSketchPoints = 1 << 10;  // samples a sketch of one task evaluates at most
-constexpr long double kSmallFamilySamples = 1 << 16;
+constexpr double kSketchPoints = 1 << 10;  // samples a sketch of one task evaluates at most
+constexpr double kSmallFamilySamples = 1 << 16;
 
-constexpr long double kSingleThreadSamples = 20000;  // below this, threads cost more than they save
+constexpr double kSingleThreadSamples = 20000;  // below this, threads cost more than they save
 
 TFamilyPlan PlanFamily(int family, const TLineFamily& lines, std::optional<int32_t> lineOfSightY) {
   TFamilyPlan plan{family, lines};
   plan.sightIndex = lines.SightSampleIndex(lineOfSightY);
   if (!lines.HasSamples()) return plan;
   // A small family is one task, walked without a sketch.
-  const bool small = static_cast<long double>(lines.LineCount()) * lines.SampleCount() < kSmallFamilySamples;
+  const bool small = static_cast<double>(lines.LineCount()) * static_cast<double>(lines.SampleCount()) < kSmallFamilySamples;
   plan.lineParts = small ? 1 : std::min(lines.LineCount(), kTaskGrid);
   plan.sampleParts = small ? 1 : std::min(lines.SampleCount(), kTaskGrid * kTaskGrid / plan.lineParts);
   plan.sketched = !small;
@@ -213,7 +215,7 @@ class TFastPass {
     const TFamilyPlan* plan = nullptr;
     TPointBatch batch;
     TDotCentre last{-1, -1};  // neighbours mostly share a dot: mark it once
-    long double unreported = 0;
+    double unreported = 0;
     unsigned visits = 0;
   };
 
@@ -399,8 +401,8 @@ class TFastPass {
     const TFamilyPlan& plan = *walker.plan;
     int64_t stride = static_cast<int64_t>(kSketchStride);
     auto points = [&](int64_t s) {
-      return static_cast<long double>((static_cast<int64_t>(block.Lines()) + s - 1) / s) *
-             static_cast<long double>((static_cast<int64_t>(block.Samples()) + s - 1) / s);
+      return static_cast<double>((static_cast<int64_t>(block.Lines()) + s - 1) / s) *
+             static_cast<double>((static_cast<int64_t>(block.Samples()) + s - 1) / s);
     };
     while (points(stride) > kSketchPoints) stride *= 2;
     for (int64_t line = block.l0 + std::min<int64_t>(stride / 2, block.l1 - block.l0); line <= block.l1; line += stride) {
@@ -450,10 +452,10 @@ class TFastPass {
   }
 
   // The samples of the families walked: a covered one is not.
-  static long double SamplesWalked(const std::vector<TFamilyPlan>& plans) {
-    long double samples = 0;
+  static double SamplesWalked(const std::vector<TFamilyPlan>& plans) {
+    double samples = 0;
     for (const TFamilyPlan& p : plans)
-      if (!p.covered) samples += static_cast<long double>(p.lines.LineCount()) * p.lines.SampleCount();
+      if (!p.covered) samples += static_cast<double>(p.lines.LineCount()) * static_cast<double>(p.lines.SampleCount());
     return samples;
   }
 

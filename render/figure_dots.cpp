@@ -124,7 +124,7 @@ TFamilyDotMask WalkPointByPoint(const TDrawParams& p, const TPassFamilies& pass,
   }
 
   const int side = layout.DotSide();
-  TWalkProgress progress(fraction, total);
+  TWalkProgress progress(fraction, static_cast<double>(total));
   std::vector<TFamilyDotMask> masks(workers);
   std::vector<std::exception_ptr> failures(workers);
   std::atomic<bool> anyStopped{false};
@@ -142,7 +142,7 @@ TFamilyDotMask WalkPointByPoint(const TDrawParams& p, const TPassFamilies& pass,
         TDotCentre last{-1 << 30, 0};  // neighbouring samples often share a dot: it is marked once
         for (int64_t line = chunk.l0; line <= chunk.l1; ++line) {
           if (cancelled && *cancelled) throw EPassCancelled();
-          progress.Add(static_cast<long double>(lines.SampleCount()));
+          progress.Add(static_cast<double>(lines.SampleCount()));
           for (uint64_t t = 0; t < lines.SampleCount(); ++t) {
             if ((t & 0xffff) == 0xffff && cancelled && *cancelled) throw EPassCancelled();  // a line can be long
             const TPlanePoint point = lines.At(line, static_cast<int64_t>(t));

@@ -74,13 +74,32 @@ void TPictureSession::RethrowError() const {
   if (error_) std::rethrow_exception(error_);
 }
 
+TPictureSession::TRecentView& TPictureSession::CurrentView() const {
+  for (auto view = recent_.begin(); view != recent_.end(); ++view) {
+    if (view->texts != texts_ || !(view->layout == layout_)) continue;
+    if (view != recent_.begin()) {
+      TRecentView found = std::move(*view);
+      recent_.erase(view);
+      recent_.push_front(std::move(found));
+    }
+    return recent_.front();
+  }
+  if (recent_.size() == kRecentViews) recent_.pop_back();
+  recent_.push_front({texts_, layout_, nullptr, {}});
+  return recent_.front();
+}
+
 const TPlaneGeometry* TPictureSession::Geometry() const {
   if (!geometry_ && readout_) {
-    try {
-      geometry_ = std::make_shared<const TPlaneGeometry>(ConvertParamTexts(texts_), layout_);
-    } catch (const std::exception&) {
-      // Texts that convert for the readout convert here too; nothing to name otherwise.
+    TRecentView& view = CurrentView();
+    if (!view.geometry) {
+      try {
+        view.geometry = std::make_shared<const TPlaneGeometry>(ConvertParamTexts(texts_), layout_);
+      } catch (const std::exception&) {
+        // Texts that convert for the readout convert here too; nothing to name otherwise.
+      }
     }
+    geometry_ = view.geometry;
   }
   return geometry_.get();
 }
@@ -98,9 +117,19 @@ std::string TPictureSession::ReadoutAt(int column, int row) const {
 }
 
 std::optional<TPictureOverlay> TPictureSession::Overlay(unsigned parts) const {
+  const std::shared_ptr<const TPictureOverlay> overlay = SharedOverlay(parts);
+  if (!overlay) return std::nullopt;
+  return *overlay;
+}
+
+std::shared_ptr<const TPictureOverlay> TPictureSession::SharedOverlay(unsigned parts) const {
   const TPlaneGeometry* geometry = parts == OverlayNone ? nullptr : Geometry();
-  if (!geometry) return std::nullopt;
-  return BuildPictureOverlay(*geometry, parts);
+  if (!geometry) return nullptr;
+  auto& overlays = CurrentView().overlays;
+  for (const auto& [tracedParts, overlay] : overlays)
+    if (tracedParts == parts) return overlay;
+  overlays.emplace_back(parts, std::make_shared<const TPictureOverlay>(BuildPictureOverlay(*geometry, parts)));
+  return overlays.back().second;
 }
 
 std::string TPictureSession::Description() const {

@@ -7,11 +7,14 @@
 // written once and agrees by construction. A document, in the document/view
 // sense: it knows no widget.
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/draw_params.h"
 #include "render/canvas.h"
@@ -88,6 +91,9 @@ class TPictureSession {
   // The parts of the geometry over the picture (TOverlayPart bits); nothing
   // without a geometry or with no part chosen.
   std::optional<TPictureOverlay> Overlay(unsigned parts) const;
+  // The same, shared: the overlays of the last few views are kept, so that
+  // going back to one (the scroll bar's next step back) traces nothing.
+  std::shared_ptr<const TPictureOverlay> SharedOverlay(unsigned parts) const;
   // The picture in words, for screen readers.
   std::string Description() const;
 
@@ -106,6 +112,19 @@ class TPictureSession {
   std::shared_ptr<const TRetinaReadout> readout_;
   mutable std::shared_ptr<const TPlaneGeometry> geometry_;  // see Geometry()
   std::unique_ptr<TCanvas> ghost_;
+
+  // A view drawn lately: its geometry and the overlays traced for it.
+  struct TRecentView {
+    TParamTexts texts;
+    TPictureLayout layout;
+    std::shared_ptr<const TPlaneGeometry> geometry;
+    std::vector<std::pair<unsigned, std::shared_ptr<const TPictureOverlay>>> overlays;  // by parts
+  };
+  // As many as the scroll bar has positions, and one more.
+  static constexpr size_t kRecentViews = 8;
+  // The current view's entry, made (and the oldest dropped) if need be.
+  TRecentView& CurrentView() const;
+  mutable std::deque<TRecentView> recent_;  // the latest first
 };
 
 }  // namespace pexolar

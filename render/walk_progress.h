@@ -11,25 +11,25 @@ namespace pexolar {
 class TWalkProgress {
  public:
   // fraction, when given, follows a walk of total samples.
-  TWalkProgress(std::atomic<double>* fraction, long double total) : fraction_(fraction), total_(total) {}
+  TWalkProgress(std::atomic<double>* fraction, double total) : fraction_(fraction), total_(total) {}
 
   // The samples the walk visits in all.
-  long double Total() const { return total_; }
+  double Total() const { return total_; }
 
   // Counts samples visited by one worker; any thread may call it.
-  void Add(long double samples) {
+  void Add(double samples) {
     if (!fraction_ || total_ <= 0) return;
     // A compare-and-swap loop: not every standard library has fetch_add for
     // floating-point atomics yet.
     double before = done_.load();
-    while (!done_.compare_exchange_weak(before, before + static_cast<double>(samples))) {
+    while (!done_.compare_exchange_weak(before, before + samples)) {
     }
-    *fraction_ = std::min(1.0, (before + static_cast<double>(samples)) / static_cast<double>(total_));
+    *fraction_ = std::min(1.0, (before + samples) / total_);
   }
 
  private:
   std::atomic<double>* const fraction_;
-  const long double total_;
+  const double total_;  // in double: a fraction needs no more, and WebAssembly computes it in hardware
   std::atomic<double> done_{0};
 };
 

@@ -99,6 +99,45 @@ TEST(PictureSessionTest, TheReadoutReadsThePictureTheSessionDrew) {
   EXPECT_EQ(session.ReadoutAt(250, 250), ReadoutText(nullptr, 250, 250, session.ShadeAt(250, 250)));
 }
 
+// Whether two overlays draw the same pixels and say the same words.
+bool DrawSame(const TPictureOverlay& a, const TPictureOverlay& b) {
+  TCanvas drawnA(500, 500), drawnB(500, 500);
+  DrawPictureOverlay(drawnA, a);
+  DrawPictureOverlay(drawnB, b);
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 500; ++x)
+      if (!(drawnA.Pixel(x, y) == drawnB.Pixel(x, y))) return false;
+  auto words = [](const TPictureOverlay& o) {
+    std::string all;
+    for (const TOverlayLabel& label : o.labels) all += label.text + "\n";
+    return all;
+  };
+  return words(a) == words(b);
+}
+
+// Stepping the scroll bar back to a view drawn a moment ago traces nothing
+// again; an overlay is never one of another view or of other parts.
+TEST(PictureSessionTest, OverlaysOfRecentViewsAreKeptAndNeverMixedUp) {
+  TPictureSession session;
+  auto overlayAt = [&](int elevation, unsigned parts, const TPictureLayout& layout = {}) {
+    DrawFast(session, With({{"elevation-deg", std::to_string(elevation).c_str()}}), layout);
+    return session.SharedOverlay(parts);
+  };
+  const auto first = overlayAt(30, OverlayAll);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(DrawSame(*first, BuildPictureOverlay(*session.Geometry(), OverlayAll)));
+  const auto other = overlayAt(45, OverlayAll);
+  EXPECT_NE(other, first);
+  EXPECT_EQ(overlayAt(30, OverlayAll), first) << "back one step: the same overlay";
+  EXPECT_NE(overlayAt(30, OverlayHorizon), first) << "other parts";
+  EXPECT_NE(overlayAt(30, OverlayAll, TPictureLayout{.size = 250}), first) << "another layout";
+  // Many views later the first has gone, and is traced again, the same.
+  for (int elevation = 1; elevation <= 9; ++elevation) overlayAt(elevation, OverlayAll);
+  const auto again = overlayAt(30, OverlayAll);
+  EXPECT_NE(again, first);
+  EXPECT_TRUE(DrawSame(*again, *first));
+}
+
 TEST(PictureSessionTest, TheGhostLiesUnderTheNextPictureUntilDropped) {
   TPictureSession session;
   DrawFast(session, With({{"elevation-deg", "0"}}));
