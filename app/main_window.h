@@ -66,7 +66,7 @@ struct TFormServices {
   TSaveDialogExecutor paramsSaveDialog = ExecuteFileDialog;
   TOpenDialogExecutor paramsOpenDialog = ExecuteOpenFileDialog;
   TSweepDialogExecutor sweepDialog = ExecuteSweepDialog;
-  TProgressDialog sweepProgressDialog = ExecuteProgressDialog;
+  TCountingProgressDialog sweepProgressDialog = ExecuteCountingProgressDialog;
   // "Save figure…": how the figure looks and where it goes.
   TFigureDialogExecutor figureDialog = ExecuteFigureDialog;
   // How the picture's menu is shown.
@@ -169,7 +169,8 @@ class TForm1 : public QWidget {
   // label, comes after the quiet time and its Cancel ends the wait. False
   // when cancelled; errors go on as thrown.
   bool RunFileJob(const QString& label, const std::function<void(TPassControl& control)>& job);
-  // "Export sweep…": one picture per value of a parameter, or an animation.
+  // "Export sweep…": one picture per value of a parameter, or an animation;
+  // or one picture per row of a conditions table, with a manifest.
   void ExportSweep();
   // Asks how a figure of the picture should look and writes it.
   void SaveFigure();
@@ -224,6 +225,10 @@ class TForm1 : public QWidget {
   void PlaceBeside(QWidget& window) const;
   void PointerOnPlan(std::optional<TPlanePointF> point);
   void LinePicked(std::optional<TLineId> line);
+  // The frames of a conditions table, as the sweep dialog chose them: every
+  // row checked first, then drawn on a worker with the sweep's progress
+  // dialog; a Cancel keeps the whole frames written and the manifest of them.
+  void ExportTable(const TSweepChoice& choice);
   // Builds the switched-on overlay for the last pass and shows it.
   void ShowOverlay();
   // Hands the canvas to Image1, with the ghost under it when one is kept.

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QUrl>
+#include <atomic>
 #include <future>
 
 #include "app/application_title.h"
@@ -18,11 +19,13 @@
 #include "app/main_window.h"
 #include "app/picture_view.h"
 #include "app/render_program.h"
+#include "core/errors.h"
 #include "export/params/command_line_text.h"
 #include "export/formats/encode_error.h"
 #include "export/figures/figure_file.h"
 #include "export/formats/image_format.h"
 #include "export/formats/picture_params.h"
+#include "export/sweeps/stimulus_request.h"
 #include "export/sweeps/sweep_request.h"
 #include "export/params/write_target.h"
 #include "render/watched_job.h"
@@ -75,12 +78,17 @@ void TForm1::LoadParamsFrom(const QString& fileName) {
 
 void TForm1::ExportSweep() {
   if (lastSweep_.param.isEmpty()) {
-    lastSweep_ = {QString::fromUtf8(kDrawParamFields[0].optionName), "0", "90", "15",
-                  QDir(QDir::homePath()).filePath("sweep.gif")};
+    lastSweep_.param = QString::fromUtf8(kDrawParamFields[0].optionName);
+    lastSweep_.from = "0";
+    lastSweep_.to = "90";
+    lastSweep_.step = "15";
+    lastSweep_.fileName = QDir(QDir::homePath()).filePath("sweep.gif");
+    lastSweep_.frameNames = QDir(QDir::homePath()).filePath("stim-{row:04}.png");
   }
   const std::optional<TSweepChoice> choice = services_.sweepDialog(this, lastSweep_);
   if (!choice) return;
   lastSweep_ = *choice;
+  if (choice->byTable) return ExportTable(*choice);
   TSweepJob job = SweepJobFor(choice->param.toStdString(), choice->from.toStdString(), choice->to.toStdString(),
                               choice->step.toStdString(), LocalName(choice->fileName), FieldTexts());
   job.layout = layout_;
@@ -98,8 +106,9 @@ void TForm1::ExportSweep() {
       control, [&job] { return RunSweep(job); }, services_.progressDelay,
       [this, &control](const TJobOver& jobOver) {
         ScrollBar1->CancelMouseMode();
-        services_.sweepProgressDialog(isVisible() ? this : nullptr, ApplicationTitle(), kDrawingFrames, control,
-                                      [&jobOver] { return jobOver(std::chrono::milliseconds(0)); });
+        services_.sweepProgressDialog(
+            isVisible() ? this : nullptr, ApplicationTitle(), [] { return QString::fromUtf8(kDrawingFrames); }, control,
+            [&jobOver] { return jobOver(std::chrono::milliseconds(0)); });
       });
   try {
     // An animation is written whole, once every frame is drawn.
@@ -111,6 +120,62 @@ void TForm1::ExportSweep() {
     }
   } catch (const EPassCancelled&) {
     // The user asked for it: frame files already written stay.
+  }
+}
+
+void TForm1::ExportTable(const TSweepChoice& choice) {
+  TStimulusJob job = StimulusJobFor(LocalName(choice.table), LocalName(choice.frameNames), LocalName(choice.manifest),
+                                    FieldTexts(), layout_);
+  job.valuesFrom = "the fields";
+  // Every row is read and checked before anything is drawn, on a worker: a
+  // table may be long, or a FIFO nobody writes.
+  TStimulusPlan plan;
+  if (!RunFileJob(kCheckingConditions, [&](TPassControl& checking) {
+        TStimulusJob checked = job;
+        checked.cancelled = &checking.cancelRequested;
+        plan = CheckStimulusSet(checked);
+      }))
+    return;
+
+  // Like a sweep: on a thread of its own, with the window taking no input.
+  passRunning_ = true;
+  const auto tableOver = qScopeGuard([this] { passRunning_ = false; });
+  TPassControl control;
+  std::atomic<int64_t> framesDone{0};
+  const int64_t frames = plan.Frames();
+  job.cancelled = &control.cancelRequested;
+  job.progress = [&control, &framesDone](int64_t done, int64_t all) {
+    framesDone = done;
+    control.fractionDone = static_cast<double>(done) / static_cast<double>(all);
+  };
+  // A row that fails is in the manifest and the run goes on, as on the
+  // command line; the first is told once the run is over.
+  std::string firstFailure;
+  job.rowFailed = [&firstFailure](const std::string& message) {
+    if (firstFailure.empty()) firstFailure = message;
+  };
+  const TProgressLabel label = [&framesDone, frames] {
+    return QString::fromUtf8(kDrawingFrames) + QStringLiteral("\nframe %1 of %2").arg(framesDone.load()).arg(frames);
+  };
+  TStimulusReport report;
+  std::future<void> run = RunWatchedJob(
+      control, [&job, &plan, &report] { RunStimulusSet(job, plan, report); }, services_.progressDelay,
+      [this, &control, &label](const TJobOver& jobOver) {
+        ScrollBar1->CancelMouseMode();
+        services_.sweepProgressDialog(isVisible() ? this : nullptr, ApplicationTitle(), label, control,
+                                      [&jobOver] { return jobOver(std::chrono::milliseconds(0)); });
+      });
+  try {
+    run.get();
+  } catch (...) {
+    // The user asked for it: whatever stopped the run is moot; the frames
+    // written stay, and the manifest lists exactly them.
+    if (control.cancelRequested) return;
+    throw;
+  }
+  if (report.rowsFailed > 0) {
+    const auto shown = [](const std::string& name) { return ShownInMessage(name); };
+    throw EStimulusSetError(firstFailure + "\n" + StimulusWrittenText(plan, report, true, shown));
   }
 }
 

@@ -27,7 +27,12 @@ void ShowProgress(QProgressDialog& dialog, const TPassControl& control) {
 
 void ExecuteProgressDialog(QWidget* parent, const QString& caption, const QString& label, TPassControl& control,
                            const std::function<bool()>& passOver) {
-  QProgressDialog dialog(label, QStringLiteral("Cancel"), 0, kSteps, parent);
+  ExecuteCountingProgressDialog(parent, caption, [&label] { return label; }, control, passOver);
+}
+
+void ExecuteCountingProgressDialog(QWidget* parent, const QString& caption, const TProgressLabel& label,
+                                   TPassControl& control, const std::function<bool()>& passOver) {
+  QProgressDialog dialog(label(), QStringLiteral("Cancel"), 0, kSteps, parent);
   dialog.setWindowTitle(caption);
   dialog.setWindowModality(Qt::ApplicationModal);
   // The pass has already run a while before this is called: show at once,
@@ -51,7 +56,10 @@ void ExecuteProgressDialog(QWidget* parent, const QString& caption, const QStrin
   const auto forget = qScopeGuard([&control] { control.OnFinish({}); });
   QTimer refresh;
   refresh.setInterval(kRefresh);
-  QObject::connect(&refresh, &QTimer::timeout, &loop, [&] { ShowProgress(dialog, control); });
+  QObject::connect(&refresh, &QTimer::timeout, &loop, [&] {
+    ShowProgress(dialog, control);
+    if (const QString now = label(); now != dialog.labelText()) dialog.setLabelText(now);
+  });
 
   ShowProgress(dialog, control);
   dialog.show();

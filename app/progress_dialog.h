@@ -26,6 +26,18 @@ using TProgressDialog = std::function<void(QWidget* parent, const QString& capti
 void ExecuteProgressDialog(QWidget* parent, const QString& caption, const QString& label, TPassControl& control,
                            const std::function<bool()>& passOver);
 
+// The label of a job that says how far it is in words ("frame 3 of 10"),
+// read again each time the bar moves. Called on the window's thread.
+using TProgressLabel = std::function<QString()>;
+
+// TProgressDialog for a job whose label changes as it goes.
+using TCountingProgressDialog = std::function<void(QWidget* parent, const QString& caption, const TProgressLabel& label,
+                                                   TPassControl& control, const std::function<bool()>& passOver)>;
+
+// ExecuteProgressDialog whose label follows label().
+void ExecuteCountingProgressDialog(QWidget* parent, const QString& caption, const TProgressLabel& label,
+                                   TPassControl& control, const std::function<bool()>& passOver);
+
 // Handles events, the user's too, until the job of control is over (at once
 // when passOver() is already true): after a Cancel that the job cannot heed
 // at once, such as a large figure's encoding, the window goes on painting
@@ -35,6 +47,7 @@ void AwaitJobEnd(TPassControl& control, const std::function<bool()>& passOver);
 // What each job's dialog says it waits for.
 inline constexpr const char* kDrawingLines = "Drawing lines…";
 inline constexpr const char* kDrawingFrames = "Drawing frames…";
+inline constexpr const char* kCheckingConditions = "Checking the conditions table…";
 inline constexpr const char* kReadingParameters = "Reading parameters…";
 inline constexpr const char* kSavingParameters = "Saving parameters…";
 inline constexpr const char* kSavingPicture = "Saving picture…";

@@ -7,7 +7,9 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "app/application_title.h"
 #include "core/draw_params.h"
@@ -16,11 +18,75 @@ namespace pexolar {
 
 namespace {
 
-QLineEdit* AddField(QDialog& dialog, QFormLayout& form, const char* name, const QString& label, const QString& text) {
-  auto* edit = new QLineEdit(text, &dialog);
+QLineEdit* AddField(QWidget& page, QFormLayout& form, const char* name, const QString& label, const QString& text) {
+  auto* edit = new QLineEdit(text, &page);
   edit->setObjectName(name);
   form.addRow(label, edit);
   return edit;
+}
+
+// How a file row's "…" button asks for a name.
+enum class TFileChooser { Save, Open };
+
+// A file name with a "…" button that asks for one, starting from the name
+// typed; filter narrows the chooser's list ("" for every file).
+QLineEdit* AddFileRow(QWidget& page, QFormLayout& form, const char* name, const QString& label, const QString& text,
+                      const QString& toolTip, TFileChooser chooser, const QString& filter = {}) {
+  auto* row = new QHBoxLayout;
+  auto* file = new QLineEdit(text, &page);
+  file->setObjectName(name);
+  file->setToolTip(toolTip);
+  file->setMinimumWidth(260);
+  auto* browse = new QToolButton(&page);
+  browse->setText(QStringLiteral("…"));
+  QObject::connect(browse, &QToolButton::clicked, file, [file, parent = &page, chooser, filter] {
+    const QString chosen =
+        chooser == TFileChooser::Open
+            ? QFileDialog::getOpenFileName(parent, QString(), file->text(), filter, nullptr,
+                                           QFileDialog::DontUseNativeDialog)
+            : QFileDialog::getSaveFileName(parent, QString(), file->text(), filter, nullptr,
+                                           QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    if (!chosen.isEmpty()) file->setText(chosen);
+  });
+  row->addWidget(file);
+  row->addWidget(browse);
+  form.addRow(label, row);
+  return file;
+}
+
+// The one-parameter sweep's rows: the parameter, from, to, step and the file.
+QWidget* OneParameterPage(QDialog& dialog, const TSweepChoice& initial) {
+  auto* page = new QWidget(&dialog);
+  page->setObjectName("OneParameterPage");
+  auto* form = new QFormLayout(page);
+  auto* param = new QComboBox(page);
+  param->setObjectName("Parameter");
+  for (const TDrawParamField& field : kDrawParamFields) param->addItem(QString::fromUtf8(field.optionName));
+  param->setCurrentText(initial.param);
+  form->addRow(QStringLiteral("Parameter:"), param);
+  AddField(*page, *form, "From", QStringLiteral("From:"), initial.from);
+  AddField(*page, *form, "To", QStringLiteral("To:"), initial.to);
+  AddField(*page, *form, "Step", QStringLiteral("Step:"), initial.step);
+  AddFileRow(*page, *form, "FileName", QStringLiteral("File:"), initial.fileName,
+             QStringLiteral("One animated .gif, or one file per frame with a counter: frame-%03d.png"), TFileChooser::Save);
+  return page;
+}
+
+// The conditions table's rows: the table, the frames' names and the manifest.
+QWidget* TablePage(QDialog& dialog, const TSweepChoice& initial) {
+  auto* page = new QWidget(&dialog);
+  page->setObjectName("TablePage");
+  auto* form = new QFormLayout(page);
+  AddFileRow(*page, *form, "Table", QStringLiteral("Table:"), initial.table,
+             QStringLiteral("A CSV file whose header names parameters (elevation-deg, ...) and whose rows are frames; "
+                            "the fields give the columns it lacks"),
+             TFileChooser::Open, QStringLiteral("Conditions tables (*.csv);;All files (*)"));
+  AddFileRow(*page, *form, "FrameNames", QStringLiteral("Frame names:"), initial.frameNames,
+             QStringLiteral("A name per row, with fields: stim-{elevation-deg}-{row:04}.png"), TFileChooser::Save);
+  AddFileRow(*page, *form, "Manifest", QStringLiteral("Manifest:"), initial.manifest,
+             QStringLiteral("Optional: a line per frame written (file, SHA-256, parameters), as a .csv or .jsonl file"),
+             TFileChooser::Save, QStringLiteral("Manifests (*.csv *.jsonl);;All files (*)"));
+  return page;
 }
 
 }  // namespace
@@ -29,44 +95,47 @@ std::unique_ptr<QDialog> MakeSweepDialog(QWidget* parent, const TSweepChoice& in
   auto dialog = std::make_unique<QDialog>(parent);
   dialog->setObjectName("SweepDialog");
   dialog->setWindowTitle(ApplicationTitle() + QStringLiteral(": Export sweep"));
-  auto* form = new QFormLayout(dialog.get());
+  auto* whole = new QVBoxLayout(dialog.get());
 
-  auto* param = new QComboBox(dialog.get());
-  param->setObjectName("Parameter");
-  for (const TDrawParamField& field : kDrawParamFields) param->addItem(QString::fromUtf8(field.optionName));
-  param->setCurrentText(initial.param);
-  form->addRow(QStringLiteral("Parameter:"), param);
-  AddField(*dialog, *form, "From", QStringLiteral("From:"), initial.from);
-  AddField(*dialog, *form, "To", QStringLiteral("To:"), initial.to);
-  AddField(*dialog, *form, "Step", QStringLiteral("Step:"), initial.step);
-
-  auto* fileRow = new QHBoxLayout;
-  auto* file = new QLineEdit(initial.fileName, dialog.get());
-  file->setObjectName("FileName");
-  file->setToolTip(QStringLiteral("One animated .gif, or one file per frame with a counter: frame-%03d.png"));
-  file->setMinimumWidth(260);
-  auto* browse = new QToolButton(dialog.get());
-  browse->setText(QStringLiteral("…"));
-  QObject::connect(browse, &QToolButton::clicked, file, [file, parent = dialog.get()] {
-    const QString chosen = QFileDialog::getSaveFileName(parent, QString(), file->text(), QString(), nullptr,
-                                                        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-    if (!chosen.isEmpty()) file->setText(chosen);
+  // Two ways to make the frames; the rows of the one not chosen are greyed.
+  auto* oneParameter = new QRadioButton(QStringLiteral("Sweep &one parameter"), dialog.get());
+  oneParameter->setObjectName("OneParameter");
+  QWidget* oneParameterPage = OneParameterPage(*dialog, initial);
+  auto* byTable = new QRadioButton(QStringLiteral("A frame per row of a &conditions table"), dialog.get());
+  byTable->setObjectName("ByTable");
+  QWidget* tablePage = TablePage(*dialog, initial);
+  QObject::connect(byTable, &QRadioButton::toggled, dialog.get(), [oneParameterPage, tablePage](bool table) {
+    oneParameterPage->setEnabled(!table);
+    tablePage->setEnabled(table);
   });
-  fileRow->addWidget(file);
-  fileRow->addWidget(browse);
-  form->addRow(QStringLiteral("File:"), fileRow);
+  oneParameter->setChecked(true);
+  byTable->setChecked(initial.byTable);
+  tablePage->setEnabled(initial.byTable);
+  whole->addWidget(oneParameter);
+  whole->addWidget(oneParameterPage);
+  whole->addWidget(byTable);
+  whole->addWidget(tablePage);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog.get());
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
-  form->addRow(buttons);
+  whole->addWidget(buttons);
   return dialog;
 }
 
 TSweepChoice SweepDialogChoice(const QDialog& dialog) {
   const auto text = [&dialog](const char* name) { return dialog.findChild<QLineEdit*>(name)->text(); };
-  return {dialog.findChild<QComboBox*>("Parameter")->currentText(), text("From"), text("To"), text("Step"),
-          text("FileName")};
+  TSweepChoice choice;
+  choice.param = dialog.findChild<QComboBox*>("Parameter")->currentText();
+  choice.from = text("From");
+  choice.to = text("To");
+  choice.step = text("Step");
+  choice.fileName = text("FileName");
+  choice.byTable = dialog.findChild<QRadioButton*>("ByTable")->isChecked();
+  choice.table = text("Table");
+  choice.frameNames = text("FrameNames");
+  choice.manifest = text("Manifest");
+  return choice;
 }
 
 std::optional<TSweepChoice> ExecuteSweepDialog(QWidget* parent, const TSweepChoice& initial) {

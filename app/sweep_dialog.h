@@ -1,7 +1,8 @@
 #pragma once
 // "Export sweep…": asks which parameter to sweep, from, to, step and the file
-// to write. The dialog can be replaced, so that the rest runs without a modal
-// loop.
+// to write; or, instead, for a conditions table whose rows are the frames,
+// the frames' names and a manifest. The dialog can be replaced, so that the
+// rest runs without a modal loop.
 
 #include <QString>
 #include <functional>
@@ -20,14 +21,23 @@ struct TSweepChoice {
   QString to;
   QString step;
   QString fileName;  // a name with a frame counter, or one .gif
+  // A conditions table instead of the one parameter: a frame per row.
+  bool byTable = false;
+  QString table{};       // the table's file (CSV)
+  QString frameNames{};  // the frames' name template, e.g. stim-{row:04}.png
+  QString manifest{};    // the manifest's file (.csv or .jsonl); empty for none
+
+  friend bool operator==(const TSweepChoice&, const TSweepChoice&) = default;
 };
 
 // Shows the sweep dialog filled with a choice; returns the confirmed choice,
 // or nothing when it was cancelled.
 using TSweepDialogExecutor = std::function<std::optional<TSweepChoice>(QWidget* parent, const TSweepChoice& initial)>;
 
-// The dialog, filled with initial: a list of the 18 option names, three
-// fields, a file name with a "…" button that asks for one, OK and Cancel.
+// The dialog, filled with initial: a choice between one parameter (a list of
+// the 18 option names, three fields, a file name with a "…" button that asks
+// for one) and a conditions table (its file, the frames' names and the
+// manifest's, each with a "…" button), OK and Cancel.
 std::unique_ptr<QDialog> MakeSweepDialog(QWidget* parent, const TSweepChoice& initial);
 
 // The choice that a dialog of MakeSweepDialog shows now.

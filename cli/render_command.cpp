@@ -26,9 +26,9 @@
 #include "export/formats/picture_info.h"
 #include "export/formats/picture_params.h"
 #include "export/params/program_version.h"
-#include "export/sweeps/frame_manifest.h"
 #include "export/sweeps/name_template.h"
 #include "export/sweeps/row_range.h"
+#include "export/sweeps/stimulus_request.h"
 #include "export/sweeps/sweep.h"
 #include "export/sweeps/sweep_writer.h"
 #include "export/formats/geometry_description.h"
@@ -211,8 +211,8 @@ void ReadStimulusOptions(const CLI::App& app, const TScannedArgs& scanned, TRequ
   if (!request.writeParams.empty() && !(request.paramsNames = TNameTemplate::Parse(request.writeParams, why)))
     problems.push_back("--write-params: " + why);
   if (const TScannedOption* manifest = LastGiven(app, scanned, "--manifest")) {
-    if (!ManifestFormatOf(*manifest->value)) {
-      problems.push_back("--manifest: '" + *manifest->value + "' names neither a .csv nor a .jsonl file");
+    if (const std::optional<std::string> problem = ManifestNameProblem(*manifest->value)) {
+      problems.push_back("--manifest: " + *problem);
     } else {
       request.manifest = *manifest->value;
     }
@@ -527,12 +527,7 @@ void PrintSweepFrames(const TRequest& request, std::ostream& out, std::ostream& 
 
 // The job of a conditions table, from the command line.
 TStimulusJob StimulusJobOf(const TRequest& request) {
-  TStimulusJob job;
-  job.conditions = request.conditions;
-  job.texts = request.texts;
-  job.figure = request.figure;
-  job.figure.projection = request.layout.projection;  // the figure follows the picture's projection
-  job.layout = request.layout;
+  TStimulusJob job = StimulusJobOver(request.conditions, request.texts, request.figure, request.layout);
   job.output = request.frameNames;
   if (request.formatGiven) job.format = request.format;
   job.writeParams = request.paramsNames;

@@ -5,6 +5,7 @@
 #include "cli/terminal_text.h"
 #include "core/errors.h"
 #include "export/params/param_file.h"
+#include "export/sweeps/stimulus_request.h"
 #include "render/pass_control.h"
 
 namespace pexolar {
@@ -37,15 +38,7 @@ int RunStimulusCommand(TStimulusJob job, const std::string& program, std::ostrea
   TStimulusReport report;
   // What was written, when not every frame was.
   const auto tellWritten = [&] {
-    if (!job.output) {
-      err << report.rowsFailed << " of " << plan.Frames() << " rows failed\n";
-      return;
-    }
-    err << report.framesWritten << " of " << plan.Frames() << " frames written";
-    if (report.framesWritten > 0) err << ": " << EscapeControls(report.firstWritten);
-    if (report.framesWritten > 1) err << " to " << EscapeControls(report.lastWritten);
-    if (report.rowsFailed > 0) err << "; " << report.rowsFailed << (report.rowsFailed == 1 ? " row" : " rows") << " failed";
-    err << "\n";
+    err << StimulusWrittenText(plan, report, job.output.has_value(), EscapeControls) << "\n";
   };
   try {
     RunStimulusSet(job, plan, report);

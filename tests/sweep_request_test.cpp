@@ -1,6 +1,7 @@
-// A sweep as the window's dialog asks for it: what it accepts and why it
-// refuses.
+// A sweep, or a conditions table's frames, as the window's dialog asks for
+// them: what it accepts and why it refuses.
 
+#include "export/sweeps/stimulus_request.h"
 #include "export/sweeps/sweep_request.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,74 @@ TEST(SweepJobForTest, RefusesWhatTheCommandLineRefuses) {
     } catch (const ESweepError& e) {
       EXPECT_EQ(std::string(e.what()), c.why);
     }
+  }
+}
+
+TEST(StimulusJobForTest, TakesTheTableTheNamesAndTheManifestOverTheFieldsAndTheirProjection) {
+  TParamTexts texts = DefaultParamTexts();
+  texts[3] = "4";
+  TPictureLayout layout;
+  layout.projection = TProjection::Stereographic;
+  const TStimulusJob job = StimulusJobFor("t.csv", "out/stim-{elevation-deg}-{row:03}.png", "m.JSONL", texts, layout);
+  EXPECT_EQ(job.conditions, "t.csv");
+  EXPECT_EQ(job.texts, texts);
+  EXPECT_EQ(job.layout.projection, TProjection::Stereographic);
+  EXPECT_EQ(job.figure.projection, TProjection::Stereographic);
+  EXPECT_TRUE(job.figure.IsPlain());
+  ASSERT_TRUE(job.output);
+  TDrawParams params{};
+  params.ElevationDeg = -5;
+  EXPECT_EQ(job.output->NameOf(7, params), "out/stim--5-007.png");
+  EXPECT_EQ(job.manifest, "m.JSONL");
+  EXPECT_FALSE(job.format);
+  EXPECT_TRUE(StimulusJobFor("t.csv", "s-{row}.bmp", "", texts, layout).manifest.empty());
+}
+
+TEST(StimulusJobForTest, RefusesMissingNamesABadTemplateAndAManifestOfNoFormat) {
+  struct TCase {
+    std::vector<std::string> names;  // table, frame names, manifest
+    std::string why;
+  };
+  const std::vector<TCase> cases{
+      {{"", "s-{row}.png", ""}, "conditions: name the table to read"},
+      {{"t.csv", "", ""}, "conditions: name the frames, as in stim-{row:04}.png"},
+      {{"t.csv", "s-{row.png", ""}, "conditions: frame names: a { without its } (write {{ for a brace)"},
+      {{"t.csv", "s-{row}.png", "m.txt"}, "conditions: manifest: 'm.txt' names neither a .csv nor a .jsonl file"},
+  };
+  for (const TCase& c : cases) {
+    try {
+      StimulusJobFor(c.names[0], c.names[1], c.names[2], DefaultParamTexts(), TPictureLayout{});
+      ADD_FAILURE() << "accepted " << c.names[0] << " " << c.names[1] << " " << c.names[2];
+    } catch (const EStimulusSetError& e) {
+      EXPECT_EQ(std::string(e.what()), c.why);
+    }
+  }
+}
+
+TEST(StimulusWrittenTextTest, TellsTheFramesWrittenTheirFirstAndLastAndTheRowsFailed) {
+  TStimulusPlan plan;
+  plan.first = 1;
+  plan.last = 5;
+  const auto shown = [](const std::string& name) { return "<" + name + ">"; };
+  struct TCase {
+    int64_t written, failed;
+    bool named;
+    std::string text;
+  };
+  const std::vector<TCase> cases{
+      {0, 0, true, "0 of 5 frames written"},
+      {1, 0, true, "1 of 5 frames written: <a.png>"},
+      {3, 1, true, "3 of 5 frames written: <a.png> to <c.png>; 1 row failed"},
+      {2, 2, true, "2 of 5 frames written: <a.png> to <c.png>; 2 rows failed"},
+      {0, 2, false, "2 of 5 rows failed"},
+  };
+  for (const TCase& c : cases) {
+    TStimulusReport report;
+    report.framesWritten = c.written;
+    report.rowsFailed = c.failed;
+    report.firstWritten = "a.png";
+    report.lastWritten = "c.png";
+    EXPECT_EQ(StimulusWrittenText(plan, report, c.named, shown), c.text);
   }
 }
 

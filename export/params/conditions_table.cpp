@@ -1,6 +1,7 @@
 #include "export/params/conditions_table.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/errors.h"
 #include "export/params/byte_source.h"
@@ -49,8 +50,12 @@ std::vector<std::string> ConditionsColumnNames() {
 }
 
 TConditionsTable::TConditionsTable(const std::string& fileName, const TParamTexts& texts, const TFigureOptions& figure,
-                                   const std::atomic<bool>* stop)
-    : fileName_(fileName), texts_(texts), figure_(figure), reader_(std::make_unique<TReader>(fileName, stop)) {
+                                   const std::atomic<bool>* stop, std::string valuesFrom)
+    : fileName_(fileName),
+      texts_(texts),
+      figure_(figure),
+      valuesFrom_(std::move(valuesFrom)),
+      reader_(std::make_unique<TReader>(fileName, stop)) {
   try {
     if (!reader_->records.Next(columns_)) throw EParamsError(fileName_ + ": the table is empty: its first line names the columns");
   } catch (const ECsvError& e) {
@@ -117,8 +122,9 @@ bool TConditionsTable::Next(TConditionsRow& row) {
     } catch (const EConvertError&) {
       const bool fromTable = std::find(columns_.begin(), columns_.end(), kDrawParamFields[i].optionName) != columns_.end() &&
                              row.texts[i] != texts_[i];
-      throw EParamsError(place + ", column " + kDrawParamFields[i].optionName + (fromTable ? "" : " (from the command line)") +
-                         ": " + Quoted(row.texts[i]) + " is not a whole number in a form the fields take");
+      throw EParamsError(place + ", column " + kDrawParamFields[i].optionName +
+                         (fromTable ? "" : " (from " + valuesFrom_ + ")") + ": " + Quoted(row.texts[i]) +
+                         " is not a whole number in a form the fields take");
     }
   }
   return true;

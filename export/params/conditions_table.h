@@ -31,8 +31,9 @@ class TConditionsTable {
   // Opens the table and reads its header. Throws EParamsError naming the
   // file for one that cannot be read, an empty one, a column no option
   // has, or a column given twice (only color may repeat, as --color does).
+  // valuesFrom names who gave texts, for a message about one of them.
   TConditionsTable(const std::string& fileName, const TParamTexts& texts, const TFigureOptions& figure,
-                   const std::atomic<bool>* stop = nullptr);
+                   const std::atomic<bool>* stop = nullptr, std::string valuesFrom = "the command line");
   ~TConditionsTable();
   TConditionsTable(const TConditionsTable&) = delete;
   TConditionsTable& operator=(const TConditionsTable&) = delete;
@@ -56,6 +57,7 @@ class TConditionsTable {
   std::string fileName_;
   TParamTexts texts_;
   TFigureOptions figure_;
+  std::string valuesFrom_;
   std::unique_ptr<TReader> reader_;
   std::vector<std::string> columns_;
   std::vector<std::string> cells_;

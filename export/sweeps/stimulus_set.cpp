@@ -53,7 +53,7 @@ TImageFormat FormatOf(const TStimulusJob& job, const std::string& name) {
 void RefuseSharedNames(const TStimulusJob& job, const std::set<int64_t>& rows) {
   std::map<std::string, std::string> writers;
   if (!job.manifest.empty()) writers[std::filesystem::path(job.manifest).lexically_normal().string()] = "the manifest";
-  TConditionsTable table(job.conditions, job.texts, job.figure, job.cancelled);
+  TConditionsTable table(job.conditions, job.texts, job.figure, job.cancelled, job.valuesFrom);
   TConditionsRow row;
   while (table.Next(row)) {
     if (!rows.count(row.number)) continue;
@@ -72,7 +72,7 @@ void RefuseSharedNames(const TStimulusJob& job, const std::set<int64_t>& rows) {
 class TRowWindow {
  public:
   TRowWindow(const TStimulusJob& job, int64_t firstRow)
-      : table_(job.conditions, job.texts, job.figure, job.cancelled), firstRow_(firstRow) {}
+      : table_(job.conditions, job.texts, job.figure, job.cancelled, job.valuesFrom), firstRow_(firstRow) {}
 
   // The row of frame k (from 0).
   TConditionsRow Row(int64_t frame) {
@@ -136,7 +136,7 @@ void PrintFrame(const TStimulusJob& job, const TPictureSession& session, const s
 }  // namespace
 
 TStimulusPlan CheckStimulusSet(const TStimulusJob& job) {
-  TConditionsTable table(job.conditions, job.texts, job.figure, job.cancelled);
+  TConditionsTable table(job.conditions, job.texts, job.figure, job.cancelled, job.valuesFrom);
   if (!table.CanBeReadAgain())
     throw EParamsError(job.conditions + ": a table is read twice (checked, then drawn): give a file, not a pipe");
   std::vector<std::pair<uint64_t, int64_t>> hashes;  // of every name written, with its row (0: the manifest)

@@ -25,6 +25,7 @@ namespace pexolar {
 struct TStimulusJob {
   std::string conditions;                    // the table's file
   TParamTexts texts = DefaultParamTexts();   // the command line's values
+  std::string valuesFrom = "the command line";  // who gave texts, as a message about one names it
   TFigureOptions figure;                     // the command line's figure options
   TPictureLayout layout;                     // every frame's projection
   std::optional<TNameTemplate> output;       // the frames' names; nothing: no frame is written

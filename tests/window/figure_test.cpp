@@ -27,6 +27,7 @@
 #include "export/figures/figure_file.h"
 #include "export/params/figure_options.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/test_files.h"
 #include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
@@ -50,11 +51,6 @@ TFigureOptions OptionsOf(const std::vector<TFigureArg>& args) {
   std::string why;
   for (const TFigureArg& arg : args) ApplyFigureArg(options, arg, why);
   return options;
-}
-
-QByteArray ReadBytes(const QString& name) {
-  QFile file(name);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace

@@ -79,12 +79,14 @@ TForm1& TFormHarness::Create() {
     figureRequests.push_back(initial);
     return NextAnswer(figureAnswers);
   };
-  services.sweepProgressDialog = [this](QWidget* parent, const QString& caption, const QString& label,
+  services.sweepProgressDialog = [this](QWidget* parent, const QString& caption, const TProgressLabel& label,
                                         TPassControl& control, const std::function<bool()>& /*sweepOver*/) {
     const TForm1* shown = FormBeingBuilt();
-    sweepProgressDialogs.push_back(
-        {caption, label, control.fractionDone < 0, parent == shown, shown->Image1->Picture(), shown->ScrollBar1->isSliderDown()});
+    sweepProgressDialogs.push_back({caption, label(), control.fractionDone < 0, parent == shown,
+                                    shown->Image1->Picture(), shown->ScrollBar1->isSliderDown()});
+    sweepProgressLabel = label;
     if (inSweepProgressDialog) inSweepProgressDialog(control);
+    sweepProgressLabel = nullptr;
   };
   services.pictureMenu = [this](QMenu& menu, QPoint at) {
     TShownMenu shown{{}, at};

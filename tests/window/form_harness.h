@@ -70,6 +70,8 @@ class TFormHarness {
   std::deque<std::optional<TSweepChoice>> sweepAnswers;
   // What the user does while a sweep's progress dialog is open.
   std::function<void(TPassControl&)> inSweepProgressDialog;
+  // The label of the sweep's progress dialog as it reads now, while it is open.
+  TProgressLabel sweepProgressLabel;
 
   // The picture menu's action to pick in each menu shown, by object name, in
   // turn; nothing left closes the menu without a pick.

@@ -29,6 +29,7 @@
 #include "export/params/command_line_text.h"
 #include "export/params/param_file.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/test_files.h"
 #include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
@@ -55,16 +56,6 @@ void Trigger(TForm1& form, const char* action) {
   auto* found = MenuAction(*menu, action);
   QVERIFY2(found, action);
   found->trigger();
-}
-
-bool WriteText(const QString& name, const QByteArray& text) {
-  QFile file(name);
-  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
-QByteArray ReadBytes(const QString& name) {
-  QFile file(name);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Sends a drag of the given URLs over a widget and drops it there; true when
