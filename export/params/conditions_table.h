@@ -30,7 +30,8 @@ class TConditionsTable {
  public:
   // Opens the table and reads its header. Throws EParamsError naming the
   // file for one that cannot be read, an empty one, a column no option
-  // has, or a column given twice (only color may repeat, as --color does).
+  // has, a column given twice (only color may repeat, as --color does), or
+  // both size and px-per-deg.
   TConditionsTable(const std::string& fileName, const TParamTexts& texts, const TFigureOptions& figure,
                    const std::atomic<bool>* stop = nullptr);
   ~TConditionsTable();
