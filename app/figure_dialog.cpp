@@ -52,7 +52,9 @@ TFigureChoice ChoiceOf(const QDialog& dialog) {
   }
   if (!Child<QCheckBox>(dialog, "FigureCircles")->isChecked()) args.push_back({"--no-circles", std::nullopt});
   if (!Child<QCheckBox>(dialog, "FigureMark")->isChecked()) args.push_back({"--no-mark", std::nullopt});
+  const QString background = Child<QLineEdit>(dialog, "FigureBackground")->text().trimmed();
   if (Child<QCheckBox>(dialog, "FigureTransparent")->isChecked()) args.push_back({"--background", "transparent"});
+  else if (!background.isEmpty()) args.push_back({"--background", background.toStdString()});
   const QString caption = Child<QLineEdit>(dialog, "FigureCaption")->text();
   if (!caption.isEmpty()) args.push_back({"--caption", caption.toStdString()});
   std::string why;
@@ -85,7 +87,7 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   auto* size = new QSpinBox;
   size->setObjectName("FigureSize");
   size->setRange(1, 16000);
-  size->setValue(o.size.value_or(PictureSize));
+  size->setValue(RasterSideOf(o).value_or(PictureSize));
   form->addRow("Size (pixels)", size);
   form->addRow("Page", combo("FigurePage", pages, o.page ? o.page->name : kNoPage));
   auto* landscape = new QCheckBox("Landscape");
@@ -109,10 +111,11 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
     box->setObjectName(name);
     box->setChecked(on);
     form->addRow("", box);
+    return box;
   };
   check("FigureCircles", "Circles", o.circles);
   check("FigureMark", "Fixation mark", o.mark);
-  check("FigureTransparent", "Transparent background", o.transparent);
+  QCheckBox* transparent = check("FigureTransparent", "Transparent background", o.transparent);
   auto* caption = new QLineEdit(o.caption ? Text(*o.caption) : "");
   caption->setObjectName("FigureCaption");
   caption->setPlaceholderText("none; auto names the view");
@@ -128,6 +131,13 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   fileRow->addWidget(file);
   fileRow->addWidget(browse);
   form->addRow("File", fileRow);
+  // A colour under the picture, unless it is transparent.
+  auto* background = new QLineEdit(o.background ? Text(ColourText(*o.background)) : "");
+  background->setObjectName("FigureBackground");
+  background->setPlaceholderText(Text(ColourText(clWhite)));
+  background->setEnabled(!o.transparent);
+  QObject::connect(transparent, &QCheckBox::toggled, background, [background](bool on) { background->setEnabled(!on); });
+  form->addRow("Background colour", background);
 
   auto* preview = new QLabel;
   preview->setObjectName("FigurePreview");

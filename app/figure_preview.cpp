@@ -26,7 +26,9 @@ TFigureOptions PreviewOptions(const TFigureOptions& options) {
     small.dpi = std::max(10, static_cast<int>(kFigurePreviewSide * 25.4 / std::max(w, h)));
   } else {
     small.size = kFigurePreviewSide;
-    if (small.lineWidth) small.lineWidth = *small.lineWidth * kFigurePreviewSide / std::max(1, options.size.value_or(PictureSize));
+    small.pxPerDeg.reset();
+    if (small.lineWidth)
+      small.lineWidth = *small.lineWidth * kFigurePreviewSide / std::max(1, RasterSideOf(options).value_or(PictureSize));
   }
   small.transparent = false;
   return small;

@@ -178,6 +178,9 @@ void ReadFigureOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
     std::string why;
     if (!ApplyFigureArg(request.figure, {longName, option.value}, why)) problems.push_back(why);
   }
+  // Each replaces the other in a table's row or over a file's options; given together here, neither wins.
+  if (WasNamed(app, scanned, "--size") && WasNamed(app, scanned, "--px-per-deg"))
+    problems.push_back("--size and --px-per-deg both set the size; give one");
   if (request.figure.IsPlain()) return;
   if (const std::optional<std::string> problem = FigureFormatProblem(request.figure, request.format))
     problems.push_back(*problem);
@@ -577,6 +580,10 @@ void AddOptions(CLI::App& app) {
       ->type_name("FILE");
   app.add_option("--style")->description("dots (the picture) or lines: each line as its continuous image")->type_name("STYLE");
   app.add_option("--size")->description("Side of a PNG, GIF or BMP in pixels, drawn at that scale (default 500)")->type_name("PIXELS");
+  app.add_option("--px-per-deg")
+      ->description("Instead of --size: the scale of a PNG, GIF or BMP in pixels per degree of visual angle, which sets "
+                    "its side (the 500-pixel picture's is 1.32645)")
+      ->type_name("N");
   app.add_option("--page")
       ->description("Paper for the figure: A5, A4, A3, A2, letter or legal, optionally ,landscape; the picture is "
                     "centred and scaled to fit")
@@ -591,7 +598,7 @@ void AddOptions(CLI::App& app) {
   app.add_flag("--no-circles")->description("Leave out the 90- and 180-degree circles");
   app.add_flag("--no-mark")->description("Leave out the red fixation mark");
   app.add_option("--background")
-      ->description("white (default) or transparent (PNG, SVG and PDF)")->type_name("BACKGROUND");
+      ->description("white (default), transparent (PNG, SVG and PDF) or a colour #RRGGBB")->type_name("BACKGROUND");
   app.add_option("--caption")
       ->description("A line of text under the picture; auto names the elevation and distance (and a sweep's value)")
       ->type_name("TEXT");

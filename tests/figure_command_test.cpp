@@ -13,6 +13,8 @@
 
 #include "cli/render_command.h"
 #include "export/figures/figure_params.h"
+#include "export/formats/bmp_file.h"
+#include "export/formats/gif_file.h"
 #include "export/formats/png_file.h"
 #include "format_support.h"
 #include "param_changes.h"
@@ -29,6 +31,23 @@ using testing_support::Bytes;
 using testing_support::HaveTool;
 using testing_support::Rasterise;
 using testing_support::ReadFile;
+
+// A 24-bit BMP's pixels, its rows stored from the bottom.
+TCanvas DecodeBmp24(const std::string& bmp) {
+  const auto u32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 4; i-- > 0;) v = v << 8 | static_cast<uint8_t>(bmp.at(at + i));
+    return v;
+  };
+  const uint32_t width = u32(18), height = u32(22), data = u32(10);
+  std::vector<uint8_t> rgb;
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      const size_t at = data + static_cast<size_t>(height - 1 - y) * BmpRowSize(width) + 3 * x;
+      rgb.insert(rgb.end(), {static_cast<uint8_t>(bmp.at(at + 2)), static_cast<uint8_t>(bmp[at + 1]), static_cast<uint8_t>(bmp[at])});
+    }
+  return TCanvas(static_cast<int>(width), static_cast<int>(height), std::move(rgb));
+}
 
 class FigureCommandTest : public testing_support::TempFolderTest {
  protected:
@@ -139,6 +158,57 @@ TEST_F(FigureCommandTest, TransparentPngKeepsItsAlpha) {
   EXPECT_EQ(static_cast<int>(png[25]), 6) << "colour type RGBA";
   const std::string svg = Draw("t.svg", {"--background", "transparent"});
   EXPECT_EQ(svg.find("fill=\"#ffffff\""), std::string::npos);
+}
+
+TEST_F(FigureCommandTest, ABackgroundColourLiesUnderThePictureInEveryFormat) {
+  const TColor chosen{0x33, 0x66, 0x99};
+  const std::vector<std::string> look = {"--elevation-deg", "30", "--background", "#336699"};
+  const auto check = [&](const TCanvas& drawn, const std::string& name) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(drawn.Width(), 500);
+    for (const auto& [x, y] : {std::pair{0, 0}, {499, 0}, {0, 499}, {499, 499}, {250, 5}}) EXPECT_EQ(drawn.Pixel(x, y), chosen) << x << "," << y;
+    EXPECT_EQ(drawn.Pixel(250, 250), clRed) << "the fixation mark over it";
+    int black = 0;
+    for (int y = 0; y < drawn.Height(); ++y)
+      for (int x = 0; x < drawn.Width(); ++x) black += drawn.Pixel(x, y) == clBlack;
+    EXPECT_GT(black, 1000) << "the dots and circles in their own colour";
+  };
+  const std::string png = Draw("b.png", look);
+  ASSERT_GT(png.size(), 26u);
+  EXPECT_EQ(static_cast<int>(png[25]), 2) << "colour type RGB: opaque";
+  check(DecodePng(Bytes(png)).canvas, "png");
+  check(DecodeGif(Bytes(Draw("b.gif", look))).frames.at(0), "gif");
+  check(DecodeBmp24(Draw("b.bmp", look)), "bmp");
+  EXPECT_NE(Draw("b.svg", look).find("<rect width=\"500\" height=\"500\" fill=\"#336699\"/>"), std::string::npos);
+  if (HaveTool("pdftoppm")) {
+    const auto raster = Rasterise(Bytes(Draw("b.pdf", look)), "b.pdf", "pdftoppm -r 72 -png -singlefile {in} {out}");
+    ASSERT_TRUE(raster);
+    check(*raster, "pdf");
+  }
+  // The last background given is the one drawn, also after transparent.
+  EXPECT_EQ(DecodeBmp24(Draw("again.bmp", {"--background", "transparent", "--background", "#336699"})).Pixel(0, 0), chosen);
+  EXPECT_EQ(Draw("white.bmp", {"--elevation-deg", "30", "--background", "#336699", "--background", "#FFFFFF"}),
+            Draw("plain.bmp", {"--elevation-deg", "30"}))
+      << "white is the picture's own";
+}
+
+TEST_F(FigureCommandTest, PxPerDegDrawsThePictureOfTheSideItGives) {
+  for (const auto& [scale, side] : {std::pair{"2", 754}, {"0.5", 188}, {"1.3265", 500}}) {
+    SCOPED_TRACE(scale);
+    // A BMP records no options: the bytes are those of --size at that side.
+    const std::string byScale = Draw("s.bmp", {"--elevation-deg", "30", "--px-per-deg", scale});
+    EXPECT_EQ(byScale, Draw("z.bmp", {"--elevation-deg", "30", "--size", std::to_string(side)}));
+    EXPECT_EQ(DecodeBmp24(byScale).Width(), side);
+  }
+  EXPECT_EQ(Draw("p.png", {"--px-per-deg", "1.3265"}), Draw("plain.png", {})) << "the picture's own scale is the picture";
+  // A figure records its scale and background, and --params takes them back; --size given there wins.
+  const std::string png = Draw("r.png", {"--px-per-deg", "2", "--background", "#336699"});
+  const std::string file = (dir_ / "r.png").string();
+  EXPECT_EQ(LoadFigureArgs(file), (std::vector<TFigureArg>{{"--px-per-deg", "2"}, {"--background", "#336699"}}));
+  EXPECT_EQ(Draw("again.png", {"--params", file}), png);
+  const TCanvas sized = DecodePng(Bytes(Draw("sized.png", {"--params", file, "--size", "300"}))).canvas;
+  EXPECT_EQ(sized.Width(), 300);
+  EXPECT_EQ(sized.Pixel(0, 0), (TColor{0x33, 0x66, 0x99}));
 }
 
 TEST_F(FigureCommandTest, ASweepWithAutoCaptionsNamesTheSweptValueOnEveryFrame) {

@@ -19,6 +19,7 @@
 #include "render/picture_layout.h"
 #include "render/plane_geometry.h"
 #include "render/retina_readout.h"
+#include "render/retinal_projection.h"
 
 namespace pexolar {
 namespace {
@@ -37,6 +38,13 @@ TEST(FigureOptions, EveryBadValueIsRefusedNamingItsOption) {
       {"--line-width", "0"},       {"--line-width", "nan"},   {"--color", "red"},       {"--color", "slant3=#000000"},
       {"--color", "mark=#12345"},  {"--color", "mark=#12345g"}, {"--background", "black"}, {"--caption", ""},
       {"--caption", "two\nlines"},
+      // A background colour is # and six hexadecimal digits, as --color's are.
+      {"--background", "#12345"}, {"--background", "#GGGGGG"}, {"--background", "red"}, {"--background", "#1234567"},
+      {"--background", "123456"}, {"--background", "#12 456"}, {"--background", ""},
+      // A scale is a positive decimal whose side --size would take.
+      {"--px-per-deg", "0"},      {"--px-per-deg", "-10"},     {"--px-per-deg", "abc"},  {"--px-per-deg", "1e1"},
+      {"--px-per-deg", ""},       {"--px-per-deg", "nan"},     {"--px-per-deg", "inf"},  {"--px-per-deg", "10px"},
+      {"--px-per-deg", "0.0013"}, {"--px-per-deg", "42.45"},   {"--px-per-deg", "1000000"},
   };
   for (const TFigureArg& arg : bad) {
     TFigureOptions options;
@@ -68,6 +76,117 @@ TEST(FigureOptions, ArgumentsGiveTheOptionsBack) {
   EXPECT_TRUE(FigureArgsOf(TFigureOptions{}).empty());
 }
 
+TEST(FigureOptions, RefusedScalesSayWhichScalesTheSidesHave) {
+  for (const char* value : {"0", "42.45", "abc"}) {
+    TFigureOptions options;
+    std::string why;
+    EXPECT_FALSE(ApplyFigureArg(options, {"--px-per-deg", value}, why));
+    EXPECT_EQ(why, std::string("--px-per-deg: '") + value +
+                       "' is not a number of pixels per degree from 0.0014 to 42.44: the side it gives must be a whole "
+                       "number of pixels from 1 to 16000");
+  }
+  TFigureOptions options;
+  std::string why;
+  EXPECT_FALSE(ApplyFigureArg(options, {"--background", "red"}, why));
+  EXPECT_EQ(why, "--background: 'red' is not a background (white, transparent or #RRGGBB)");
+}
+
+// The side a scale sets, rounded to the nearest whole pixel, and the scale
+// that side draws.
+struct TScaleCase {
+  const char* pxPerDeg;
+  int side;
+};
+const TScaleCase kScales[] = {
+    {"1", 377},          // 376.95
+    {"10", 3769},        // 3769.46
+    {"0.5", 188},        // 188.47
+    {"2", 754},          // 753.89
+    {"1.3265", 500},     // the picture's own
+    {"0.0014", 1},       // 0.53, the least side
+    {"42.44", 15998},    // 15997.58
+    {"42.447", 16000},   // 16000.2, the greatest
+    {".5", 188},
+};
+
+TEST(FigureOptions, AScaleSetsTheSideAsSizeWould) {
+  for (const TScaleCase& c : kScales) {
+    SCOPED_TRACE(c.pxPerDeg);
+    TFigureOptions options;
+    std::string why;
+    ASSERT_TRUE(ApplyFigureArg(options, {"--px-per-deg", c.pxPerDeg}, why)) << why;
+    EXPECT_EQ(RasterSideOf(options), c.side);
+    EXPECT_EQ(options.IsPlain(), c.side == PictureSize) << "a scale that gives 500 pixels is the picture";
+    // What is drawn, and so what a manifest says: the whole side's scale.
+    EXPECT_EQ(UnitsPerDegree(options, TImageFormat::Png), PixelsPerDegree(c.side));
+    EXPECT_NEAR(UnitsPerDegree(options, TImageFormat::Png), std::stod(c.pxPerDeg), PixelsPerDegree(1) / 2 + 1e-12);
+    // Its figure is drawn on the grid --size gives it.
+    TFigureOptions sized;
+    ASSERT_TRUE(ApplyFigureArg(sized, {"--size", std::to_string(c.side)}, why));
+    TFigureScene byScale, bySize;
+    LayOutFigure(byScale, options, true, false);
+    LayOutFigure(bySize, sized, true, false);
+    EXPECT_EQ(byScale.grid, bySize.grid);
+    EXPECT_EQ(byScale.width, bySize.width);
+    EXPECT_EQ(byScale.lineWidth, bySize.lineWidth);
+  }
+  EXPECT_EQ(PixelsPerDegree(PictureSize), 76 * kPiD / 180) << "76 pixels per radian";
+  EXPECT_EQ(RasterSideOf(TFigureOptions{}), std::nullopt);
+}
+
+TEST(FigureOptions, SizeAndScaleReplaceEachOtherAndReadBack) {
+  TFigureOptions options;
+  std::string why;
+  ASSERT_TRUE(ApplyFigureArg(options, {"--size", "800"}, why));
+  ASSERT_TRUE(ApplyFigureArg(options, {"--px-per-deg", "12.5"}, why));
+  EXPECT_EQ(options.size, std::nullopt);
+  EXPECT_EQ(RasterSideOf(options), 4712);
+  EXPECT_EQ(FigureArgsOf(options), (std::vector<TFigureArg>{{"--px-per-deg", "12.5"}}));
+  EXPECT_EQ(FigureArgsInText(FigureOptionsText(options)), FigureArgsOf(options));
+  ASSERT_TRUE(ApplyFigureArg(options, {"--size", "800"}, why));
+  EXPECT_EQ(options.pxPerDeg, std::nullopt);
+  EXPECT_EQ(RasterSideOf(options), 800);
+  // A refused value leaves the other way's side alone.
+  EXPECT_FALSE(ApplyFigureArg(options, {"--px-per-deg", "0"}, why));
+  EXPECT_EQ(RasterSideOf(options), 800);
+}
+
+TEST(FigureOptions, BackgroundIsWhiteTransparentOrAColourTheLastGiven) {
+  struct TCase {
+    std::vector<const char*> values;  // given in this order
+    bool transparent;
+    std::optional<TColor> colour;
+    std::vector<TFigureArg> args;  // written back
+  };
+  const TCase cases[] = {
+      {{"white"}, false, std::nullopt, {}},
+      {{"transparent"}, true, std::nullopt, {{"--background", "transparent"}}},
+      {{"#808080"}, false, TColor{128, 128, 128}, {{"--background", "#808080"}}},
+      {{"#0A0b0C"}, false, TColor{10, 11, 12}, {{"--background", "#0a0b0c"}}},
+      {{"#000000"}, false, clBlack, {{"--background", "#000000"}}},
+      {{"#FFFFFF"}, false, std::nullopt, {}},  // white itself
+      {{"transparent", "#808080"}, false, TColor{128, 128, 128}, {{"--background", "#808080"}}},
+      {{"#808080", "transparent"}, true, std::nullopt, {{"--background", "transparent"}}},
+      {{"#808080", "white"}, false, std::nullopt, {}},
+      {{"#808080", "red"}, false, TColor{128, 128, 128}, {{"--background", "#808080"}}},  // refused: kept
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.values.back());
+    TFigureOptions options;
+    std::string why;
+    for (const char* value : c.values) ApplyFigureArg(options, {"--background", value}, why);
+    EXPECT_EQ(options.transparent, c.transparent);
+    EXPECT_EQ(options.background, c.colour);
+    EXPECT_EQ(options.BackgroundColour(), c.colour.value_or(clWhite));
+    EXPECT_EQ(FigureArgsOf(options), c.args);
+    EXPECT_EQ(options.IsPlain(), c.args.empty());
+    // A parameter file's figure lines (a conditions table's cell is the value itself) give it back.
+    TFigureOptions again;
+    for (const TFigureArg& arg : FigureArgsInText(FigureOptionsText(options))) ASSERT_TRUE(ApplyFigureArg(again, arg, why)) << why;
+    EXPECT_EQ(again, options);
+  }
+}
+
 TEST(FigureOptions, OnlyTheDefaultsArePlain) {
   EXPECT_TRUE(TFigureOptions{}.IsPlain());
   TFigureOptions options;
@@ -94,6 +213,12 @@ TEST(FigureOptions, FormatsRefuseWhatTheyCannotHold) {
   EXPECT_NE(problem({{"--margin", "5"}}, TImageFormat::Pdf).find("--margin"), std::string::npos);
   EXPECT_NE(problem({{"--margin", "100"}, {"--page", "A5"}}, TImageFormat::Pdf).find("--margin"), std::string::npos);
   EXPECT_EQ(problem({{"--page", "A4"}, {"--dpi", "300"}}, TImageFormat::Png), "");
+  for (const TImageFormat format : {TImageFormat::Png, TImageFormat::Gif, TImageFormat::Bmp, TImageFormat::Svg, TImageFormat::Pdf})
+    EXPECT_EQ(problem({{"--background", "#336699"}}, format), "") << FormatName(format);
+  EXPECT_EQ(problem({{"--px-per-deg", "2"}}, TImageFormat::Gif), "");
+  EXPECT_EQ(problem({{"--px-per-deg", "2"}}, TImageFormat::Svg), "--px-per-deg is for PNG, GIF and BMP; an SVG takes --page to set its size");
+  EXPECT_EQ(problem({{"--px-per-deg", "2"}, {"--page", "A4"}}, TImageFormat::Png), "--px-per-deg and --page both set the size; give one");
+  EXPECT_EQ(problem({{"--size", "800"}, {"--page", "A4"}}, TImageFormat::Png), "--size and --page both set the size; give one");
 }
 
 // --- dots at any scale --------------------------------------------------------

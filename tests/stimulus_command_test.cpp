@@ -30,6 +30,8 @@ std::string Sha256Of(const std::string& bytes) {
   return Sha256Hex({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
 }
 
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -180,6 +182,30 @@ TEST_F(StimulusCommandTest, TheManifestHoldsEachFramesHashParametersAndGeometryA
   }
 }
 
+TEST_F(StimulusCommandTest, ARowsScaleAndBackgroundAreDrawnAndRecorded) {
+  // A row's px-per-deg takes the place of the command line's --size; an empty cell keeps it.
+  const std::string table = folder_.Write("u.csv", Bytes("px-per-deg,background\n2,#808080\n,\n0.5,transparent\n"));
+  const std::string manifest = (dir_ / "m.csv").string();
+  ASSERT_EQ(Run({"--conditions", table, "--size", "300", "-o", (dir_ / "u-{row}.png").string(), "--manifest", manifest}),
+            kExitOk)
+      << err_.str();
+  EXPECT_TRUE(ReadFile(dir_ / "u-1.png") == Single({"--px-per-deg=2", "--background=#808080"}));
+  EXPECT_TRUE(ReadFile(dir_ / "u-2.png") == Single({"--size=300"}));
+  EXPECT_TRUE(ReadFile(dir_ / "u-3.png") == Single({"--px-per-deg=0.5", "--background=transparent"}));
+  const auto records = CsvOf(ReadFile(manifest));
+  ASSERT_EQ(records.size(), 4u);
+  const auto column = [&](const std::string& name) {
+    return static_cast<size_t>(std::find(records[0].begin(), records[0].end(), name) - records[0].begin());
+  };
+  EXPECT_EQ(records[1][column("figure")], "--px-per-deg=2 --background='#808080'");
+  EXPECT_EQ(records[2][column("figure")], "--size=300");
+  EXPECT_EQ(records[3][column("figure")], "--px-per-deg=0.5 --background=transparent");
+  // The scale drawn: that of the whole side, 754 pixels for 2, 188 for 0.5.
+  EXPECT_EQ(records[1][column("px_per_deg")], "2.000286949125661");
+  EXPECT_EQ(records[2][column("px_per_deg")], "0.7958701389094144");
+  EXPECT_EQ(records[3][column("px_per_deg")], "0.4987452870498996");
+}
+
 TEST_F(StimulusCommandTest, ThreeShardsWriteEveryByteThatOneRunWrites) {
   // Enough rows that the shards are uneven, each drawn a little differently.
   std::string text = "elevation-deg,x-interval,style,caption\n";
@@ -255,6 +281,12 @@ const StimulusUsageCase kStimulusUsageCases[] = {
      "row its own"},
     {"FormatCannotTakeARowsFigure", "background\nwhite\ntransparent\n", {"-o", "f-{row}.bmp"},
      "T: row 2: --background transparent: a BMP has no transparency; write PNG, SVG or PDF"},
+    {"SizeAndScaleColumns", "size,px-per-deg\n800,\n,2\n", {"-o", "f-{row}.png"},
+     "T: the columns size and px-per-deg both set the size; give one"},
+    {"BackgroundNotAColour", "background\n#808080\n#GGGGGG\n", {"-o", "f-{row}.png"},
+     "T: row 2, column background: --background: '#GGGGGG' is not a background (white, transparent or #RRGGBB)"},
+    {"ScaleOfAVectorRow", "px-per-deg\n2\n", {"-o", "f-{row}.svg"},
+     "T: row 1: --px-per-deg is for PNG, GIF and BMP; an SVG takes --page to set its size"},
     {"NoRows", "elevation-deg\r\n", {"-o", "f-{row}.png"}, "T: the table has no rows under its header"},
     {"RowsBeyondTheTable", "", {"-o", "f-{row}.png", "--rows", "9:"}, "--rows: the table has 4 rows"},
     {"UnknownField", "", {"-o", "f-{trial}.png"},

@@ -10,7 +10,6 @@
 #include "export/figures/figure_svg.h"
 #include "export/formats/gif_file.h"
 #include "export/params/param_file.h"
-#include "render/retinal_projection.h"
 #include "export/formats/pdf_module/figure_writer.h"
 #include "export/formats/png_file.h"
 #include "export/params/shortest_number.h"
@@ -34,7 +33,8 @@ TEntry Entry(const char* name, const char* what) {
   return entry;
 }
 
-// The scene's pixels over white, for the formats without transparency.
+// The scene's pixels over its background, a transparent one's over white,
+// for the formats without transparency.
 TCanvas CanvasOf(const TFigureScene& scene, std::vector<uint8_t>&& pixels) {
   const int width = static_cast<int>(scene.width), height = static_cast<int>(scene.height);
   if (!scene.transparent) return TCanvas(width, height, std::move(pixels));
@@ -70,7 +70,7 @@ TCanvas FigureCanvas(const TDrawParams& params, const TFigureOptions& options, c
 double UnitsPerDegree(const TFigureOptions& options, TImageFormat format) {
   TFigureScene scene;
   LayOutFigure(scene, options, IsRaster(format), options.caption.has_value());
-  return 76.0 * scene.side / PictureSize * kPiD / 180;
+  return PixelsPerDegree(scene.side);
 }
 
 std::optional<std::string> FigureFormatProblem(const TFigureOptions& options, TImageFormat format) {
@@ -80,9 +80,10 @@ std::optional<std::string> FigureFormatProblem(const TFigureOptions& options, TI
   const std::string aName = (format == TImageFormat::Svg ? "an " : "a ") + name;
   if (options.transparent && (format == TImageFormat::Bmp || format == TImageFormat::Gif))
     return "--background transparent: " + aName + " has no transparency; write PNG, SVG or PDF";
-  if (options.size && !IsRaster(format))
-    return "--size is for PNG, GIF and BMP; " + aName + " takes --page to set its size";
-  if (options.size && options.page) return "--size and --page both set the size; give one";
+  const std::string sideOption = options.pxPerDeg ? "--px-per-deg" : "--size";  // the one given, if any
+  if (RasterSideOf(options) && !IsRaster(format))
+    return sideOption + " is for PNG, GIF and BMP; " + aName + " takes --page to set its size";
+  if (RasterSideOf(options) && options.page) return sideOption + " and --page both set the size; give one";
   if (options.dpi && !options.page) return "--dpi needs --page: it gives the page's pixel size";
   if (options.dpi && !IsRaster(format)) return "--dpi is for PNG, GIF and BMP pages; " + aName + " page is in points";
   if (options.marginMm && !options.page) return "--margin needs --page";

@@ -17,8 +17,8 @@
 namespace pexolar {
 
 // Why the options cannot make a figure in the format, naming the option
-// at fault, or nothing: a transparent background in BMP or GIF, --size for
-// SVG or PDF, --size with --page, --dpi or --margin without --page, --dpi
+// at fault, or nothing: a transparent background in BMP or GIF, --size (or
+// --px-per-deg) for SVG or PDF or with --page, --dpi or --margin without --page, --dpi
 // for SVG or PDF, a margin that leaves no room.
 std::optional<std::string> FigureFormatProblem(const TFigureOptions& options, TImageFormat format);
 
@@ -39,8 +39,9 @@ std::vector<uint8_t> EncodeFigure(TImageFormat format, const TDrawParams& params
                                   const TPictureInfo& info, std::optional<size_t> sweptParam = std::nullopt,
                                   const std::atomic<bool>* cancelled = nullptr);
 
-// The figure's pixels over white, as a GIF (antialias false: drawn in
-// the figure's own colours only) or another raster format holds them.
+// The figure's pixels over its background (white when transparent), as a
+// GIF (antialias false: drawn in the figure's own colours only) or another
+// raster format holds them.
 // Stops with EPassCancelled once cancelled is raised.
 TCanvas FigureCanvas(const TDrawParams& params, const TFigureOptions& options, const TPictureInfo& info,
                      bool antialias, std::optional<size_t> sweptParam = std::nullopt,

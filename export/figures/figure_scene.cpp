@@ -79,7 +79,7 @@ void LayOutFigure(TFigureScene& scene, const TFigureOptions& options, bool raste
     Place(scene, w, h, MarginMm(options) * unitsPerMm, hasCaption, raster);
     scene.lineWidth = options.lineWidth.value_or(kPageLineMm) * unitsPerMm;
   } else {
-    const double side = raster ? options.size.value_or(PictureSize) : PictureSize;
+    const double side = raster ? RasterSideOf(options).value_or(PictureSize) : PictureSize;
     const double band = hasCaption ? std::ceil(kCaptionBand * side) : 0;
     Place(scene, side, side + band, 0, hasCaption, raster);
     scene.top = 0, scene.left = 0, scene.side = side;
@@ -108,6 +108,7 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
   scene.raster = raster;
   scene.antialias = antialias;
   scene.transparent = options.transparent;
+  scene.background = options.BackgroundColour();
   scene.caption = caption;
   scene.cancelled = cancelled;
   LayOutFigure(scene, options, raster, !caption.empty());

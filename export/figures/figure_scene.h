@@ -33,6 +33,7 @@ struct TFigureScene {
   double width = 500;           // output width and height in its units
   double height = 500;
   bool transparent = false;     // no background
+  TColor background = clWhite;  // else this one
   double left = 0, top = 0;     // the picture square's top-left corner
   double side = 500;            // and its side, in output units
   int grid = 500;               // the picture's pixel grid the shapes are placed on

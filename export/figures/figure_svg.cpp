@@ -41,7 +41,8 @@ std::vector<uint8_t> EncodeFigureSvg(const TFigureScene& scene, const TFigureOpt
   out.append("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" " + size + " viewBox=\"0 0 " + w + " " + h +
              "\">\n");
   out.append(SvgMetadata(info));
-  if (!scene.transparent) out.append("<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n");
+  if (!scene.transparent)
+    out.append("<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"" + ColourText(scene.background) + "\"/>\n");
   const double scale = scene.Scale();
   const std::string width = Number(scene.lineWidth / scale);  // in grid units inside the group
   const std::string grid = std::to_string(scene.grid);

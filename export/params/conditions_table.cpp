@@ -74,6 +74,10 @@ TConditionsTable::TConditionsTable(const std::string& fileName, const TParamText
                                      columns_.begin() + static_cast<std::ptrdiff_t>(i))
       throw EParamsError(fileName_ + ": column " + std::to_string(i + 1) + ": " + name + " is given twice");
   }
+  // Either replaces the command line's other one; side by side, a row could give both.
+  if (std::find(columns_.begin(), columns_.end(), "size") != columns_.end() &&
+      std::find(columns_.begin(), columns_.end(), "px-per-deg") != columns_.end())
+    throw EParamsError(fileName_ + ": the columns size and px-per-deg both set the size; give one");
 }
 
 TConditionsTable::~TConditionsTable() = default;

@@ -30,8 +30,9 @@ class TConditionsTable {
  public:
   // Opens the table and reads its header. Throws EParamsError naming the
   // file for one that cannot be read, an empty one, a column no option
-  // has, or a column given twice (only color may repeat, as --color does).
-  // valuesFrom names who gave texts, for a message about one of them.
+  // has, a column given twice (only color may repeat, as --color does), or
+  // both size and px-per-deg. valuesFrom names who gave texts, for a message
+  // about one of them.
   TConditionsTable(const std::string& fileName, const TParamTexts& texts, const TFigureOptions& figure,
                    const std::atomic<bool>* stop = nullptr, std::string valuesFrom = "the command line");
   ~TConditionsTable();

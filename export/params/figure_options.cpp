@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 #include "export/params/param_file.h"
 #include "export/params/utf8.h"
+#include "render/retinal_projection.h"
 
 namespace pexolar {
 
@@ -65,6 +68,8 @@ std::string Shortest(double v) {
   return std::string(buffer, result.ptr);
 }
 
+std::string SideRange() { return "a whole number of pixels from 1 to " + std::to_string(kMaxSize); }
+
 std::string PartList() {
   std::string list;
   for (const char* name : kPartNames) list.append(list.empty() ? "" : ", ").append(name);
@@ -90,14 +95,18 @@ const std::array<TPaper, 6> kPapers = {{
     {"legal", 215.9, 355.6},
 }};
 
-const std::array<const char*, 9> kFigureValueOptions = {"--style", "--size",  "--page",       "--margin",  "--dpi",
-                                                        "--line-width", "--color", "--background", "--caption"};
+const std::array<const char*, 10> kFigureValueOptions = {"--style", "--size",       "--px-per-deg", "--page",
+                                                         "--margin", "--dpi",       "--line-width", "--color",
+                                                         "--background", "--caption"};
 const std::array<const char*, 2> kFigureFlags = {"--no-circles", "--no-mark"};
 
 bool TFigureOptions::IsPlain() const {
   TFigureOptions plain = *this;
-  if (plain.size == PictureSize) plain.size.reset();  // the picture's own size draws the picture itself
-  plain.projection = TProjection::Equidistant;        // the plain picture has one of its own
+  if (RasterSideOf(plain) == PictureSize) {  // the picture's own size draws the picture itself
+    plain.size.reset();
+    plain.pxPerDeg.reset();
+  }
+  plain.projection = TProjection::Equidistant;  // the plain picture has one of its own
   return plain == TFigureOptions{};
 }
 
@@ -108,6 +117,20 @@ TColor TFigureOptions::ColourOf(TFigurePart part) const {
     case TFigurePart::Mark: return clRed;
     default: return clBlack;
   }
+}
+
+double PixelsPerDegree(double side) { return RetinaScale * side / PictureSize * kPiD / 180; }
+
+namespace {
+
+// The raster side that draws pxPerDeg pixels per degree, to the nearest pixel.
+double SideOfScale(double pxPerDeg) { return std::round(pxPerDeg / PixelsPerDegree(1)); }
+
+}  // namespace
+
+std::optional<int> RasterSideOf(const TFigureOptions& options) {
+  if (options.pxPerDeg) return static_cast<int>(SideOfScale(*options.pxPerDeg));
+  return options.size;
 }
 
 std::array<double, 2> PageSizeMm(const TFigureOptions& options) {
@@ -143,7 +166,24 @@ bool ApplyFigureArg(TFigureOptions& options, const TFigureArg& arg, std::string&
   }
   if (name == "--size") {
     options.size = WholeNumber(value, 1, kMaxSize);
-    return options.size ? true : refuse("is not a whole number of pixels from 1 to " + std::to_string(kMaxSize));
+    if (!options.size) return refuse("is not " + SideRange());
+    options.pxPerDeg.reset();
+    return true;
+  }
+  if (name == "--px-per-deg") {
+    options.pxPerDeg = Decimal(value, 0, std::numeric_limits<double>::max());
+    if (options.pxPerDeg) {
+      const double side = SideOfScale(*options.pxPerDeg);
+      if (side < 1 || side > kMaxSize) options.pxPerDeg.reset();
+    }
+    if (!options.pxPerDeg) {
+      // The scales --size's sides have, shown rounded inwards.
+      const double least = 0.5 * PixelsPerDegree(1), most = (kMaxSize + 0.5) * PixelsPerDegree(1);
+      return refuse("is not a number of pixels per degree from " + Shortest(std::ceil(least * 1e4) / 1e4) + " to " +
+                    Shortest(std::floor(most * 100) / 100) + ": the side it gives must be " + SideRange());
+    }
+    options.size.reset();
+    return true;
   }
   if (name == "--dpi") {
     options.dpi = WholeNumber(value, 10, kMaxDpi);
@@ -181,9 +221,11 @@ bool ApplyFigureArg(TFigureOptions& options, const TFigureArg& arg, std::string&
     return true;
   }
   if (name == "--background") {
-    if (value == "transparent") options.transparent = true;
-    else if (value == "white") options.transparent = false;
-    else return refuse("is not a background (white, transparent)");
+    const std::optional<TColor> colour = value == "white" ? clWhite : ParseColour(value);
+    if (value != "transparent" && !colour) return refuse("is not a background (white, transparent or #RRGGBB)");
+    options.transparent = value == "transparent";
+    options.background.reset();
+    if (colour && *colour != clWhite) options.background = colour;  // white is the default itself
     return true;
   }
   if (name == "--caption") {
@@ -232,6 +274,7 @@ std::vector<TFigureArg> FigureArgsOf(const TFigureOptions& options) {
   std::vector<TFigureArg> args;
   if (options.style == TFigureStyle::Lines) args.push_back({"--style", "lines"});
   if (options.size) args.push_back({"--size", std::to_string(*options.size)});
+  if (options.pxPerDeg) args.push_back({"--px-per-deg", Shortest(*options.pxPerDeg)});
   if (options.page) args.push_back({"--page", std::string(options.page->name) + (options.landscape ? ",landscape" : "")});
   if (options.marginMm) args.push_back({"--margin", Shortest(*options.marginMm)});
   if (options.dpi) args.push_back({"--dpi", std::to_string(*options.dpi)});
@@ -242,6 +285,7 @@ std::vector<TFigureArg> FigureArgsOf(const TFigureOptions& options) {
   if (!options.circles) args.push_back({"--no-circles", std::nullopt});
   if (!options.mark) args.push_back({"--no-mark", std::nullopt});
   if (options.transparent) args.push_back({"--background", "transparent"});
+  if (options.background) args.push_back({"--background", ColourText(*options.background)});
   if (options.caption) args.push_back({"--caption", *options.caption});
   return args;
 }

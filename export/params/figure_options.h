@@ -45,6 +45,7 @@ inline constexpr double kPointsPerMm = 72.0 / 25.4;
 struct TFigureOptions {
   TFigureStyle style = TFigureStyle::Dots;
   std::optional<int> size;           // raster side in pixels
+  std::optional<double> pxPerDeg;    // or the raster's scale, which sets its side (never both)
   std::optional<TPaper> page;        // paper, portrait unless landscape
   bool landscape = false;            // the page turned on its side
   std::optional<double> marginMm;    // space around the picture on a page
@@ -54,6 +55,7 @@ struct TFigureOptions {
   bool circles = true;               // draw the 90- and 180-degree circles
   bool mark = true;                  // draw the fixation mark
   bool transparent = false;          // no background (PNG, SVG, PDF)
+  std::optional<TColor> background;  // a colour instead of white (never with transparent)
   std::optional<std::string> caption;  // text under the picture; "auto" names the view
   // The picture's projection, which the figure follows. It is the picture's
   // own choice (--projection), not a figure option: it does not make a
@@ -64,9 +66,19 @@ struct TFigureOptions {
   bool IsPlain() const;
   // The colour of a part: the chosen one, else the picture's.
   TColor ColourOf(TFigurePart part) const;
+  // The colour under the picture when it has one: white unless chosen.
+  TColor BackgroundColour() const { return background.value_or(clWhite); }
 
   friend bool operator==(const TFigureOptions&, const TFigureOptions&) = default;
 };
+
+// The picture's scale at its centre, in pixels per degree of visual angle,
+// for a raster of that side: 76 pixels per radian at 500, in proportion.
+double PixelsPerDegree(double side);
+
+// The side of a PNG, GIF or BMP that --size or --px-per-deg chose (the
+// scale's side rounded to the nearest whole pixel); nothing when neither did.
+std::optional<int> RasterSideOf(const TFigureOptions& options);
 
 // Paper width and height in mm, turned when landscape.
 std::array<double, 2> PageSizeMm(const TFigureOptions& options);
@@ -79,14 +91,16 @@ int DotsPerInch(const TFigureOptions& options);
 struct TFigureArg {
   std::string option;  // e.g. "--style"
   std::optional<std::string> value;  // nothing for a flag
+  friend bool operator==(const TFigureArg&, const TFigureArg&) = default;
 };
 
 // The options that take a value, and the flags, by their command-line names.
-extern const std::array<const char*, 9> kFigureValueOptions;
+extern const std::array<const char*, 10> kFigureValueOptions;
 extern const std::array<const char*, 2> kFigureFlags;
 
 // Applies one option to options; false, with the reason (naming the option)
-// in why, for a value it does not take.
+// in why, for a value it does not take. Options that choose one thing in two
+// ways (--size and --px-per-deg; --background's colours) replace each other.
 bool ApplyFigureArg(TFigureOptions& options, const TFigureArg& arg, std::string& why);
 
 // The options as command-line arguments, only those that differ from the

@@ -25,7 +25,7 @@ TParamTexts SweepFrameTexts(const TSweepJob& job, int64_t frame) {
 
 uint64_t FrameBytes(const TFigureOptions& figure, const TPictureLayout& layout) {
   if (figure.IsPlain()) return uint64_t{6} * static_cast<uint64_t>(layout.size) * static_cast<uint64_t>(layout.size);
-  double width = figure.size.value_or(layout.size), height = width;
+  double width = RasterSideOf(figure).value_or(layout.size), height = width;
   if (figure.page) {
     const auto [wMm, hMm] = PageSizeMm(figure);
     width = wMm * DotsPerInch(figure) / 25.4;

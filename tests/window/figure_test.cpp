@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QCheckBox>
+#include <QColor>
 #include <QLineEdit>
 #include <string_view>
 #include <QTest>
@@ -73,6 +75,7 @@ class FigureTest : public QObject {
          "figure.png"},
         {TImageFormat::Gif, OptionsOf({{"--page", "A5"}, {"--dpi", "72"}}), "f.gif"},
         {TImageFormat::Bmp, OptionsOf({{"--size", "16000"}}), "large.bmp"},
+        {TImageFormat::Pdf, OptionsOf({{"--page", "A4"}, {"--background", "#336699"}}), "grey.pdf"},
     };
     for (const TFigureChoice& choice : choices) {
       const std::unique_ptr<QDialog> dialog = MakeFigureDialog(nullptr, choice, DefaultParamTexts());
@@ -84,6 +87,33 @@ class FigureTest : public QObject {
       QVERIFY(preview->pixmap().width() <= kFigurePreviewSide);
       QVERIFY(preview->pixmap().height() <= 2 * kFigurePreviewSide);
     }
+  }
+
+  void backgroundColourIsChosenUnlessTransparentAndPreviewed() {
+    const TFigureChoice choice{TImageFormat::Png, OptionsOf({{"--size", "300"}}), "figure.png"};
+    const TColor chosen{0x33, 0x66, 0x99};
+    const std::unique_ptr<QDialog> dialog = MakeFigureDialog(nullptr, choice, DefaultParamTexts());
+    auto* background = dialog->findChild<QLineEdit*>("FigureBackground");
+    auto* transparent = dialog->findChild<QCheckBox*>("FigureTransparent");
+    auto* preview = dialog->findChild<QLabel*>("FigurePreview");
+    QVERIFY(background && transparent && preview);
+    QVERIFY(background->isEnabled());
+    QCOMPARE(background->placeholderText(), QString("#ffffff"));
+    background->setText("#336699");
+    QVERIFY(FigureDialogChoice(*dialog).options.background == chosen);
+    QTRY_VERIFY_WITH_TIMEOUT(!preview->property("drawing").toBool() && !preview->pixmap().isNull() &&
+                                 preview->property("shownOptions").toString().contains("336699"),
+                             60000);
+    QCOMPARE(preview->pixmap().toImage().pixelColor(0, 0), QColor(0x33, 0x66, 0x99));
+    // Transparent leaves no colour to choose.
+    transparent->setChecked(true);
+    QVERIFY(!background->isEnabled());
+    const TFigureOptions options = FigureDialogChoice(*dialog).options;
+    QVERIFY(options.transparent);
+    QVERIFY(!options.background);
+    transparent->setChecked(false);
+    QVERIFY(background->isEnabled());
+    QVERIFY(FigureDialogChoice(*dialog).options.background == chosen);
   }
 
   void typingNeverWaitsForASlowPreviewWhichEndsShowingTheLastText() {

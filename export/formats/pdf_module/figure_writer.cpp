@@ -115,7 +115,7 @@ void StampDots(cairo_surface_t* surface, const TFigureScene& scene) {
 bool DrawScene(cairo_t* cr, const TFigureScene& scene) {
   const cairo_antialias_t smooth = scene.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE;
   if (!scene.transparent) {
-    SetColour(cr, clWhite);
+    SetColour(cr, scene.background);
     cairo_paint(cr);
   }
   cairo_save(cr);
@@ -230,8 +230,8 @@ extern "C" bool pexolar_draw_figure_raster(const pexolar::TFigureScene& scene, s
     if (Failed(cairo_surface_status(surface.get()), error)) return false;
     if (!DrawAndFinish(surface.get(), scene, error)) return false;
   }
-  // An opaque scene lies on white: every pixel's alpha is 255 and its
-  // colour is its own.
+  // An opaque scene lies on its background: every pixel's alpha is 255 and
+  // its colour is its own.
   const bool withAlpha = scene.transparent;
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
   uint8_t* to = pixels.data();
