@@ -76,6 +76,7 @@ struct TRequest {
   TImageFormat format = TImageFormat::Bmp;
   std::optional<TSweep> sweep;
   int frameMs = 100;
+  std::optional<int> pngLevel;        // zlib's level of PNG files
   std::string writeParams;
   bool describe = false;              // print the geometry as JSON
   std::optional<std::array<int, 2>> at;  // print the readout of this pixel (column, row)
@@ -305,6 +306,13 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
       problems.push_back("--frame-ms: '" + text + "' is not a whole number of milliseconds from 1 to 655350");
     }
   }
+  if (const TScannedOption* level = LastGiven(app, scanned, "--png-level")) {
+    const std::string& text = *level->value;
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') request.pngLevel = text[0] - '0';
+    else problems.push_back("--png-level: '" + text + "' is not a compression level from 0 to 9");
+    if (!request.output.empty() && request.format != TImageFormat::Png)
+      problems.push_back("--png-level: only a PNG is compressed with a level");
+  }
   ReadFigureOptions(app, scanned, request, problems);
   ReadStimulusOptions(app, scanned, request, problems);
   const auto sweeps = std::count_if(scanned.options.begin(), scanned.options.end(),
@@ -431,6 +439,7 @@ void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, co
   const TCanvas& picture = withGhost ? *withGhost : session.Canvas();
   TPictureInfo info{request.texts};
   info.stop = terminal.interrupted;
+  info.pngLevel = request.pngLevel;
   const std::optional<TPictureOverlay> overlay = session.Overlay(request.overlay);
   if (overlay) info.overlay = &*overlay;
   if (!request.figure.IsPlain()) {
@@ -460,6 +469,7 @@ void RenderSweep(const TRequest& request, std::ostream& out, std::ostream& err, 
   job.output = request.output;
   job.format = request.format;
   job.frameMs = request.frameMs;
+  job.pngLevel = request.pngLevel;
   job.figure = request.figure;
   job.figure.projection = request.layout.projection;
   job.layout = request.layout;
@@ -531,6 +541,7 @@ void PrintSweepFrames(const TRequest& request, std::ostream& out, std::ostream& 
 // The job of a conditions table, from the command line.
 TStimulusJob StimulusJobOf(const TRequest& request) {
   TStimulusJob job = StimulusJobOver(request.conditions, request.texts, request.figure, request.layout);
+  job.pngLevel = request.pngLevel;
   job.output = request.frameNames;
   if (request.formatGiven) job.format = request.format;
   job.writeParams = request.paramsNames;
@@ -564,6 +575,9 @@ void AddOptions(CLI::App& app) {
       ->type_name("NAME=FROM:TO:STEP");
   app.add_option("--frame-ms")
       ->description("How long each frame of an animated GIF shows (default 100)")->type_name("MS");
+  app.add_option("--png-level")
+      ->description("zlib's level for a PNG: 0 fastest to 9 smallest (default 9; 6 for a figure); same pixels")
+      ->type_name("N");
   app.add_option("--overlay")
       ->description("Draw the geometry over the picture: horizon, vanishing-points, lines, labels or all, "
                     "comma-separated (paths in SVG and PDF)")

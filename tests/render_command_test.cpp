@@ -628,6 +628,56 @@ TEST_F(RenderCommandTest, SweepWritesOneFilePerValueWithItsParameters) {
   }
 }
 
+// A PNG's level changes its size and nothing it holds: the same pixels and
+// parameters at every level, 9 by default, and the same for a sweep's frames
+// and a figure.
+TEST_F(RenderCommandTest, PngLevelChangesTheFileButNotWhatItHolds) {
+  auto written = [&](std::vector<std::string> args, const std::string& name) {
+    args.insert(args.end(), {"--elevation-deg=30", "-o", (dir_ / name).string()});
+    EXPECT_EQ(Run(args), kExitOk) << name << ": " << err_.str();
+    return ReadFile(dir_ / name);
+  };
+  const std::string byDefault = written({}, "default.png");
+  EXPECT_EQ(written({"--png-level=9"}, "nine.png"), byDefault);
+  const std::string stored = written({"--png-level", "0"}, "zero.png");
+  const std::string fast = written({"--png-level=1"}, "one.png");
+  EXPECT_GT(stored.size(), fast.size());
+  EXPECT_GT(fast.size(), byDefault.size());
+  for (const std::string* bytes : {&stored, &fast}) {
+    EXPECT_EQ(DecodePng(testing_support::Bytes(*bytes)).canvas.Rgb(), DecodePng(testing_support::Bytes(byDefault)).canvas.Rgb());
+    EXPECT_EQ(DecodePng(testing_support::Bytes(*bytes)).texts, DecodePng(testing_support::Bytes(byDefault)).texts);
+  }
+  // A sweep's frame is the single picture at the same level.
+  ASSERT_EQ(Run({"--png-level=0", "--sweep", "elevation-deg=30:31:1", "-o", (dir_ / "f-%d.png").string()}), kExitOk)
+      << err_.str();
+  EXPECT_EQ(ReadFile(dir_ / "f-0.png"), stored);
+  // A figure takes it too (6 unless asked).
+  const std::string figure = written({"--size=400"}, "figure.png");
+  const std::string storedFigure = written({"--size=400", "--png-level=0"}, "figure0.png");
+  EXPECT_GT(storedFigure.size(), figure.size());
+  EXPECT_EQ(DecodePng(testing_support::Bytes(storedFigure)).canvas.Rgb(), DecodePng(testing_support::Bytes(figure)).canvas.Rgb());
+}
+
+TEST_F(RenderCommandTest, PngLevelIsRefusedOutOfRangeOrForAnotherFormat) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--png-level=10", "-o", "x.png"}, "--png-level: '10' is not a compression level from 0 to 9"},
+      {{"--png-level=-1", "-o", "x.png"}, "--png-level: '-1' is not a compression level from 0 to 9"},
+      {{"--png-level=fast", "-o", "x.png"}, "--png-level: 'fast' is not a compression level from 0 to 9"},
+      {{"--png-level=6", "-o", "x.bmp"}, "--png-level: only a PNG is compressed with a level"},
+      {{"--png-level=6", "--sweep", "elevation-deg=0:30:30", "-o", "x.gif"}, "--png-level: only a PNG is compressed with a level"},
+  };
+  for (const auto& c : cases) {
+    fs::current_path(dir_);
+    EXPECT_EQ(Run(c.args), kExitUsage) << c.message;
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+    EXPECT_EQ(FilesInFolder(), 0u) << c.message;
+  }
+  fs::current_path(fs::temp_directory_path());
+}
+
 TEST_F(RenderCommandTest, SweepStopsAtAFailingFrameNamingItsValue) {
   EXPECT_EQ(Run({"--slant1-number=1", "--sweep", "slant1-slope-den=2:-2:-1", "-o", (dir_ / "f-%d.bmp").string()}),
             kExitFailed);

@@ -20,8 +20,9 @@ namespace pexolar {
 namespace {
 
 // Large pictures compress nearly as well at zlib's middle level, many times
-// faster; their flat colours compress no worse unfiltered.
-constexpr TPngCompression kFigurePng{.level = 6, .filterRows = false};
+// faster, unless another is asked for; their flat colours compress no worse
+// unfiltered.
+TPngCompression FigurePng(const TPictureInfo& info) { return {.level = info.pngLevel.value_or(6), .filterRows = false}; }
 
 bool IsRaster(TImageFormat format) { return format != TImageFormat::Svg && format != TImageFormat::Pdf; }
 
@@ -126,10 +127,10 @@ std::vector<uint8_t> EncodeFigure(TImageFormat format, const TDrawParams& params
   }
   std::vector<uint8_t> pixels = RasterOf(scene, FormatName(format));
   const int width = static_cast<int>(scene.width), height = static_cast<int>(scene.height);
-  if (format == TImageFormat::Png && scene.transparent) return EncodePngRgba(width, height, pixels, info, kFigurePng);
+  if (format == TImageFormat::Png && scene.transparent) return EncodePngRgba(width, height, pixels, info, FigurePng(info));
   const TCanvas canvas = CanvasOf(scene, std::move(pixels));
   switch (format) {
-    case TImageFormat::Png: return EncodePng(canvas, info, kFigurePng);
+    case TImageFormat::Png: return EncodePng(canvas, info, FigurePng(info));
     case TImageFormat::Gif: return EncodeGif(canvas, info);
     default: return EncodeBmp(canvas);
   }

@@ -3,6 +3,7 @@
 // and the program that wrote it.
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 #include "export/params/param_file.h"
@@ -25,6 +26,9 @@ struct TPictureInfo {
   // A PDF records when it was written unless this is false: the frames of a
   // stimulus set are the same bytes whenever and wherever they are drawn.
   bool dated = true;
+  // zlib's level for a PNG, 0 (stored) to 9 (smallest); unset, 9 for a
+  // picture and 6 for a figure. The pixels are the same at every level.
+  std::optional<int> pngLevel = std::nullopt;
 
   // The parameter file a picture holds: the texts, then the figure lines.
   std::string ParamText() const { return WriteParamFile(texts) + figure; }

@@ -197,7 +197,11 @@ std::vector<uint8_t> EncodePngRgba(int width, int height, const std::vector<uint
   return WriteWithTexts(job, info);
 }
 
-std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info) { return EncodePng(canvas, info, {}); }
+std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info) {
+  TPngCompression compression;
+  if (info.pngLevel) compression.level = *info.pngLevel;
+  return EncodePng(canvas, info, compression);
+}
 
 std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info, TPngCompression compression) {
   TPngWriteJob job;

@@ -16,7 +16,8 @@ namespace pexolar {
 // when it has at most 256, else 8-bit RGB. Before the pixels come a
 // "Software" text chunk and one per parameter, keyed by its option name and
 // holding its value as a parameter file writes it (iTXt when not ASCII).
-// Throws EEncodeError when libpng fails.
+// Compressed at info.pngLevel, 9 unless given. Throws EEncodeError when
+// libpng fails.
 std::vector<uint8_t> EncodePng(const TCanvas& canvas, const TPictureInfo& info);
 
 // How a PNG's pixels are compressed.

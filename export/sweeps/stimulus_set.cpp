@@ -119,6 +119,7 @@ std::vector<uint8_t> EncodeFrame(const TStimulusJob& job, const TConditionsRow& 
   TPictureInfo info{row.texts};
   info.stop = job.cancelled;
   info.dated = false;
+  info.pngLevel = job.pngLevel;
   if (row.figure.IsPlain()) return EncodePicture(FormatOf(job, name), canvas, info);
   return EncodeFigure(FormatOf(job, name), row.params, row.figure, info, std::nullopt, job.cancelled);
 }

@@ -30,6 +30,7 @@ struct TStimulusJob {
   TPictureLayout layout;                     // every frame's projection
   std::optional<TNameTemplate> output;       // the frames' names; nothing: no frame is written
   std::optional<TImageFormat> format;        // every frame's format; nothing: each name's own
+  std::optional<int> pngLevel;               // zlib's level of PNG frames; unset, the format's own
   std::optional<TNameTemplate> writeParams;  // a parameter file per frame
   std::string manifest;                      // the manifest's name; empty: none
   TRowSelection rows;

@@ -49,6 +49,7 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
     frames.encode = [&](int64_t frame, const TCanvas& canvas) {
       TPictureInfo info{SweepFrameTexts(job, frame)};
       info.stop = job.cancelled;
+      info.pngLevel = job.pngLevel;
       if (figure)
         return EncodeFigure(job.format, ConvertParamTexts(info.texts), job.figure, info, job.sweep.param, job.cancelled);
       return EncodePicture(job.format, canvas, info);

@@ -24,6 +24,7 @@ struct TSweepJob {
   std::string output;                        // a name with a frame counter, or the animation's name
   TImageFormat format = TImageFormat::Gif;   // of every frame file, or Gif for one animation
   int frameMs = 100;                         // an animation's delay per frame
+  std::optional<int> pngLevel;               // zlib's level of PNG frames; unset, the format's own
   TFigureOptions figure;                     // how every frame is drawn (plain: the picture itself)
   TPictureLayout layout;                     // every frame's size and projection
   std::function<void(int64_t framesDone)> progress;
