@@ -17,6 +17,7 @@
 
 #include "app/figure_preview.h"
 #include "export/figures/figure_file.h"
+#include "export/formats/image_format.h"
 
 namespace pexolar {
 
@@ -82,7 +83,8 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   QStringList pages{kNoPage};
   for (const TPaper& paper : kPapers) pages << paper.name;
   const TFigureOptions& o = initial.options;
-  form->addRow("Format", combo("FigureFormat", formats, FormatName(initial.format)));
+  QComboBox* formatBox = combo("FigureFormat", formats, FormatName(initial.format));
+  form->addRow("Format", formatBox);
   form->addRow("Style", combo("FigureStyle", {"dots", "lines"}, o.style == TFigureStyle::Lines ? "lines" : "dots"));
   auto* size = new QSpinBox;
   size->setObjectName("FigureSize");
@@ -131,6 +133,18 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   fileRow->addWidget(file);
   fileRow->addWidget(browse);
   form->addRow("File", fileRow);
+  // The format follows the extension typed or chosen, and the extension the
+  // format picked, so that the file never contradicts its name.
+  QObject::connect(file, &QLineEdit::textChanged, formatBox, [formatBox](const QString& name) {
+    if (const std::optional<TImageFormat> named = FormatOfExtension(name.toStdString()))
+      formatBox->setCurrentText(FormatName(*named));
+  });
+  QObject::connect(formatBox, &QComboBox::currentTextChanged, file, [file](const QString& text) {
+    const std::optional<TImageFormat> format = FormatFromName(text.toStdString());
+    if (!format) return;
+    const QString renamed = QString::fromStdString(NameForFormat(file->text().toStdString(), *format));
+    if (renamed != file->text()) file->setText(renamed);
+  });
   // A colour under the picture, unless it is transparent.
   auto* background = new QLineEdit(o.background ? Text(ColourText(*o.background)) : "");
   background->setObjectName("FigureBackground");
@@ -181,6 +195,9 @@ TFigureChoice StoredFigureChoice() {
   TFigureChoice choice;
   choice.format = FormatFromName(settings.value("figure/format", "png").toString().toStdString()).value_or(TImageFormat::Png);
   choice.fileName = settings.value("figure/file", QDir(QDir::homePath()).filePath("figure.png")).toString();
+  // A pairing kept before names were checked (an SVG for "figure.pdf") is
+  // mended: the format is the one the name shows.
+  if (const std::optional<TImageFormat> named = FormatOfExtension(choice.fileName.toStdString())) choice.format = *named;
   std::string why;
   for (const TFigureArg& arg : FigureArgsInText(settings.value("figure/options").toString().toStdString()))
     ApplyFigureArg(choice.options, arg, why);

@@ -244,8 +244,11 @@ namespace pexolar {
 
 void TForm1::SaveFigure() {
   const TParamTexts texts = FieldTexts();
-  const std::optional<TFigureChoice> choice = services_.figureDialog(this, StoredFigureChoice(), texts);
+  std::optional<TFigureChoice> choice = services_.figureDialog(this, StoredFigureChoice(), texts);
   if (!choice) return;
+  // A name whose extension names another format takes the chosen one's:
+  // never an SVG in a file called .pdf.
+  choice->fileName = QString::fromStdString(NameForFormat(choice->fileName.toStdString(), choice->format));
   StoreFigureChoice(*choice);
   if (const std::optional<std::string> problem = FigureFormatProblem(choice->options, choice->format))
     throw EEncodeError(*problem);

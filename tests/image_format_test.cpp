@@ -22,6 +22,31 @@ TEST(ImageFormatTest, FileNameExtensionChoosesTheFormatAndEverythingElseIsBmp) {
   for (const auto& [name, format] : cases) EXPECT_EQ(FormatForFileName(name), format) << name;
 }
 
+// A name's extension names a format only when it is one; a name for a
+// format replaces only an extension that names another.
+TEST(ImageFormatTest, ANameTakesItsFormatsExtensionOnlyInPlaceOfAnotherFormats) {
+  const struct {
+    const char* name;
+    std::optional<TImageFormat> named;
+    TImageFormat format;
+    const char* renamed;
+  } cases[] = {
+      {"fig.pdf", TImageFormat::Pdf, TImageFormat::Svg, "fig.svg"},
+      {"/home/a/fig.PNG", TImageFormat::Png, TImageFormat::Png, "/home/a/fig.PNG"},
+      {"/home/a/fig.Png", TImageFormat::Png, TImageFormat::Gif, "/home/a/fig.gif"},
+      {"fig.bmp", TImageFormat::Bmp, TImageFormat::Pdf, "fig.pdf"},
+      {"fig", std::nullopt, TImageFormat::Pdf, "fig"},
+      {"fig.jpeg", std::nullopt, TImageFormat::Png, "fig.jpeg"},
+      {"my.figures/fig", std::nullopt, TImageFormat::Svg, "my.figures/fig"},
+      {"archive.tar.gif", TImageFormat::Gif, TImageFormat::Bmp, "archive.tar.bmp"},
+      {"", std::nullopt, TImageFormat::Png, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatOfExtension(c.name), c.named) << c.name;
+    EXPECT_EQ(NameForFormat(c.name, c.format), c.renamed) << c.name;
+  }
+}
+
 TEST(ImageFormatTest, EachRowKnowsItsOwnFilesAndNoOtherRowClaimsThem) {
   const TCanvas canvas = PictureOf(DefaultDrawParams());
   for (const TImageFormatRow& row : kImageFormats) {

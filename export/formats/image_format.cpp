@@ -93,12 +93,32 @@ const TImageFormatRow& RowOf(TImageFormat format) {
   return kImageFormats.front();
 }
 
-TImageFormat FormatForFileName(const std::string& fileName) {
+namespace {
+
+// Where a file name's extension starts (its dot), if it has one.
+std::optional<size_t> ExtensionDot(const std::string& fileName) {
   const size_t slash = fileName.find_last_of('/');
   const size_t dot = fileName.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return TImageFormat::Bmp;
-  const std::optional<TImageFormat> format = FormatFromName(fileName.substr(dot + 1));
-  return format.value_or(TImageFormat::Bmp);
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
+  return dot;
+}
+
+}  // namespace
+
+TImageFormat FormatForFileName(const std::string& fileName) {
+  return FormatOfExtension(fileName).value_or(TImageFormat::Bmp);
+}
+
+std::optional<TImageFormat> FormatOfExtension(const std::string& fileName) {
+  const std::optional<size_t> dot = ExtensionDot(fileName);
+  if (!dot) return std::nullopt;
+  return FormatFromName(fileName.substr(*dot + 1));
+}
+
+std::string NameForFormat(const std::string& fileName, TImageFormat format) {
+  const std::optional<TImageFormat> named = FormatOfExtension(fileName);
+  if (!named || *named == format) return fileName;
+  return fileName.substr(0, *ExtensionDot(fileName) + 1) + FormatName(format);
 }
 
 std::optional<TImageFormat> FormatFromName(const std::string& name) {

@@ -52,6 +52,15 @@ const TImageFormatRow& RowOf(TImageFormat format);
 // case; every other name (no extension, ".bmp", anything else) is a BMP.
 TImageFormat FormatForFileName(const std::string& fileName);
 
+// The format a file name's extension names (".png", ".BMP", ...); nothing
+// for a name without one or with another.
+std::optional<TImageFormat> FormatOfExtension(const std::string& fileName);
+
+// The name with an extension that names another format replaced by the
+// format's own ("fig.pdf" as SVG is "fig.svg"); any other name as it is.
+// A file's content then never contradicts its extension.
+std::string NameForFormat(const std::string& fileName, TImageFormat format);
+
 // The format of a name such as "png" (any case), as a --format option gives it.
 std::optional<TImageFormat> FormatFromName(const std::string& name);
 

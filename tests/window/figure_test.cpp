@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -200,6 +201,41 @@ class FigureTest : public QObject {
     QVERIFY2(bytes.startsWith(start), bytes.left(16).toHex().constData());
     if (chosen != TImageFormat::Svg && chosen != TImageFormat::Pdf) QCOMPARE(QImage::fromData(bytes).width(), 300);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(name).fileName()});
+  }
+
+  // Never a file whose content contradicts its name: in the dialog the
+  // format follows a typed extension and the extension a chosen format; a
+  // contradicting choice is written under the format's extension, and a
+  // kept pairing of that kind opens mended.
+  void theFormatAndTheNamesExtensionNeverDisagree() {
+    const TFigureChoice initial{TImageFormat::Png, OptionsOf({{"--size", "300"}}), "/tmp/figure.png"};
+    const std::unique_ptr<QDialog> dialog = MakeFigureDialog(nullptr, initial, DefaultParamTexts());
+    auto* file = dialog->findChild<QLineEdit*>("FigureFile");
+    auto* format = dialog->findChild<QComboBox*>("FigureFormat");
+    QVERIFY(file && format);
+    file->setText("/tmp/slide.pdf");
+    QCOMPARE(format->currentText(), QString("pdf"));
+    format->setCurrentText("svg");
+    QCOMPARE(file->text(), QString("/tmp/slide.svg"));
+    file->setText("/tmp/notes");  // no extension: the format stays
+    QCOMPARE(format->currentText(), QString("svg"));
+    QCOMPARE(FigureDialogChoice(*dialog).format, TImageFormat::Svg);
+
+    QTemporaryDir dir;
+    TFormHarness harness;
+    harness.figureAnswers = {TFigureChoice{TImageFormat::Svg, OptionsOf({{"--style", "lines"}}), dir.filePath("f.pdf")}};
+    TForm1& form = harness.Create();
+    const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
+    MenuAction(*menu, "SaveFigure")->trigger();
+    QVERIFY(harness.errorBoxes.empty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"f.svg"});
+    QVERIFY(ReadBytes(dir.filePath("f.svg")).startsWith("<?xml"));
+    QCOMPARE(StoredFigureChoice().fileName, dir.filePath("f.svg"));
+
+    // A pairing kept by an earlier version opens with the name's format.
+    StoreFigureChoice(TFigureChoice{TImageFormat::Svg, {}, dir.filePath("old.pdf")});
+    QCOMPARE(StoredFigureChoice().format, TImageFormat::Pdf);
+    QCOMPARE(StoredFigureChoice().fileName, dir.filePath("old.pdf"));
   }
 
   void saveFigureWritesTheCommandLinesBytesAndKeepsTheChoice() {
