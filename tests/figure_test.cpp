@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <random>
 #include <string>
@@ -370,7 +371,7 @@ TEST(FigureLines, EverySampleLiesOnTheDrawnPath) {
       for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
         const TLineFamily& f = readout.Families()[static_cast<size_t>(fi)];
         if (!f.HasSamples()) continue;
-        const TPictureCurve& path = scene.families[static_cast<size_t>(fi)].lines;
+        const TPictureCurve path = scene.families[static_cast<size_t>(fi)].lines.All();
         for (int64_t line = f.FirstLine(); line <= f.LastLine(); ++line)
           for (int64_t along = -f.HalfLength(); along <= f.HalfLength(); along += 1 + f.HalfLength() / 40) {
             if (!OnTheStraightLine(f, p, along)) continue;
@@ -397,7 +398,7 @@ TEST(FigureLines, SamplesFarApartAreOneConnectedStroke) {
                                       {&TDrawParams::YNumber, 0}, {&TDrawParams::Slant1Number, 0},
                                       {&TDrawParams::Slant2Number, 0}});
   const TFigureScene scene = BuildFigureScene(p, LinesStyle(), false, true, "", nullptr);
-  const TPictureCurve& lines = scene.families[0].lines;
+  const TPictureCurve lines = scene.families[0].lines.All();
   ASSERT_EQ(lines.size(), 3u) << "one piece per line";
   TProjectionState state = MakeProjectionState(0, 3);
   const auto a = PicturePlaceOf(state, {0, 0}), b = PicturePlaceOf(state, {0, 1});
@@ -416,9 +417,52 @@ TEST(FigureLines, ALineStraightBehindTheEyeSplitsWhereItsImageJumps) {
                                       {&TDrawParams::MoveY, 400}, {&TDrawParams::YNumber, 0},
                                       {&TDrawParams::Slant1Number, 0}, {&TDrawParams::Slant2Number, 0}});
   const TFigureScene scene = BuildFigureScene(p, LinesStyle(), false, true, "", nullptr);
-  EXPECT_EQ(scene.families[0].lines.size(), 4u);
+  EXPECT_EQ(scene.families[0].lines.All().size(), 4u);
 }
 
+
+TEST(FigureLines, AreTracedWhileDrawnInFullBatchesThatAStopEnds) {
+  // 3001 lines parallel to the y axis, several batches of pieces: the batches must be full
+  // but for the last and together be every line's image in drawing order,
+  // and a stop raised while they are taken must end the tracing at once.
+  const TDrawParams p = DefaultsWith({{&TDrawParams::XNumber, 1500}, {&TDrawParams::YNumber, 0}});
+  std::atomic<bool> stop{false};
+  const TFigureScene scene = BuildFigureScene(p, LinesStyle(), false, true, "", nullptr, &stop);
+  const TFigureLines& lines = scene.families[0].lines;
+  ASSERT_FALSE(lines.Empty());
+  EXPECT_TRUE(scene.families[1].lines.Empty()) << "no lines parallel to the x axis";
+
+  const TPlaneGeometry geometry(p);
+  TPictureCurve expected;
+  for (int64_t line = -1500; line <= 1500; ++line)
+    for (const TPolyline& piece : geometry.LineImage(TFamilyId::YParallel, line, TLineStretch::Sampled))
+      expected.push_back(piece);
+  ASSERT_GT(expected.size(), 4 * kLinePiecesPerBatch);
+
+  std::vector<size_t> sizes;
+  TPictureCurve taken;
+  EXPECT_TRUE(lines.forEachBatch([&](const TPictureCurve& batch) {
+    sizes.push_back(batch.size());
+    taken.insert(taken.end(), batch.begin(), batch.end());
+    return true;
+  }));
+  ASSERT_FALSE(sizes.empty());
+  for (size_t i = 0; i + 1 < sizes.size(); ++i) EXPECT_EQ(sizes[i], kLinePiecesPerBatch) << "batch " << i;
+  EXPECT_GT(sizes.back(), 0u);
+  ASSERT_EQ(taken.size(), expected.size());
+  for (size_t i = 0; i < taken.size(); ++i) {
+    ASSERT_EQ(taken[i].size(), expected[i].size()) << "piece " << i;
+    for (size_t j = 0; j < taken[i].size(); ++j)
+      ASSERT_TRUE(taken[i][j].x == expected[i][j].x && taken[i][j].y == expected[i][j].y) << "piece " << i;
+  }
+
+  int batches = 0;
+  EXPECT_FALSE(lines.forEachBatch([&](const TPictureCurve&) {
+    if (++batches == 2) stop = true;
+    return true;
+  }));
+  EXPECT_EQ(batches, 2) << "no batch after the stop";
+}
 TEST(FigureCaption, AutoNamesTheViewAndTheSweptValue) {
   const TDrawParams p = DefaultsWith({{&TDrawParams::ElevationDeg, 30}});
   EXPECT_EQ(AutoCaption(p), "elevation 30\u00B0, distance 50");

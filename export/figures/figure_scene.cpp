@@ -67,7 +67,37 @@ void Place(TFigureScene& scene, double width, double height, double margin, bool
   scene.captionBaseline = scene.top + scene.side + band * 0.7;
 }
 
+// Traces lines -half..half of a family, handing their pieces on in batches
+// of kLinePiecesPerBatch; the batches are the same whatever the lines'
+// pieces, so that a figure's strokes (and bytes) do not depend on how the
+// pieces fall into lines.
+bool TraceInBatches(const TPlaneGeometry& geometry, TFamilyId family, int64_t half, const std::atomic<bool>* cancelled,
+                    const TFigureLines::TTake& take) {
+  TPictureCurve batch;
+  batch.reserve(kLinePiecesPerBatch);
+  for (int64_t line = -half; line <= half; ++line) {
+    if (cancelled && *cancelled) return false;
+    for (TPolyline& piece : geometry.LineImage(family, line, TLineStretch::Sampled)) {
+      batch.push_back(std::move(piece));
+      if (batch.size() < kLinePiecesPerBatch) continue;
+      if (!take(batch)) return false;
+      batch.clear();
+    }
+  }
+  if (cancelled && *cancelled) return false;
+  return batch.empty() || take(batch);
+}
+
 }  // namespace
+
+TPictureCurve TFigureLines::All() const {
+  TPictureCurve all;
+  if (forEachBatch) forEachBatch([&](const TPictureCurve& batch) {
+    all.insert(all.end(), batch.begin(), batch.end());
+    return true;
+  });
+  return all;
+}
 
 void LayOutFigure(TFigureScene& scene, const TFigureOptions& options, bool raster, bool hasCaption) {
   double unitsPerMm = kPointsPerMm;
@@ -151,15 +181,13 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
   // A slope the pass cannot form fails the figure as it fails the pass.
   if (const TPassFamilies pass = PassFamiliesOf(params); pass.failure) std::rethrow_exception(pass.failure);
   // Traced on the grid itself, so that the curves keep their tolerance in its pixels.
-  const TPlaneGeometry geometry(params, layout);
-  for (const TFamilyGeometry& family : geometry.Families()) {
-    TPictureCurve& lines = scene.families[static_cast<size_t>(family.id)].lines;
-    const int64_t half = family.lineCount / 2;
-    for (int64_t line = -half; line <= half && family.lineCount > 0; ++line) {
-      if (cancelled && *cancelled) throw EPassCancelled();
-      TPictureCurve image = geometry.LineImage(family.id, line, TLineStretch::Sampled);
-      lines.insert(lines.end(), std::make_move_iterator(image.begin()), std::make_move_iterator(image.end()));
-    }
+  auto geometry = std::make_shared<const TPlaneGeometry>(params, layout);
+  for (const TFamilyGeometry& family : geometry->Families()) {
+    if (family.lineCount <= 0) continue;
+    scene.families[static_cast<size_t>(family.id)].lines.forEachBatch =
+        [geometry, id = family.id, half = family.lineCount / 2, cancelled](const TFigureLines::TTake& take) {
+          return TraceInBatches(*geometry, id, half, cancelled, take);
+        };
   }
   return scene;
 }

@@ -4,6 +4,7 @@
 // or a square, with the colours, widths and caption the options chose.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,12 +18,34 @@
 
 namespace pexolar {
 
-// One family's dots as rectangles of the picture's grid, and its lines as
-// curves in grid coordinates.
+// Pieces of lines drawn at once. Cairo's stroker works on every crossing of
+// a path with itself, and a family's lines all cross near its vanishing
+// points: one path of n lines costs n², batches of a fixed size cost n.
+constexpr size_t kLinePiecesPerBatch = 256;
+
+// A family's lines as curves in grid coordinates, traced while they are
+// drawn rather than all before: a figure of millions of lines holds one
+// batch of them at a time, whatever the count.
+struct TFigureLines {
+  // Takes one batch of pieces; false stops the tracing.
+  using TTake = std::function<bool(const TPictureCurve& batch)>;
+  // Hands every piece, in drawing order, to take in batches of
+  // kLinePiecesPerBatch (the last may be shorter; an empty one is never
+  // handed on). False when take stopped it or the scene's stop request was
+  // raised; empty for a family with no lines.
+  std::function<bool(const TTake& take)> forEachBatch;
+
+  bool Empty() const { return !forEachBatch; }
+  // Every piece at once: for callers that want the whole curve and know
+  // it is small.
+  TPictureCurve All() const;
+};
+
+// One family's dots as rectangles of the picture's grid, and its lines.
 struct TFigureFamily {
   TColor colour;
   std::vector<TPixelRect> dots;  // dots style
-  TPictureCurve lines;           // lines style
+  TFigureLines lines;            // lines style
 };
 
 // Everything a figure encoder draws, in this order: background, circles,

@@ -1,9 +1,11 @@
 #include "export/figures/figure_svg.h"
 
 #include <charconv>
+#include <atomic>
 #include <cmath>
 
 #include "export/formats/svg_file.h"
+#include "render/pass_control.h"
 
 namespace pexolar {
 
@@ -16,11 +18,17 @@ std::string Number(double v) {
   return std::string(buffer, result.ptr);
 }
 
-std::string PathOf(const TPictureCurve& curve) {
+// The lines' path data, traced a batch at a time; a stop while tracing
+// throws.
+std::string PathOf(const TFigureLines& lines, const std::atomic<bool>* cancelled) {
   std::string d;
-  for (const TPolyline& piece : curve)
-    for (size_t i = 0; i < piece.size(); ++i)
-      d.append(i == 0 ? "M" : "L").append(Number(piece[i].x)).append(" ").append(Number(piece[i].y));
+  const bool whole = lines.forEachBatch([&](const TPictureCurve& batch) {
+    for (const TPolyline& piece : batch)
+      for (size_t i = 0; i < piece.size(); ++i)
+        d.append(i == 0 ? "M" : "L").append(Number(piece[i].x)).append(" ").append(Number(piece[i].y));
+    return true;
+  });
+  if (!whole && cancelled && *cancelled) throw EPassCancelled();
   return d;
 }
 
@@ -59,9 +67,11 @@ std::vector<uint8_t> EncodeFigureSvg(const TFigureScene& scene, const TFigureOpt
   }
   for (const TFigureFamily& family : scene.families) {
     if (!family.dots.empty()) out.append(SvgRects(family.colour, family.dots));
-    if (!family.lines.empty())
+    if (family.lines.Empty()) continue;
+    const std::string d = PathOf(family.lines, scene.cancelled);
+    if (!d.empty())
       out.append("<path fill=\"none\" stroke=\"" + ColourText(family.colour) + "\" stroke-width=\"" + width +
-                 "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"" + PathOf(family.lines) + "\"/>\n");
+                 "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"" + d + "\"/>\n");
   }
   if (scene.mark) out.append(Circle(c, scene.markRadius, "fill=\"" + ColourText(scene.markColour) + "\""));
   if (scene.overlay) out.append(SvgOverlay(*scene.overlay));

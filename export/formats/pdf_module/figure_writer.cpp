@@ -28,22 +28,15 @@ void AddCurve(cairo_t* cr, const TPictureCurve& curve) {
   for (const TPolyline& piece : curve) AddPiece(cr, piece);
 }
 
-// Pieces stroked at once. Cairo's stroker works on every crossing of a
-// path with itself, and a family's lines all cross near its vanishing
-// points: one path of n lines costs n², batches of a fixed size cost n.
-constexpr size_t kPiecesPerStroke = 256;
-
-// Strokes a family's lines a batch at a time, looking at the stop request
-// between batches; false when it was raised.
-bool StrokeLines(cairo_t* cr, const TPictureCurve& lines, const std::atomic<bool>* cancelled) {
-  for (size_t first = 0; first < lines.size(); first += kPiecesPerStroke) {
-    if (cancelled && *cancelled) return false;
+// Strokes a family's lines a batch at a time as they are traced, looking at
+// the stop request between batches; false when it was raised.
+bool StrokeLines(cairo_t* cr, const TFigureLines& lines) {
+  return lines.forEachBatch([cr](const TPictureCurve& batch) {
     cairo_new_path(cr);
-    const size_t end = std::min(lines.size(), first + kPiecesPerStroke);
-    for (size_t i = first; i < end; ++i) AddPiece(cr, lines[i]);
+    AddCurve(cr, batch);
     cairo_stroke(cr);
-  }
-  return true;
+    return true;
+  });
 }
 
 // Labels at the size the SVG and the PDF give them.
@@ -151,9 +144,9 @@ bool DrawScene(cairo_t* cr, const TFigureScene& scene) {
       cairo_fill(cr);
       cairo_set_antialias(cr, smooth);
     }
-    if (!family.lines.empty()) {
+    if (!family.lines.Empty()) {
       cairo_set_line_width(cr, width);
-      if (!StrokeLines(cr, family.lines, scene.cancelled)) {
+      if (!StrokeLines(cr, family.lines)) {
         cairo_restore(cr);
         return false;
       }

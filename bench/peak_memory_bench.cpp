@@ -1,10 +1,12 @@
-// The peak memory of a sweep of large frames, beside the memory of one
-// frame: each run is a child process of its own, whose peak resident size
-// (getrusage of the child) is the measure. The counter "frames_held" is
-// that peak over one frame's picture (four bytes a pixel while cairo draws
-// it); the sweep should hold about two, however many cores there are.
+// Peak memory, each run a child process of its own whose peak resident size
+// (getrusage of the child) is the measure:
+// - a sweep of large frames beside one frame. The counter "frames_held" is
+//   that peak over one frame's picture (four bytes a pixel while cairo draws
+//   it); the sweep should hold about two, however many cores there are.
+// - the lines style with more and more lines: the lines are traced while
+//   they are drawn, so the peak should not grow with them.
 //
-//   build/pexolar_bench --benchmark_filter='SweepMemory'
+//   build/pexolar_bench --benchmark_filter='SweepMemory|LinesMemory'
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -15,7 +17,9 @@
 #include <filesystem>
 #include <string>
 
+#include "export/figures/figure_file.h"
 #include "export/sweeps/sweep_writer.h"
+#include "param_changes.h"
 #include "temp_folder.h"
 
 namespace pexolar {
@@ -56,6 +60,26 @@ void SweepMemory(benchmark::State& state, int frames) {
   state.counters["peak_MiB"] = peak / (1 << 20);
   state.counters["frames_held"] = peak / frameBytes;
 }
+
+// A PNG of lines parallel to the y axis, 1 apart, nothing else.
+void LinesMemory(benchmark::State& state) {
+  const TDrawParams params =
+      testing_support::DefaultsWith({{&TDrawParams::XNumber, static_cast<int32_t>(state.range(0) / 2)},
+                                     {&TDrawParams::XInterval, 1},
+                                     {&TDrawParams::YNumber, 0}});
+  TFigureOptions options;
+  std::string why;
+  ApplyFigureArg(options, {"--style", "lines"}, why);
+  double peak = 0;
+  for (auto _ : state)
+    peak = ChildPeakBytes([&] { benchmark::DoNotOptimize(EncodeFigure(TImageFormat::Png, params, options, {}).data()); });
+  if (peak < 0) state.SkipWithError("the figure failed");
+  state.counters["lines"] = static_cast<double>(state.range(0) + 1);
+  state.counters["peak_MiB"] = peak / (1 << 20);
+}
+
+BENCHMARK(LinesMemory)->Name("LinesMemory_png_500")->Arg(25000)->Arg(100000)->Arg(400000)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_CAPTURE(SweepMemory, SweepMemory_png_4_frames, 4)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(SweepMemory, SweepMemory_png_1_frame, 1)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(1);
