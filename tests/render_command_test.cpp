@@ -866,22 +866,24 @@ TEST(RenderBinaryTest, CtrlCHangupAndTermStopAnEndlessPassWithoutAFile) {
 // A stop at any moment of a long picture (its pass, the tracing and
 // drawing of many lines, the encoding and writing of a large file) ends
 // the program with 130 and no file. Each case signals once the program can
-// take the signal, and again once it holds the memory that shows it is
-// well into the work.
+// take the signal, and again once it has worked long enough, or holds the
+// memory, that shows it is well into the work.
 TEST(RenderBinaryTest, AStopDuringALongFigureWritesNothing) {
   struct Case {
     const char* what;
     std::vector<std::string> args;
+    double cpuSecondsBeforeStop;
     uint64_t residentBeforeStop;
   };
   const std::vector<std::string> manyLines = {"--style", "lines", "--x-number", "1000000", "--x-interval", "1",
                                               "--y-number", "0"};
   const std::vector<std::string> huge = {"--size", "16000"};
   const Case cases[] = {
-      {"2000001 lines, at once", manyLines, 0},
-      {"2000001 lines, while traced", manyLines, uint64_t{100} << 20},
-      {"a 16000-pixel PNG, at once", huge, 0},
-      {"a 16000-pixel PNG, once its raster is drawn", huge, uint64_t{1100} << 20},
+      {"2000001 lines, at once", manyLines, 0, 0},
+      // The lines are traced and drawn a batch at a time, in little memory.
+      {"2000001 lines, while traced and drawn", manyLines, 1.0, 0},
+      {"a 16000-pixel PNG, at once", huge, 0, 0},
+      {"a 16000-pixel PNG, once its raster is drawn", huge, 0, uint64_t{1100} << 20},
   };
   for (const Case& c : cases) {
     for (const int signal : {SIGINT, SIGTERM}) {
@@ -895,6 +897,7 @@ TEST(RenderBinaryTest, AStopDuringALongFigureWritesNothing) {
       ASSERT_TRUE(testing_support::WaitFor([&] {
         return !testing_support::Running(child) ||
                (testing_support::CatchesSignal(child, "pexolar-render", signal) &&
+                testing_support::CpuSeconds(child) >= c.cpuSecondsBeforeStop &&
                 testing_support::ResidentBytes(child) >= c.residentBeforeStop);
       })) << c.what;
       ::kill(child, signal);

@@ -37,11 +37,12 @@ namespace pexolar::test {
 
 namespace {
 
-// A scattered family whose figure takes seconds to draw even at preview size.
+// A scattered family whose figure takes a while to draw even at preview size
+// on many cores (half a second on 15, two seconds on 2).
 TParamTexts ScatteredTexts() {
   TParamTexts texts = DefaultParamTexts();
   const std::pair<const char*, const char*> changes[] = {
-      {"x-interval", "1000003"}, {"x-number", "30000000"}, {"move-y", "10"}, {"y-number", "0"}};
+      {"x-interval", "1000003"}, {"x-number", "120000000"}, {"move-y", "10"}, {"y-number", "0"}};
   for (const auto& [option, text] : changes) {
     for (const TDrawParamField& field : kDrawParamFields)
       if (std::string_view(field.optionName) == option) texts[ParamIndex(field)] = text;
