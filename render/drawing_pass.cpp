@@ -37,7 +37,7 @@ void DrawFixationMark(TCanvas& canvas, const TPictureLayout& layout) {
 void RunDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, const TPictureLayout& layout) {
   DrawPassBackground(canvas, layout);
   const TDrawParams p = readDrawParams();
-  TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
+  TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance, layout.turn);
   DrawYParallelLines(p, state, canvas, layout);
   DrawXParallelLines(p, state, canvas, layout);
   for (const TSlantedFamily& family : SlantedFamilies(p)) DrawSlantedLines(state, canvas, family, layout);

@@ -513,7 +513,9 @@ std::vector<TFamilyPlan> PlanFamilies(const TPassFamilies& families, std::option
 
 void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control,
                         const TPictureLayout& layout) {
-  if (layout.projection != TProjection::Equidistant) return RunPointByPointPass(canvas, readDrawParams, control, layout);
+  // The skipping walk is proven for the equidistant picture of a straight gaze.
+  if (layout.projection != TProjection::Equidistant || !layout.turn.IsStraight())
+    return RunPointByPointPass(canvas, readDrawParams, control, layout);
   DrawPassBackground(canvas, layout);
   const TDrawParams p = readDrawParams();
   const TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);

@@ -63,7 +63,9 @@ void PairBefore(const std::vector<TFamilyRun>& runs, size_t k, int64_t line, TPr
 
 TFamilyDotMask FamilyDotMask(const TDrawParams& p, const TPictureLayout& layout, bool axisFamiliesAlike,
                              const std::atomic<bool>* cancelled) {
-  if (layout.projection != TProjection::Equidistant) return FamilyDotMaskPointByPoint(p, layout, axisFamiliesAlike, cancelled);
+  // The skipping walk is proven for the equidistant picture of a straight gaze.
+  if (layout.projection != TProjection::Equidistant || !layout.turn.IsStraight())
+    return FamilyDotMaskPointByPoint(p, layout, axisFamiliesAlike, cancelled);
   TFamilyDotMask mask;
   mask.grid = layout.size;
   mask.cells.assign(static_cast<size_t>(mask.grid) * static_cast<size_t>(mask.grid), 0);
@@ -87,8 +89,9 @@ TFamilyDotMask WalkPointByPoint(const TDrawParams& p, const TPassFamilies& pass,
   std::vector<TFamilyRun> runs;
   for (int i = 0; i < pass.drawn; ++i)
     runs.push_back({pass.families[static_cast<size_t>(i)], static_cast<uint8_t>(i + 1)});
-  const TProjectionState start = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
-  if (axisFamiliesAlike) {
+  const TProjectionState start = MakeProjectionState(p.ElevationDeg, p.PlaneDistance, layout.turn);
+  // A turned gaze's line of sight is not worked out here: no family is left out.
+  if (axisFamiliesAlike && layout.turn.IsStraight()) {
     // A family without a sample on the line of sight, whose samples the
     // other holds, adds no pixel: its dots are the other's.
     const std::optional<int32_t> sightY = TFastProjection(start).LineOfSightY();

@@ -5,6 +5,7 @@
 // picture: 500 pixels, azimuthal equidistant at 76 pixels per radian.
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -43,10 +44,25 @@ std::optional<long double> ProjectedRadius(TProjection projection, long double c
 // it). The equidistant one returns r.
 std::optional<long double> AngleAtRadius(TProjection projection, long double r);
 
-// A picture's size and projection, and the numbers the passes derive from them.
+// The gaze turned beyond the elevation, in whole degrees: yaw turns it about
+// the plane's normal (positive towards +x, as a head turns right), roll
+// turns the picture about the gaze (positive anticlockwise, as the world
+// looks with the head tilted to the right shoulder). Both 0: the gaze the
+// elevation alone sets, drawn by the program's own rules.
+struct TGazeTurn {
+  int32_t yawDeg = 0;
+  int32_t rollDeg = 0;
+
+  bool IsStraight() const { return yawDeg == 0 && rollDeg == 0; }
+  friend bool operator==(const TGazeTurn&, const TGazeTurn&) = default;
+};
+
+// A picture's size, projection and turn of the gaze, and the numbers the
+// passes derive from them.
 struct TPictureLayout {
   int size = PictureSize;                              // width and height in pixels
   TProjection projection = TProjection::Equidistant;  // how directions are placed
+  TGazeTurn turn{};                                    // the gaze turned beyond the elevation
 
   // x and y of the centre point (a pixel corner): the gaze.
   int Centre() const { return size / 2; }
@@ -60,7 +76,9 @@ struct TPictureLayout {
   // rounded to a whole pixel; nothing when the projection shows none.
   std::optional<int> CircleRadius(int degrees) const;
   // Whether this is the program's own picture, every rule as first made.
-  bool IsDefault() const { return size == PictureSize && projection == TProjection::Equidistant; }
+  bool IsDefault() const {
+    return size == PictureSize && projection == TProjection::Equidistant && turn.IsStraight();
+  }
 
   friend bool operator==(const TPictureLayout&, const TPictureLayout&) = default;
 };

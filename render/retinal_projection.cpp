@@ -22,11 +22,48 @@ int64_t RoundToInteger(long double v) {
   return llrintl(v);
 }
 
+// Degrees to radians as the elevation is converted: exactly to extended
+// precision, times pi, over 180, rounded to double.
+double RadiansOf(int32_t degrees) { return static_cast<double>(static_cast<long double>(degrees) * kPi / 180.0L); }
+
+// The turned gaze's projection of plane point (x, y): the point's offset
+// (x, y, I) in the frame of the gaze turned by the yaw about the plane's
+// normal, then the picture turned by the roll about the gaze. Every value in
+// extended precision; the polar angle and the azimuth pair rounded to double.
+std::optional<double> ProjectTurned(TProjectionState& state, int32_t x, int32_t y) {
+  const TProjectionConstants& k = state.Constants;
+  const TTurnConstants& t = *state.Turn;
+  const long double X = x;
+  const long double Y = y;
+  // The plane point seen from the side the yaw turned to: h to the right of
+  // the gaze, ahead along the plane in the gaze's direction.
+  const long double h = X * t.CosYaw - Y * t.SinYaw;
+  const long double ahead = X * t.SinYaw + Y * t.CosYaw;
+  const long double D = ahead * k.SinA + k.I * k.CosA;  // depth along the gaze
+  const long double v = ahead * k.CosA - k.I * k.SinA;  // above the gaze
+  const long double L = sqrtl(v * v + h * h);
+  // On the line of sight the azimuth is undefined and the pair stays.
+  if (!ComparesEqualToZero(L)) {
+    state.AzimuthCos = static_cast<double>((h * t.CosRoll - v * t.SinRoll) / L);
+    state.AzimuthSin = static_cast<double>((h * t.SinRoll + v * t.CosRoll) / L);
+  }
+  if (ComparesEqualToZero(D)) return std::nullopt;
+  return static_cast<double>(atan2l(L, D));
+}
+
 }  // namespace
+
+TProjectionState MakeProjectionState(int32_t elevationDeg, int32_t planeDistance, const TGazeTurn& turn) {
+  TProjectionState state = MakeProjectionState(elevationDeg, planeDistance);
+  if (turn.IsStraight()) return state;
+  const long double yaw = RadiansOf(turn.yawDeg), roll = RadiansOf(turn.rollDeg);
+  state.Turn = TTurnConstants{sinl(yaw), cosl(yaw), sinl(roll), cosl(roll)};
+  return state;
+}
 
 TProjectionState MakeProjectionState(int32_t elevationDeg, int32_t planeDistance) {
   TProjectionState state;
-  state.ElevationRad = static_cast<double>(static_cast<long double>(elevationDeg) * kPi / 180.0L);
+  state.ElevationRad = RadiansOf(elevationDeg);
   state.PlaneDistance = planeDistance;
   TProjectionConstants& k = state.Constants;
   const long double a = state.ElevationRad;
@@ -42,6 +79,7 @@ TProjectionState MakeProjectionState(int32_t elevationDeg, int32_t planeDistance
 }
 
 std::optional<double> ProjectToRetina(TProjectionState& state, int32_t x, int32_t y) {
+  if (state.Turn) return ProjectTurned(state, x, y);
   const TProjectionConstants& k = state.Constants;
   const long double X = x;
   const long double Y = y;

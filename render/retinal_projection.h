@@ -32,6 +32,14 @@ struct TProjectionConstants {
   long double I = 0;     // the distance, exactly
 };
 
+// The sines and cosines of a turned gaze's yaw and roll, each angle
+// deg * pi / 180 rounded to double and its sine and cosine taken in
+// extended precision from that double, as the elevation's are.
+struct TTurnConstants {
+  long double SinYaw = 0, CosYaw = 1;
+  long double SinRoll = 0, CosRoll = 1;
+};
+
 // The projection's state for one pass. The azimuth pair carries over from
 // point to point through all line families; it starts as (1, 0), so that a
 // first point on the line of sight behind the eye lands on the 180-degree
@@ -42,15 +50,20 @@ struct TProjectionState {
   double AzimuthCos = 1;
   double AzimuthSin = 0;
   TProjectionConstants Constants;
+  // Set only for a turned gaze: the points then take the turned projection.
+  std::optional<TTurnConstants> Turn;
 };
 
 // The state for a pass: ElevationRad = deg * pi / 180 rounded to double,
 // tan, sin and cos taken in extended precision from that double.
 TProjectionState MakeProjectionState(int32_t elevationDeg, int32_t planeDistance);
+// The same with the gaze turned: a straight turn gives exactly the state above.
+TProjectionState MakeProjectionState(int32_t elevationDeg, int32_t planeDistance, const TGazeTurn& turn);
 
 // The polar angle of plane point (x, y), or nothing when the point lies 90
 // degrees from the gaze (depth compares equal to 0). Updates the azimuth
-// pair unless the point lies on the line of sight.
+// pair unless the point lies on the line of sight. A turned gaze's state
+// takes the turned projection (docs/turned-gaze.md).
 std::optional<double> ProjectToRetina(TProjectionState& state, int32_t x, int32_t y);
 
 // Column and row of the dot's centre for a direction: 250 + Round(phi*c*76),

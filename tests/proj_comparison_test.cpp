@@ -111,8 +111,12 @@ class ProjMapTest : public testing_support::TempFolderTest {
       std::ofstream out(input);
       for (const Sample& s : samples) out << LonLatLine(s);
     }
-    const std::string command = "'" + proj + "' +proj=" + projection + " +R=76 +lat_0=" + std::to_string(elevationDeg) +
-                                " +lon_0=0 -f %.9f < '" + input.string() + "'";
+    return Run(proj, "+proj=" + projection + " +R=76 +lat_0=" + std::to_string(elevationDeg) + " +lon_0=0", input);
+  }
+
+  // PROJ's map of the directions in the file (longitude and latitude a line).
+  std::vector<MapPoint> Run(const std::string& proj, const std::string& definition, const std::filesystem::path& input) {
+    const std::string command = "'" + proj + "' " + definition + " -f %.9f < '" + input.string() + "'";
     std::vector<MapPoint> points;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return points;
@@ -161,6 +165,80 @@ TEST_P(ProjComparisonTest, DotsLieWhereTheAzimuthalEquidistantMapPutsThem) {
 // The elevations whose cosine is positive, in the scroll bar's steps; 90 is
 // taken as the program takes it, a hair below a right angle.
 INSTANTIATE_TEST_SUITE_P(ScrollBarElevations, ProjComparisonTest, ::testing::Values(0, 15, 30, 45, 60, 75, 90));
+
+// A turned gaze against the same map centred on it. Here the globe has the
+// plane's normal as its north pole, +y at longitude 0 and -x at 90 east:
+// a gaze at elevation A turned by yaw Y lies at latitude 90 - A, longitude
+// -Y, and the picture is that map turned half round (up away from the
+// normal, right to the west), then by the roll.
+struct TurnedGaze {
+  int elevationDeg, yawDeg, rollDeg;
+};
+
+class TurnedGazeProjTest : public ProjMapTest, public ::testing::WithParamInterface<TurnedGaze> {};
+
+TEST_P(TurnedGazeProjTest, DotsLieWhereTheMapCentredOnTheTurnedGazePutsThem) {
+  const std::optional<std::string> proj = FindOnPath("proj");
+  if (!proj) GTEST_SKIP() << "PROJ's proj program is not installed (Debian package proj-bin)";
+  const TurnedGaze gaze = GetParam();
+  TPictureLayout layout;
+  layout.turn = {gaze.yawDeg, gaze.rollDeg};
+  const double a = gaze.elevationDeg * kPiD / 180, yaw = gaze.yawDeg * kPiD / 180, roll = gaze.rollDeg * kPiD / 180;
+  const double g[3] = {std::sin(yaw) * std::sin(a), std::cos(yaw) * std::sin(a), std::cos(a)};
+
+  std::vector<Sample> samples;
+  const std::filesystem::path input = dir_ / "turned.txt";
+  {
+    std::ofstream out(input);
+    for (int32_t distance : {50, 7, 1000, -50, -3})
+      for (int32_t x : {-150, -40, 0, 7, 90})
+        for (int32_t y : {-300, -60, -5, 0, 25, 120, 1000}) {
+          const double i = distance, length = std::sqrt(double(x) * x + double(y) * y + i * i);
+          // Straight behind the eye the map has no direction to go.
+          if ((x * g[0] + y * g[1] + i * g[2]) / length < -1 + 1e-12) continue;
+          samples.push_back({distance, x, y});
+          char line[80];
+          std::snprintf(line, sizeof line, "%.17g %.17g\n", std::atan2(-double(x), double(y)) * 180 / kPiD,
+                        std::atan2(i, std::hypot(double(x), double(y))) * 180 / kPiD);
+          out << line;
+        }
+  }
+  char definition[80];
+  std::snprintf(definition, sizeof definition, "+proj=aeqd +R=76 +lat_0=%d +lon_0=%d", 90 - gaze.elevationDeg,
+                -gaze.yawDeg);
+  const std::vector<MapPoint> map = Run(*proj, definition, input);
+  ASSERT_EQ(map.size(), samples.size()) << "proj printed fewer points than it was given";
+
+  TCanvas canvas;
+  for (size_t n = 0; n < samples.size(); ++n) {
+    const Sample& s = samples[n];
+    const double right = -map[n].east, up = -map[n].north;
+    const MapPoint place{right * std::cos(roll) - up * std::sin(roll), right * std::sin(roll) + up * std::cos(roll)};
+    SCOPED_TRACE(::testing::Message() << "elevation " << gaze.elevationDeg << ", yaw " << gaze.yawDeg << ", roll "
+                                      << gaze.rollDeg << ", distance " << s.distance << ", point (" << s.x << ", "
+                                      << s.y << "), map (" << place.east << ", " << place.north << ")");
+    TProjectionState state = MakeProjectionState(gaze.elevationDeg, s.distance, layout.turn);
+    DrawPlanePoint(state, canvas, s.x, s.y, layout);
+    ExpectOneDotAt(canvas, place);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// Turns on their own and together, the plane in front and behind (the
+// samples' distances), up to a gaze along the plane.
+INSTANTIATE_TEST_SUITE_P(Turns, TurnedGazeProjTest,
+                         ::testing::Values(TurnedGaze{0, 30, 0}, TurnedGaze{30, 45, 0}, TurnedGaze{30, 0, 20},
+                                           TurnedGaze{60, -120, 35}, TurnedGaze{90, 200, -70},
+                                           TurnedGaze{15, 90, 90}, TurnedGaze{45, 180, 0},
+                                           TurnedGaze{75, -33, 181}),
+                         [](const auto& row) {
+                           char name[64];
+                           std::snprintf(name, sizeof name, "e%d_y%d_r%d", row.param.elevationDeg, row.param.yawDeg,
+                                         row.param.rollDeg);
+                           std::string text = name;
+                           std::replace(text.begin(), text.end(), '-', 'm');
+                           return text;
+                         });
 
 // The other projections a picture can be drawn in, each against PROJ's map
 // of the same name: the same samples, drawn in that layout, wherever the
