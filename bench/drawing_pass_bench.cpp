@@ -152,6 +152,27 @@ BENCHMARK_CAPTURE(ProjectionPass, StereographicTiltedCut_fast, true, TProjection
 BENCHMARK_CAPTURE(ProjectionPass, StereographicTiltedCut_plain, false, TProjection::Stereographic, DenseTilted(1000))
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A turned gaze (yaw 30, roll 10): the program's pass, which walks every
+// sample on all cores, beside the straight gaze's fast pass of the same
+// parameters in the same run (the "fast" and "plain" columns are the
+// turned and the straight pass here).
+void TurnedPass(benchmark::State& state, bool turned, TDrawParams params) {
+  TCanvas canvas;
+  TPictureLayout layout;
+  if (turned) layout.turn = {30, 10};
+  for (auto _ : state) {
+    RunFastDrawingPass(canvas, [&] { return params; }, nullptr, layout);
+    benchmark::DoNotOptimize(canvas.Rgb().data());
+  }
+  state.counters["samples/s"] =
+      benchmark::Counter(SamplesOf(params) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK_CAPTURE(TurnedPass, TurnedDefault_fast, true, kDefault)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(TurnedPass, TurnedDefault_plain, false, kDefault)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(TurnedPass, TurnedDense_fast, true, kDense)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(TurnedPass, TurnedDense_plain, false, kDense)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The console table, then for each case measured both ways how many times
 // faster the fast pass was, in wall-clock time per pass.
 class TRatioReporter : public benchmark::ConsoleReporter {

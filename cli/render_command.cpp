@@ -232,6 +232,31 @@ void ReadStimulusOptions(const CLI::App& app, const TScannedArgs& scanned, TRequ
   }
 }
 
+// Understands --yaw-deg and --roll-deg, each a whole number of degrees read
+// as a field's text is; what a turned gaze cannot be asked for yet (its
+// geometry, readout and overlays follow the straight gaze's) is refused.
+void ReadGazeTurn(const CLI::App& app, const TScannedArgs& scanned, TRequest& request,
+                  std::vector<std::string>& problems) {
+  for (const auto& [name, degrees] : {std::pair{"--yaw-deg", &TGazeTurn::yawDeg}, std::pair{"--roll-deg", &TGazeTurn::rollDeg}}) {
+    const TScannedOption* given = LastGiven(app, scanned, name);
+    if (!given) continue;
+    try {
+      request.layout.turn.*degrees = TextToInteger(*given->value);
+    } catch (const EConvertError&) {
+      problems.push_back(std::string(name) + ": '" + *given->value + "' is not a whole number of degrees");
+    }
+  }
+  if (request.layout.turn.IsStraight()) return;
+  const auto refuse = [&](const std::string& option, const std::string& what) {
+    problems.push_back(option + ": " + what + " of a turned gaze is not worked out yet; leave out --yaw-deg and --roll-deg");
+  };
+  if (request.describe) refuse("--describe", "the geometry");
+  if (request.at) refuse("--at", "the readout");
+  if (request.overlay != OverlayNone) refuse("--overlay", "the geometry");
+  if (request.figure.style == TFigureStyle::Lines) refuse("--style lines", "the image of a line");
+  if (!request.conditions.empty()) refuse("--conditions", "the geometry a table's manifest holds");
+}
+
 // Understands the output, format, sweep and frame options; their problems
 // are added to problems.
 void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TRequest& request,
@@ -315,6 +340,7 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
   }
   ReadFigureOptions(app, scanned, request, problems);
   ReadStimulusOptions(app, scanned, request, problems);
+  ReadGazeTurn(app, scanned, request, problems);
   const auto sweeps = std::count_if(scanned.options.begin(), scanned.options.end(),
                                     [&](const TScannedOption& o) { return LongName(app, o.name) == "--sweep"; });
   if (sweeps > 1) problems.push_back("--sweep is given " + std::to_string(sweeps) + " times; a sweep varies one parameter");
@@ -586,6 +612,12 @@ void AddOptions(CLI::App& app) {
       ->description("How directions are laid out in the picture: equidistant (the default), gnomonic, "
                     "stereographic, equal-area or orthographic")
       ->type_name("NAME");
+  app.add_option("--yaw-deg")
+      ->description("Turn the gaze about the plane's normal by whole degrees, positive towards +x (default 0)")
+      ->type_name("N");
+  app.add_option("--roll-deg")
+      ->description("Turn the picture about the gaze by whole degrees, positive anticlockwise (default 0)")
+      ->type_name("N");
   app.add_option("--preset")
       ->description("Start from a lesson's parameters (--list-presets names them); options given here win")
       ->type_name("NAME");

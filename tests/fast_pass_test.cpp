@@ -13,6 +13,7 @@
 #include "core/errors.h"
 #include "kernel_targets.h"
 #include "param_changes.h"
+#include "random_params.h"
 #include "render/drawing_pass.h"
 
 namespace pexolar {
@@ -24,6 +25,8 @@ constexpr int32_t kScattering = 1640531527;  // about 2^32 / golden ratio: neigh
 
 using testing_support::DefaultsWith;
 using testing_support::ForEachKernelTarget;
+using testing_support::kRandomValues;
+using testing_support::RandomParams;
 
 // Runs a pass and notes how it ended: "" for a complete pass, else the error.
 template <class Pass>
@@ -163,39 +166,6 @@ const ExactCase kExactCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FastPassExactness, ::testing::ValuesIn(kExactCases),
                          [](const auto& row) { return std::string(row.param.name); });
-
-// The values each parameter takes in the random passes, by its name in the
-// parameter table: small and edge values, kept where a pass stays quick.
-const std::map<std::string_view, std::vector<int32_t>> kRandomValues = {
-    {"ElevationDeg", {0, 1, 30, 45, 89, 90, 120, 180, -30, 359}},
-    {"PlaneDistance", {50, 1, 0, -1, -50, 5000, kMax, kMin}},
-    {"XInterval", {1, 10, -10, 0, 7, 1 << 30, kMin}},
-    {"XNumber", {0, 1, 3, -1}},
-    {"MoveY", {0, 1, 40, 400, -1}},
-    {"YInterval", {1, 10, -10, 0, 7, kMax}},
-    {"YNumber", {0, 1, 3, -1}},
-    {"MoveX", {0, 1, 40, 400, -1}},
-    {"Slant1Interval", {1, 20, 0, -3, kMax}},
-    {"Slant1Number", {0, 1, 2}},
-    {"Slant1SlopeNum", {1, -1, 0, 3, 1000}},
-    {"Slant1SlopeDen", {1, 2, 3, -2, 0}},
-    {"Slant1MoveX", {0, 40, 400}},
-    {"Slant2Interval", {1, 20, 0}},
-    {"Slant2Number", {0, 1, 2}},
-    {"Slant2SlopeNum", {1, -1, 0, 7}},
-    {"Slant2SlopeDen", {1, 2, -3, 0}},
-    {"Slant2MoveX", {0, 40, 400}},
-};
-
-// Parameters drawn from kRandomValues, in the table's order.
-TDrawParams RandomParams(std::mt19937& random) {
-  TDrawParams p;
-  for (const TDrawParamField& field : kDrawParamFields) {
-    const std::vector<int32_t>& values = kRandomValues.at(field.name);
-    p.*field.member = values[random() % values.size()];
-  }
-  return p;
-}
 
 // Every parameter of the table is varied, in the table's order.
 TEST(FastPassTest, RandomParametersGiveThePlainPicture) {

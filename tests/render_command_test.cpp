@@ -262,6 +262,14 @@ const UsageCase kUsageCases[] = {
     {"MarginFillsThePage", {"--page", "A5", "--margin", "100", "-o", "x.pdf"}, {"--margin: 100 mm leaves no room for the picture"}},
     {"DpiWithoutPage", {"--dpi", "300", "-o", "x.png"}, {"--dpi needs --page: it gives the page's pixel size"}},
     {"GhostUnderAFigure", {"--ghost=p.txt", "--style=lines", "-o", "x.png"}, {"--ghost lies under the plain picture, not a figure"}},
+    {"TurnNotAWholeNumber", {"--yaw-deg", "30.5", "--roll-deg=x", "-o", "x.bmp"},
+     {"--yaw-deg: '30.5' is not a whole number of degrees", "--roll-deg: 'x' is not a whole number of degrees"}},
+    {"TurnedGazeGeometryNotWorkedOut",
+     {"--yaw-deg=10", "--describe", "--at", "250,250", "--overlay", "horizon", "--style", "lines", "-o", "x.png"},
+     {"--describe: the geometry of a turned gaze is not worked out yet; leave out --yaw-deg and --roll-deg",
+      "--at: the readout of a turned gaze is not worked out yet; leave out --yaw-deg and --roll-deg",
+      "--overlay: the geometry of a turned gaze is not worked out yet; leave out --yaw-deg and --roll-deg",
+      "--style lines: the image of a line of a turned gaze is not worked out yet; leave out --yaw-deg and --roll-deg"}},
 };
 
 class RenderUsageTest : public RenderCommandTest, public ::testing::WithParamInterface<UsageCase> {};
@@ -413,6 +421,28 @@ TEST_F(RenderCommandTest, ProjectionDrawsThePictureInTheProjectionChosen) {
     const std::vector<uint8_t> bytes = EncodeBmp(canvas);
     EXPECT_EQ(ReadFile(out_file_), std::string(bytes.begin(), bytes.end())) << name;
     EXPECT_EQ(ReadFile(out_file_) == unnamed, projection == TProjection::Equidistant) << name;
+  }
+}
+
+// A turned gaze draws the plain pass's picture of that turn; a straight one,
+// named or not, is the program's own picture to the byte.
+TEST_F(RenderCommandTest, YawAndRollTurnTheGaze) {
+  TDrawParams p = DefaultDrawParams();
+  p.ElevationDeg = 30;
+  ASSERT_EQ(Run({"--elevation-deg=30", "--yaw-deg=0", "--roll-deg", "0", "-o", out_file_}), kExitOk) << err_.str();
+  EXPECT_EQ(ReadFile(out_file_), Expected(p));
+  for (const TGazeTurn turn : {TGazeTurn{30, 0}, TGazeTurn{0, -15}, TGazeTurn{-200, 45}}) {
+    ASSERT_EQ(Run({"--elevation-deg=30", "--yaw-deg", std::to_string(turn.yawDeg), "--roll-deg",
+                   std::to_string(turn.rollDeg), "-o", out_file_}),
+              kExitOk)
+        << err_.str();
+    TPictureLayout layout;
+    layout.turn = turn;
+    TCanvas canvas;
+    RunDrawingPass(canvas, [&] { return p; }, layout);
+    const std::vector<uint8_t> bytes = EncodeBmp(canvas);
+    EXPECT_EQ(ReadFile(out_file_), std::string(bytes.begin(), bytes.end())) << turn.yawDeg << " " << turn.rollDeg;
+    EXPECT_NE(ReadFile(out_file_), Expected(p));
   }
 }
 
