@@ -470,7 +470,8 @@ void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, co
   if (overlay) info.overlay = &*overlay;
   if (!request.figure.IsPlain()) {
     TFigureOptions figure = request.figure;
-    figure.projection = request.layout.projection;  // the figure follows the picture's projection
+    figure.projection = request.layout.projection;  // the figure follows the picture's projection and turn
+    figure.turn = request.layout.turn;
     const std::vector<uint8_t> bytes = EncodeFigure(request.format, ConvertParamTexts(request.texts), figure, info,
                                                     std::nullopt, terminal.interrupted);
     return WriteOutput(request.output, bytes, out, terminal);
@@ -498,6 +499,7 @@ void RenderSweep(const TRequest& request, std::ostream& out, std::ostream& err, 
   job.pngLevel = request.pngLevel;
   job.figure = request.figure;
   job.figure.projection = request.layout.projection;
+  job.figure.turn = request.layout.turn;
   job.layout = request.layout;
   int64_t written = 0;  // frames taken so far: with a counter, each is a complete file
   job.progress = [&](int64_t done) {

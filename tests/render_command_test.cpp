@@ -34,6 +34,7 @@
 #include "temp_folder.h"
 #include "render/drawing_pass.h"
 #include "render/fast_pass.h"
+#include "render/figure_dots.h"
 #include "render/ghost.h"
 #include "render/picture_layout.h"
 #include "render/picture_overlay.h"
@@ -444,6 +445,29 @@ TEST_F(RenderCommandTest, YawAndRollTurnTheGaze) {
     EXPECT_EQ(ReadFile(out_file_), std::string(bytes.begin(), bytes.end())) << turn.yawDeg << " " << turn.rollDeg;
     EXPECT_NE(ReadFile(out_file_), Expected(p));
   }
+  // A figure at another size follows the turn too: its dots are the turned
+  // layout's, pixel for pixel (a BMP of a figure holds its pixels as drawn).
+  TPictureLayout large;
+  large.size = 1000;
+  large.turn = {30, 10};
+  ASSERT_EQ(Run({"--elevation-deg=30", "--yaw-deg=30", "--roll-deg=10", "--size=1000", "--no-circles", "--no-mark", "-o",
+                 out_file_}),
+            kExitOk)
+      << err_.str();
+  const std::string bmp = ReadFile(out_file_);
+  const TFamilyDotMask mask = FamilyDotMaskPointByPoint(p, large, true);
+  ASSERT_EQ(bmp.size(), 54u + 1000u * 3000u);
+  int differing = 0, dots = 0;
+  for (int y = 0; y < 1000; ++y)
+    for (int x = 0; x < 1000; ++x) {
+      const size_t at = 54 + static_cast<size_t>(999 - y) * 3000 + static_cast<size_t>(x) * 3;
+      const bool dark = static_cast<uint8_t>(bmp[at]) != 255;
+      const bool dot = mask.cells[static_cast<size_t>(y) * 1000 + static_cast<size_t>(x)] != 0;
+      differing += dark != dot;
+      dots += dot;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(dots, 10000);
 }
 
 // --describe and --at place and read the picture in the projection chosen;

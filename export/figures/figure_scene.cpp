@@ -147,6 +147,7 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
   TPictureLayout layout;
   layout.size = scene.grid;
   layout.projection = options.projection;
+  layout.turn = options.turn;
   scene.clipToPicture = options.projection != TProjection::Equidistant;
   scene.circles = options.circles;
   scene.circleColour = options.ColourOf(TFigurePart::Circles);

@@ -67,6 +67,8 @@ std::string RenderCommandLine(const TParamTexts& texts, const std::string& outpu
     line.append(" --").append(field.optionName).append("=").append(ShellQuote(texts[i]));
   }
   if (layout.projection != TProjection::Equidistant) line.append(" --projection=").append(ProjectionName(layout.projection));
+  if (layout.turn.yawDeg != 0) line.append(" --yaw-deg=").append(std::to_string(layout.turn.yawDeg));
+  if (layout.turn.rollDeg != 0) line.append(" --roll-deg=").append(std::to_string(layout.turn.rollDeg));
   return line.append(" -o ").append(ShellQuote(output));
 }
 

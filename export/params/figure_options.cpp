@@ -107,6 +107,7 @@ bool TFigureOptions::IsPlain() const {
     plain.pxPerDeg.reset();
   }
   plain.projection = TProjection::Equidistant;  // the plain picture has one of its own
+  plain.turn = {};
   return plain == TFigureOptions{};
 }
 

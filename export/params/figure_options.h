@@ -61,8 +61,12 @@ struct TFigureOptions {
   // own choice (--projection), not a figure option: it does not make a
   // figure of a plain picture, and it is not written with the options.
   TProjection projection = TProjection::Equidistant;
+  // The picture's turn of the gaze, which the figure follows as it follows
+  // the projection.
+  TGazeTurn turn{};
 
-  // True when nothing differs from the plain picture but the projection.
+  // True when nothing differs from the plain picture but the projection and
+  // the turn.
   bool IsPlain() const;
   // The colour of a part: the chosen one, else the picture's.
   TColor ColourOf(TFigurePart part) const;
