@@ -77,6 +77,11 @@ export function watchPictureGestures(picture, slider, { showReadout, hideReadout
     if (gesture && gesture.mode !== 'press' && event.cancelable) event.preventDefault();
   }, { passive: false });
 
+  // A long press is the readout's, not the browser's menu.
+  picture.addEventListener('contextmenu', (event) => {
+    if (gesture && gesture.pointerType !== 'mouse') event.preventDefault();
+  });
+
   // A readout left by a finger stays until the finger goes elsewhere or the
   // page moves under it.
   document.addEventListener('pointerdown', (event) => {
@@ -104,6 +109,9 @@ function turnSlider(slider, start, fraction) {
 // Where the readout goes: beside a mouse or pen pointer, above a finger (so
 // that the finger does not cover it), always inside the window.
 export function placeReadout(readout, { clientX: x, clientY: y, pointerType }) {
+  // Measured at the window's left edge, where the whole width is free to it.
+  readout.style.left = '0px';
+  readout.style.top = '0px';
   const width = readout.offsetWidth;
   const height = readout.offsetHeight;
   let left;
