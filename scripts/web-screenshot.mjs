@@ -1,16 +1,22 @@
-// Takes the README's screenshot of the page in headless Chromium:
-//   node scripts/web-screenshot.mjs [docs/web-page.png]   (after make web)
+// Takes the README's screenshots of the page in headless Chromium (after make web):
+//   node scripts/web-screenshot.mjs [docs/web-page.png]                 a 1366 × 768 laptop, the readout under the mouse
+//   node scripts/web-screenshot.mjs --phone [docs/web-page-phone.png]   a 390 × 844 phone, the readout of a tap
 import { openPage, passEnded, startBrowser, startServer } from '../web/tests/browser.js';
 
-const out = process.argv[2] ?? 'docs/web-page.png';
+const phone = process.argv.includes('--phone');
+const out = process.argv.slice(2).find((arg) => !arg.startsWith('--')) ?? (phone ? 'docs/web-page-phone.png' : 'docs/web-page.png');
+const screen = phone ? { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }
+  : { viewport: { width: 1366, height: 768 } };
 const server = await startServer();
 const browser = await startBrowser();
-const { page } = await openPage(browser, `${server.address}?elevation-deg=30&slant1-number=2`);
+const { page } = await openPage(browser, `${server.address}?elevation-deg=30&slant1-number=2`, screen);
 await passEnded(page);
 await page.check('input[name=overlay][value="1"]');
 await page.check('input[name=overlay][value="2"]');
+await page.evaluate(() => scrollTo(0, 0)); // a phone scrolled down to the boxes
 const box = await page.locator('#picture').boundingBox();
-await page.mouse.move(box.x + 330, box.y + 200);
+if (phone) await page.touchscreen.tap(box.x + (330 / 500) * box.width, box.y + (200 / 500) * box.height);
+else await page.mouse.move(box.x + 330, box.y + 200);
 await page.waitForSelector('#readout:not([hidden])');
 await page.screenshot({ path: out });
 await browser.close();

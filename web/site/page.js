@@ -4,6 +4,8 @@
 // request waits. The readout, the overlays and the downloads answer for the
 // picture on screen: the worker's module holds it, also after a cancelled
 // pass has replaced the worker.
+import { buildFieldForm } from './field_form.js';
+import { placeReadout, watchPictureGestures } from './picture_gestures.js';
 import { queryFromTexts, readQuery } from './url_params.js';
 
 const $ = (id) => document.getElementById(id);
@@ -209,20 +211,9 @@ async function cancel() {
 }
 
 function buildFields() {
-  const box = $('fields');
-  inputs = fields.map((field) => {
-    const label = document.createElement('label');
-    label.htmlFor = `field-${field.option}`;
-    label.textContent = field.option;
-    label.title = field.meaning;
-    const input = document.createElement('input');
-    input.id = `field-${field.option}`;
-    input.name = field.option;
-    input.value = field.defaultText;
-    input.title = field.meaning;
-    input.spellcheck = false;
-    input.autocomplete = 'off';
-    input.setAttribute('aria-description', field.meaning);
+  inputs = buildFieldForm($('fields'), fields);
+  inputs.forEach((input, i) => {
+    const field = fields[i];
     // As a parameter file's reader, a field takes at most maxTextBytes bytes;
     // the browser stops typing and pasting at as many characters, and the
     // module refuses what is longer in UTF-8.
@@ -231,8 +222,6 @@ function buildFields() {
       if (input.value.length >= maxTextBytes)
         $('status').textContent = `The field ${field.option} is full: a field holds at most ${maxTextBytes} bytes, as a parameter file does.`;
     });
-    box.append(label, input);
-    return input;
   });
 }
 
@@ -271,15 +260,14 @@ async function readoutAt(event) {
   const column = Math.floor(((event.clientX - box.left) / box.width) * 500);
   const row = Math.floor(((event.clientY - box.top) / box.height) * 500);
   if (column < 0 || row < 0 || column > 499 || row > 499 || !shown) return hideReadout();
-  const place = { x: event.clientX, y: event.clientY };
+  const place = { clientX: event.clientX, clientY: event.clientY, pointerType: event.pointerType };
   readoutAsked = place;
   const answer = await ask({ type: 'readout', column, row });
   if (readoutAsked !== place || answer.type !== 'readout') return;
   const readout = $('readout');
   readout.textContent = answer.text;
   readout.hidden = false;
-  readout.style.left = `${Math.min(place.x + 16, innerWidth - readout.offsetWidth - 4)}px`;
-  readout.style.top = `${Math.min(place.y + 16, innerHeight - readout.offsetHeight - 4)}px`;
+  placeReadout(readout, place);
 }
 
 function hideReadout() {
@@ -383,8 +371,11 @@ async function main() {
     setTexts(lesson.texts);
     draw();
   });
-  picture.addEventListener('pointermove', readoutAt);
-  picture.addEventListener('pointerleave', hideReadout);
+  // A hovering mouse or pen reads where it points; a finger, a press or a
+  // drag goes through the gestures.
+  picture.addEventListener('pointermove', (event) => event.buttons === 0 && event.pointerType !== 'touch' && readoutAt(event));
+  picture.addEventListener('pointerleave', (event) => event.pointerType !== 'touch' && hideReadout());
+  watchPictureGestures(picture, slider, { showReadout: readoutAt, hideReadout });
   picture.tabIndex = 0;
   draw();
 }
