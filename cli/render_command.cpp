@@ -246,7 +246,8 @@ void ReadGazeTurn(const CLI::App& app, const TScannedArgs& scanned, TRequest& re
       problems.push_back(std::string(name) + ": '" + *given->value + "' is not a whole number of degrees");
     }
   }
-  if (request.layout.turn.IsStraight()) return;
+  const bool sweptAngle = request.sweep && request.sweep->angle != TSweptAngle::None;
+  if (request.layout.turn.IsStraight() && !sweptAngle) return;
   const auto refuse = [&](const std::string& option, const std::string& what) {
     problems.push_back(option + ": " + what + " of a turned gaze is not worked out yet; leave out --yaw-deg and --roll-deg");
   };
@@ -255,6 +256,9 @@ void ReadGazeTurn(const CLI::App& app, const TScannedArgs& scanned, TRequest& re
   if (request.overlay != OverlayNone) refuse("--overlay", "the geometry");
   if (request.figure.style == TFigureStyle::Lines) refuse("--style lines", "the image of a line");
   if (!request.conditions.empty()) refuse("--conditions", "the geometry a table's manifest holds");
+  if (sweptAngle && !request.writeParams.empty())
+    problems.push_back("--write-params: a parameter file does not hold the turn that --sweep " + request.sweep->Name() +
+                       " varies");
 }
 
 // Understands the output, format, sweep and frame options; their problems
@@ -340,7 +344,6 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
   }
   ReadFigureOptions(app, scanned, request, problems);
   ReadStimulusOptions(app, scanned, request, problems);
-  ReadGazeTurn(app, scanned, request, problems);
   const auto sweeps = std::count_if(scanned.options.begin(), scanned.options.end(),
                                     [&](const TScannedOption& o) { return LongName(app, o.name) == "--sweep"; });
   if (sweeps > 1) problems.push_back("--sweep is given " + std::to_string(sweeps) + " times; a sweep varies one parameter");
@@ -598,8 +601,8 @@ void AddOptions(CLI::App& app) {
   app.add_option("--write-params")
       ->description("Write the parameters used as a parameter file")->type_name("FILE");
   app.add_option("--sweep")
-      ->description("One picture per value of a parameter, e.g. elevation-deg=0:90:15; the output names the "
-                            "frames with a counter (frame-%03d.png) or is one animated .gif")
+      ->description("One picture per value of a parameter (or of yaw-deg or roll-deg), e.g. elevation-deg=0:90:15; the "
+                    "output names the frames with a counter (frame-%03d.png) or is one animated .gif")
       ->type_name("NAME=FROM:TO:STEP");
   app.add_option("--frame-ms")
       ->description("How long each frame of an animated GIF shows (default 100)")->type_name("MS");
@@ -706,6 +709,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
   TRequest request;
   std::vector<std::string> problems = scanned.problems;
   ReadOutputOptions(app, scanned, request, problems);
+  ReadGazeTurn(app, scanned, request, problems);
   if (problems.empty() && request.output == kStandardOutput && terminal.outputIsTerminal) {
     problems.push_back("standard output is a terminal: redirect it, or name a file with -o");
   }
@@ -728,7 +732,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
     return *stopped;
   if (!request.conditions.empty()) return RunStimulusCommand(StimulusJobOf(request), program, out, err, terminal);
   if (request.sweep && !request.sweep->ReachesTo()) {
-    err << program << ": --sweep: the last frame shows " << kDrawParamFields[request.sweep->param].optionName << " = "
+    err << program << ": --sweep: the last frame shows " << request.sweep->Name() << " = "
         << request.sweep->ValueOf(request.sweep->frames - 1) << "; a step of " << request.sweep->step << " does not reach "
         << request.sweep->to << "\n";
   }

@@ -17,9 +17,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "export/figures/figure_file.h"
 #include "export/formats/bmp_file.h"
 #include "export/params/figure_options.h"
 #include "export/formats/gif_file.h"
@@ -679,6 +681,45 @@ TEST_F(RenderCommandTest, SweepWritesOneFilePerValueWithItsParameters) {
     const std::string bytes = ReadFile(dir_ / ("f-0" + std::to_string(frame) + ".png"));
     EXPECT_EQ(DecodePng(testing_support::Bytes(bytes)).canvas.Rgb(), testing_support::PictureOf(p).Rgb()) << frame;
     EXPECT_EQ(ReadPictureParams(testing_support::Bytes(bytes), "f").at(0), std::to_string(p.ElevationDeg));
+  }
+}
+
+// A sweep may turn the gaze instead of changing a parameter: each frame is
+// the single picture of its turn, a figure's automatic caption names it,
+// and what cannot follow a turn yet is refused.
+TEST_F(RenderCommandTest, SweepTurnsTheGazeFrameByFrame) {
+  ASSERT_EQ(Run({"--elevation-deg=45", "--roll-deg=5", "--sweep", "yaw-deg=0:60:30", "-o", (dir_ / "y-%d.bmp").string()}),
+            kExitOk)
+      << err_.str();
+  ASSERT_EQ(Run({"--elevation-deg=45", "--yaw-deg=10", "--sweep", "roll-deg=-20:20:40", "-o", (dir_ / "r-%d.bmp").string()}),
+            kExitOk)
+      << err_.str();
+  for (const auto& [name, yaw, roll] : {std::tuple{"y-0.bmp", 0, 5}, std::tuple{"y-1.bmp", 30, 5},
+                                        std::tuple{"y-2.bmp", 60, 5}, std::tuple{"r-0.bmp", 10, -20},
+                                        std::tuple{"r-1.bmp", 10, 20}}) {
+    ASSERT_EQ(Run({"--elevation-deg=45", "--yaw-deg", std::to_string(yaw), "--roll-deg", std::to_string(roll), "-o",
+                   out_file_}),
+              kExitOk)
+        << err_.str();
+    EXPECT_EQ(ReadFile(dir_ / name), ReadFile(out_file_)) << name;
+  }
+  EXPECT_NE(ReadFile(dir_ / "y-0.bmp"), ReadFile(dir_ / "y-1.bmp"));
+
+  TDrawParams p = DefaultDrawParams();
+  p.ElevationDeg = 45;
+  TFigureOptions turned;
+  turned.turn = {30, 0};
+  turned.caption = "auto";
+  EXPECT_EQ(FigureCaption(turned, p, std::nullopt),
+            "elevation 45\u00B0, distance 50, yaw 30\u00B0");
+
+  for (const auto& [args, message] :
+       {std::pair{std::vector<std::string>{"--sweep", "yaw-deg=0:30:10", "--describe"},
+                  "--describe: the geometry of a turned gaze is not worked out yet"},
+        std::pair{std::vector<std::string>{"--sweep", "roll-deg=0:30:10", "-o", "f-%d.bmp", "--write-params", "p-%d.txt"},
+                  "--write-params: a parameter file does not hold the turn that --sweep roll-deg varies"}}) {
+    EXPECT_EQ(Run(args), kExitUsage) << message;
+    EXPECT_NE(err_.str().find(message), std::string::npos) << err_.str();
   }
 }
 

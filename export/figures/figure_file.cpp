@@ -101,7 +101,7 @@ std::optional<std::string> FigureFormatProblem(const TFigureOptions& options, TI
 
 std::string FigureCaption(const TFigureOptions& options, const TDrawParams& params, std::optional<size_t> sweptParam) {
   if (!options.caption) return "";
-  return *options.caption == "auto" ? AutoCaption(params, sweptParam) : *options.caption;
+  return *options.caption == "auto" ? AutoCaption(params, sweptParam, options.turn) : *options.caption;
 }
 
 std::vector<uint8_t> EncodeFigure(TImageFormat format, const TDrawParams& params, const TFigureOptions& options,

@@ -121,9 +121,11 @@ void LayOutFigure(TFigureScene& scene, const TFigureOptions& options, bool raste
   if (raster && !options.page && !options.lineWidth) scene.lineWidth = std::max(1.0, scene.lineWidth);
 }
 
-std::string AutoCaption(const TDrawParams& params, std::optional<size_t> sweptParam) {
+std::string AutoCaption(const TDrawParams& params, std::optional<size_t> sweptParam, const TGazeTurn& turn) {
   std::string text = "elevation " + std::to_string(params.ElevationDeg) + "\u00B0, distance " +
                      std::to_string(params.PlaneDistance);
+  if (turn.yawDeg != 0) text.append(", yaw ").append(std::to_string(turn.yawDeg)).append("\u00B0");
+  if (turn.rollDeg != 0) text.append(", roll ").append(std::to_string(turn.rollDeg)).append("\u00B0");
   if (sweptParam && *sweptParam >= 2 && *sweptParam < kDrawParamFields.size()) {
     const TDrawParamField& field = kDrawParamFields[*sweptParam];
     text.append(", ").append(field.optionName).append(" ").append(std::to_string(params.*field.member));

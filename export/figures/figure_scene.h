@@ -86,9 +86,11 @@ struct TFigureScene {
   double Scale() const { return side / grid; }
 };
 
-// The caption "auto" stands for: "elevation 30°, distance 50", and the swept
+// The caption "auto" stands for: "elevation 30°, distance 50", the turn of
+// the gaze when there is one ("yaw 30°, roll 10°"), and the swept
 // parameter's name and value when it is another.
-std::string AutoCaption(const TDrawParams& params, std::optional<size_t> sweptParam = std::nullopt);
+std::string AutoCaption(const TDrawParams& params, std::optional<size_t> sweptParam = std::nullopt,
+                        const TGazeTurn& turn = {});
 
 // Places the picture square (and the caption band under it) on the page or
 // square the options ask for, and sets the widths that follow from it.

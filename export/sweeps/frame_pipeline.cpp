@@ -44,7 +44,8 @@ void Work(const TFrameJob& job, TShared& shared, int64_t lead) {
     TDrawnFrame drawn;
     try {
       drawn.canvas = TCanvas(job.layout.size, job.layout.size);
-      RunFastDrawingPass(drawn.canvas, [&] { return job.paramsOf(frame); }, &control, job.layout);
+      RunFastDrawingPass(drawn.canvas, [&] { return job.paramsOf(frame); }, &control,
+                         job.layoutOf ? job.layoutOf(frame) : job.layout);
       if (job.encode) drawn.bytes = job.encode(frame, drawn.canvas);
     } catch (...) {
       drawn.error = std::current_exception();

@@ -31,6 +31,9 @@ struct TFrameJob {
   std::function<void(int64_t framesTaken)> progress;                          // called now and then on this thread
   const std::atomic<bool>* interrupted = nullptr;
   TPictureLayout layout;  // every frame's size and projection
+  // A frame's own layout (its turn of the gaze), when the frames differ in
+  // more than their parameters; the size stays the layout's.
+  std::function<TPictureLayout(int64_t frame)> layoutOf;
   // What drawing and encoding one frame holds in memory at most; frames so
   // large that a few of them would not fit are drawn one at a time.
   uint64_t frameBytes = 0;

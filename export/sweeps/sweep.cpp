@@ -38,6 +38,14 @@ std::optional<std::pair<size_t, size_t>> FindCounter(const std::string& name) {
 
 }  // namespace
 
+std::string TSweep::Name() const {
+  switch (angle) {
+    case TSweptAngle::Yaw: return "yaw-deg";
+    case TSweptAngle::Roll: return "roll-deg";
+    default: return kDrawParamFields[param].optionName;
+  }
+}
+
 std::optional<TSweep> ParseSweep(const std::string& sweepText, std::string& why) {
   const size_t eq = sweepText.find('=');
   const size_t colon1 = sweepText.find(':', eq == std::string::npos ? 0 : eq);
@@ -46,7 +54,10 @@ std::optional<TSweep> ParseSweep(const std::string& sweepText, std::string& why)
     why = std::string("'").append(sweepText).append("' is not NAME=FROM:TO:STEP");
     return std::nullopt;
   }
-  const std::optional<size_t> param = ParamIndexOf(sweepText.substr(0, eq));
+  const std::string name = sweepText.substr(0, eq);
+  const TSweptAngle angle =
+      name == "yaw-deg" ? TSweptAngle::Yaw : name == "roll-deg" ? TSweptAngle::Roll : TSweptAngle::None;
+  const std::optional<size_t> param = angle == TSweptAngle::None ? ParamIndexOf(name) : std::optional<size_t>{0};
   if (!param) {
     why = std::string("'").append(sweepText, 0, eq).append("' is not a parameter's name (as in elevation-deg=0:90:15)");
     return std::nullopt;
@@ -71,7 +82,7 @@ std::optional<TSweep> ParseSweep(const std::string& sweepText, std::string& why)
     why = std::to_string(frames) + " frames are more than " + std::to_string(kMaxSweepFrames);
     return std::nullopt;
   }
-  return TSweep{*param, *from, *step, frames, *to};
+  return TSweep{*param, angle, *from, *step, frames, *to};
 }
 
 std::optional<std::string> SweepOutputProblem(const std::string& output, TImageFormat format) {

@@ -9,9 +9,13 @@
 
 namespace pexolar {
 
+// An angle of the gaze's turn a sweep may vary instead of a parameter.
+enum class TSweptAngle { None, Yaw, Roll };
+
 // "--sweep NAME=FROM:TO:STEP", understood.
 struct TSweep {
-  size_t param = 0;  // index in the field table
+  size_t param = 0;  // index in the field table, when no angle is swept
+  TSweptAngle angle = TSweptAngle::None;  // yaw-deg or roll-deg instead
   int64_t from = 0;
   int64_t step = 1;
   int64_t frames = 0;
@@ -21,6 +25,8 @@ struct TSweep {
   int64_t ValueOf(int64_t frame) const { return from + frame * step; }
   // True when the last frame's value is TO itself.
   bool ReachesTo() const { return ValueOf(frames - 1) == to; }
+  // The swept name: a parameter's option name, "yaw-deg" or "roll-deg".
+  std::string Name() const;
 };
 
 inline constexpr int64_t kMaxSweepFrames = 10000;
@@ -29,8 +35,8 @@ inline constexpr int64_t kMaxSweepFrames = 10000;
 // cannot be written.
 inline constexpr int kLongestFileName = 255;
 
-// Parses a sweep; nothing with a reason in why when it is not one: an
-// unknown name, a value that is not a 32-bit whole number in a form the
+// Parses a sweep of a parameter, of yaw-deg or of roll-deg; nothing with a
+// reason in why when it is not one: an unknown name, a value that is not a 32-bit whole number in a form the
 // fields take, a step of 0, a step that runs away from TO, more than
 // kMaxSweepFrames frames. A step that passes TO stops at the last value
 // before it.

@@ -13,15 +13,39 @@ EFrameError::EFrameError(const std::string& context, const EPexolarError& cause)
     : EPexolarError(context + ErrorBoxText(cause.what()), cause.SystemReason()) {}
 
 std::string SweepFrameContext(const TSweep& sweep, int64_t frame) {
-  return "frame " + std::to_string(frame) + " (" + kDrawParamFields[sweep.param].optionName + " = " +
-         std::to_string(sweep.ValueOf(frame)) + "): ";
+  return "frame " + std::to_string(frame) + " (" + sweep.Name() + " = " + std::to_string(sweep.ValueOf(frame)) + "): ";
 }
 
 TParamTexts SweepFrameTexts(const TSweepJob& job, int64_t frame) {
   TParamTexts texts = job.texts;
-  texts[job.sweep.param] = std::to_string(job.sweep.ValueOf(frame));
+  if (job.sweep.angle == TSweptAngle::None) texts[job.sweep.param] = std::to_string(job.sweep.ValueOf(frame));
   return texts;
 }
+
+TPictureLayout SweepFrameLayout(const TSweepJob& job, int64_t frame) {
+  TPictureLayout layout = job.layout;
+  const auto degrees = static_cast<int32_t>(job.sweep.ValueOf(frame));
+  if (job.sweep.angle == TSweptAngle::Yaw) layout.turn.yawDeg = degrees;
+  if (job.sweep.angle == TSweptAngle::Roll) layout.turn.rollDeg = degrees;
+  return layout;
+}
+
+namespace {
+
+// How one frame is drawn as a figure: the job's options in the frame's turn.
+TFigureOptions FrameFigure(const TSweepJob& job, int64_t frame) {
+  TFigureOptions figure = job.figure;
+  figure.turn = SweepFrameLayout(job, frame).turn;
+  return figure;
+}
+
+// The parameter a figure's automatic caption names beside the view.
+std::optional<size_t> CaptionedParam(const TSweep& sweep) {
+  if (sweep.angle != TSweptAngle::None) return std::nullopt;  // the turn is named with the view
+  return sweep.param;
+}
+
+}  // namespace
 
 uint64_t FrameBytes(const TFigureOptions& figure, const TPictureLayout& layout) {
   if (figure.IsPlain()) return uint64_t{6} * static_cast<uint64_t>(layout.size) * static_cast<uint64_t>(layout.size);
@@ -42,6 +66,7 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
   TFrameJob frames;
   frames.frames = job.sweep.frames;
   frames.paramsOf = [&](int64_t frame) { return ConvertParamTexts(SweepFrameTexts(job, frame)); };
+  if (job.sweep.angle != TSweptAngle::None) frames.layoutOf = [&](int64_t frame) { return SweepFrameLayout(job, frame); };
   const bool figure = !job.figure.IsPlain();
   frames.layout = job.layout;
   frames.frameBytes = FrameBytes(job.figure, job.layout);
@@ -51,7 +76,8 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
       info.stop = job.cancelled;
       info.pngLevel = job.pngLevel;
       if (figure)
-        return EncodeFigure(job.format, ConvertParamTexts(info.texts), job.figure, info, job.sweep.param, job.cancelled);
+        return EncodeFigure(job.format, ConvertParamTexts(info.texts), FrameFigure(job, frame), info,
+                            CaptionedParam(job.sweep), job.cancelled);
       return EncodePicture(job.format, canvas, info);
     };
   }
@@ -63,7 +89,9 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
       else {
         TPictureInfo info{SweepFrameTexts(job, frame)};
         info.figure = FigureOptionsText(job.figure);
-        animation->AddFrame(FigureCanvas(ConvertParamTexts(info.texts), job.figure, info, false, job.sweep.param), info);
+        animation->AddFrame(
+            FigureCanvas(ConvertParamTexts(info.texts), FrameFigure(job, frame), info, false, CaptionedParam(job.sweep)),
+            info);
       }
     } catch (const EPexolarError& e) {
       throw EFrameError(SweepFrameContext(job.sweep, frame), e);

@@ -48,6 +48,8 @@ std::string SweepFrameContext(const TSweep& sweep, int64_t frame);
 
 // The field texts of one frame.
 TParamTexts SweepFrameTexts(const TSweepJob& job, int64_t frame);
+// The layout of one frame: the job's, with the swept angle of the turn set.
+TPictureLayout SweepFrameLayout(const TSweepJob& job, int64_t frame);
 
 // Draws every frame. With a counter in the output name, writes each frame's
 // file as soon as it and all before it are drawn, and returns nothing; else
