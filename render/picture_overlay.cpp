@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "render/family_names.h"
+#include "render/label_placement.h"
+#include "render/label_text.h"
 
 namespace pexolar {
 
@@ -22,27 +24,22 @@ std::string SubsetNote(int64_t lineCount) {
   return note;
 }
 
-// The place of a curve farthest up and to the left inside the picture,
-// where its label goes, clear of the vanishing points on the centre lines.
-std::optional<TPicturePoint> UpperLeftOf(const TPictureCurve& curve, int size) {
-  std::optional<TPicturePoint> best;
-  for (const TPolyline& piece : curve)
-    for (const TPicturePoint& p : piece)
-      if (p.x >= 60 && p.x < size && p.y >= 12 && p.y < size && (!best || p.x + p.y < best->x + best->y)) best = p;
-  return best;
-}
-
-// About how wide a label is in the 11-pixel font the front ends use.
-double LabelWidth(const std::string& text) { return 6.0 * static_cast<double>(text.size()); }
-
-// A label beside a mark, on the side away from the centre and inside the picture.
-TOverlayLabel LabelBeside(const TPictureLayout& layout, TColor colour, TPicturePoint at, double dy, std::string text) {
-  const double width = LabelWidth(text);
-  const double wanted = at.x >= layout.Centre() ? at.x + 7 : at.x - 7 - width;
-  const double x = std::clamp(wanted, 2.0, std::max(2.0, layout.size - 2 - width));
-  // Pushed back from the edge, it moves away from its mark's row as well.
-  const double y = at.y + dy + (x == wanted ? 0 : dy < 0 ? -24 : 24);
-  return {colour, {x, y}, std::move(text)};
+// Points of a curve inside the picture, about `every` apart along it, for a
+// label that may name the curve anywhere.
+std::vector<TPicturePoint> PointsAlong(const TPictureCurve& curve, int size, double every) {
+  std::vector<TPicturePoint> points;
+  for (const TPolyline& piece : curve) {
+    double since = every;
+    for (size_t i = 0; i < piece.size(); ++i) {
+      if (i > 0) since += std::hypot(piece[i].x - piece[i - 1].x, piece[i].y - piece[i - 1].y);
+      const TPicturePoint& p = piece[i];
+      if (since >= every && p.x >= 0 && p.x < size && p.y >= 0 && p.y < size) {
+        points.push_back(p);
+        since = 0;
+      }
+    }
+  }
+  return points;
 }
 
 // Sets the pixels a straight segment passes, one per step along its longer side.
@@ -56,6 +53,18 @@ void DrawSegment(TCanvas& canvas, TPicturePoint a, TPicturePoint b, TColor colou
 }
 
 }  // namespace
+
+TLabelBox LabelBox(const TOverlayLabel& label) {
+  const std::vector<TLabelLine> lines = LabelLines(label);
+  double width = 0;
+  for (const TLabelLine& line : lines) width = std::max(width, LabelTextWidth(line.text, label.size));
+  return {label.at.x, label.at.y - kLabelAscent * label.size, label.at.x + width,
+          lines.back().baseline.y + kLabelDescent * label.size};
+}
+
+double DefaultLabelSize(const TPictureLayout& layout) { return 12.0 * layout.size / PictureSize; }
+
+double LabelReach(double size) { return kMarkRadius + 14 * size; }
 
 std::optional<unsigned> ParseOverlayParts(std::string_view list, std::string& why) {
   unsigned parts = OverlayNone;
@@ -79,9 +88,13 @@ std::optional<unsigned> ParseOverlayParts(std::string_view list, std::string& wh
   return parts;
 }
 
-TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned parts) {
+TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned parts, const TCanvas* picture,
+                                    double labelSize) {
   TPictureOverlay overlay;
   const bool labels = parts & OverlayLabels;
+  const TPictureLayout& layout = geometry.Layout();
+  const double size = labelSize > 0 ? labelSize : DefaultLabelSize(layout);
+  std::vector<TLabelRequest> marked, curves;  // the marks' labels are placed first
   // The middle stroke of each thinned family whose label must say so.
   std::array<std::optional<size_t>, kFamilyCount> unnoted{};
   if (parts & OverlayLines) {
@@ -105,9 +118,7 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
   }
   if (parts & OverlayHorizon) {
     overlay.strokes.push_back({kHorizonColour, geometry.Horizon()});
-    if (labels)
-      if (const std::optional<TPicturePoint> at = UpperLeftOf(overlay.strokes.back().curve, geometry.Layout().size))
-        overlay.labels.push_back({kHorizonColour, {at->x - 4 - LabelWidth("horizon"), at->y - 4}, "horizon"});
+    if (labels) curves.push_back({kHorizonColour, "horizon", PointsAlong(overlay.strokes.back().curve, layout.size, size), false});
   }
   if (parts & OverlayVanishingPoints) {
     for (const TFamilyGeometry& g : geometry.Families()) {
@@ -120,12 +131,11 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
           text += SubsetNote(g.lineCount);
           if (labels) unnoted[static_cast<size_t>(g.id)].reset();
         }
-        if (labels) overlay.labels.push_back(LabelBeside(geometry.Layout(), colour, g.toward->place, -6, text));
+        if (labels) marked.push_back({colour, text, {g.toward->place}, true});
       }
       if (g.away && g.away->inPicture) {
         overlay.marks.push_back({colour, g.away->place});
-        if (labels)
-          overlay.labels.push_back(LabelBeside(geometry.Layout(), colour, g.away->place, 14, "where they come from"));
+        if (labels) marked.push_back({colour, "where they come from", {g.away->place}, true});
       }
     }
   }
@@ -133,10 +143,14 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
   for (const TFamilyGeometry& g : geometry.Families()) {
     const std::optional<size_t> middle = unnoted[static_cast<size_t>(g.id)];
     if (!labels || !middle) continue;
-    if (const std::optional<TPicturePoint> at = UpperLeftOf(overlay.strokes[*middle].curve, geometry.Layout().size)) {
-      const std::string text = NamesOf(g.id).overlayLines + SubsetNote(g.lineCount);
-      overlay.labels.push_back({FamilyColour(g.id), {std::clamp(at->x + 4, 2.0, std::max(2.0, geometry.Layout().size - 2 - LabelWidth(text))), at->y - 4}, text});
-    }
+    curves.push_back({FamilyColour(g.id), NamesOf(g.id).overlayLines + SubsetNote(g.lineCount),
+                      PointsAlong(overlay.strokes[*middle].curve, layout.size, size), false});
+  }
+  if (labels) {
+    marked.insert(marked.end(), curves.begin(), curves.end());
+    TPlacedLabels placed = PlaceLabels(marked, overlay, picture, layout, size);
+    overlay.labels = std::move(placed.labels);
+    for (TOverlayStroke& leader : placed.leaders) overlay.strokes.push_back(std::move(leader));
   }
   return overlay;
 }

@@ -116,20 +116,22 @@ std::string TPictureSession::ReadoutAt(int column, int row) const {
   return ReadoutText(readout_.get(), column, row, ShadeAt(column, row), Geometry(), layout_);
 }
 
-std::optional<TPictureOverlay> TPictureSession::Overlay(unsigned parts) const {
-  const std::shared_ptr<const TPictureOverlay> overlay = SharedOverlay(parts);
+std::optional<TPictureOverlay> TPictureSession::Overlay(unsigned parts, double labelSize) const {
+  const std::shared_ptr<const TPictureOverlay> overlay = SharedOverlay(parts, labelSize);
   if (!overlay) return std::nullopt;
   return *overlay;
 }
 
-std::shared_ptr<const TPictureOverlay> TPictureSession::SharedOverlay(unsigned parts) const {
+std::shared_ptr<const TPictureOverlay> TPictureSession::SharedOverlay(unsigned parts, double labelSize) const {
   const TPlaneGeometry* geometry = parts == OverlayNone ? nullptr : Geometry();
   if (!geometry) return nullptr;
+  if (!(labelSize > 0)) labelSize = DefaultLabelSize(layout_);
   auto& overlays = CurrentView().overlays;
-  for (const auto& [tracedParts, overlay] : overlays)
-    if (tracedParts == parts) return overlay;
-  overlays.emplace_back(parts, std::make_shared<const TPictureOverlay>(BuildPictureOverlay(*geometry, parts)));
-  return overlays.back().second;
+  for (const TRecentView::TKeptOverlay& kept : overlays)
+    if (kept.parts == parts && kept.labelSize == labelSize && kept.end == end_) return kept.overlay;
+  overlays.push_back(
+      {parts, labelSize, end_, std::make_shared<const TPictureOverlay>(BuildPictureOverlay(*geometry, parts, &canvas_, labelSize))});
+  return overlays.back().overlay;
 }
 
 std::string TPictureSession::Description() const {

@@ -88,12 +88,13 @@ class TPictureSession {
   // What the picture shows at a pixel, and the readout's text for it.
   TPixelShade ShadeAt(int column, int row) const;
   std::string ReadoutAt(int column, int row) const;
-  // The parts of the geometry over the picture (TOverlayPart bits); nothing
-  // without a geometry or with no part chosen.
-  std::optional<TPictureOverlay> Overlay(unsigned parts) const;
+  // The parts of the geometry over the picture (TOverlayPart bits), its
+  // labels placed around the picture's dots at labelSize (0: the layout's
+  // own); nothing without a geometry or with no part chosen.
+  std::optional<TPictureOverlay> Overlay(unsigned parts, double labelSize = 0) const;
   // The same, shared: the overlays of the last few views are kept, so that
   // going back to one (the scroll bar's next step back) traces nothing.
-  std::shared_ptr<const TPictureOverlay> SharedOverlay(unsigned parts) const;
+  std::shared_ptr<const TPictureOverlay> SharedOverlay(unsigned parts, double labelSize = 0) const;
   // The picture in words, for screen readers.
   std::string Description() const;
 
@@ -118,7 +119,13 @@ class TPictureSession {
     TParamTexts texts;
     TPictureLayout layout;
     std::shared_ptr<const TPlaneGeometry> geometry;
-    std::vector<std::pair<unsigned, std::shared_ptr<const TPictureOverlay>>> overlays;  // by parts
+    struct TKeptOverlay {
+      unsigned parts;
+      double labelSize;
+      TPassEnd end;  // the labels keep clear of the dots this pass left
+      std::shared_ptr<const TPictureOverlay> overlay;
+    };
+    std::vector<TKeptOverlay> overlays;
   };
   // As many as the scroll bar has positions, and one more.
   static constexpr size_t kRecentViews = 8;

@@ -79,13 +79,15 @@ void AppendOverlay(std::string& out, const TPictureOverlay& overlay) {
     out.append("<circle cx=\"").append(Number(mark.at.x)).append("\" cy=\"").append(Number(mark.at.y));
     out.append("\" r=\"").append(std::to_string(kMarkRadius)).append("\" stroke=\"").append(Hex(mark.colour)).append("\"/>\n");
   }
-  for (const TOverlayLabel& label : overlay.labels) {
-    out.append("<text x=\"").append(Number(label.at.x)).append("\" y=\"").append(Number(label.at.y));
-    out.append("\" stroke=\"none\" fill=\"").append(Hex(label.colour));
-    out.append("\" font-family=\"sans-serif\" font-size=\"11\">");
-    AppendEscaped(out, label.text);
-    out.append("</text>\n");
-  }
+  // One text element a line, in the face and size the placement measured.
+  for (const TOverlayLabel& label : overlay.labels)
+    for (const TLabelLine& line : LabelLines(label)) {
+      out.append("<text x=\"").append(Number(line.baseline.x)).append("\" y=\"").append(Number(line.baseline.y));
+      out.append("\" stroke=\"none\" fill=\"").append(Hex(label.colour)).append("\" font-family=\"");
+      out.append(kLabelFontFamily).append("\" font-size=\"").append(Number(label.size)).append("\">");
+      AppendEscaped(out, line.text);
+      out.append("</text>\n");
+    }
   out.append("</g>\n");
 }
 

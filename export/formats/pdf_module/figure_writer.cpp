@@ -39,17 +39,6 @@ bool StrokeLines(cairo_t* cr, const TFigureLines& lines) {
   });
 }
 
-// Labels at the size the SVG and the PDF give them.
-void DrawLabels(cairo_t* cr, const std::vector<TOverlayLabel>& labels) {
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 11);
-  for (const TOverlayLabel& label : labels) {
-    cairo_move_to(cr, label.at.x, label.at.y);
-    SetColour(cr, label.colour);
-    cairo_show_text(cr, label.text.c_str());
-  }
-}
-
 // Text drawn smoothly, or in its own colour only.
 void SetTextAntialias(cairo_t* cr, bool antialias) {
   cairo_font_options_t* fontOptions = cairo_font_options_create();
@@ -76,7 +65,7 @@ void DrawOverlay(cairo_t* cr, const TFigureScene& scene, const TPictureOverlay& 
     SetColour(cr, mark.colour);
     cairo_stroke(cr);
   }
-  DrawLabels(cr, overlay.labels);
+  DrawLabelText(cr, overlay.labels);
   cairo_restore(cr);
 }
 
@@ -261,7 +250,7 @@ extern "C" bool pexolar_draw_labels(const std::vector<pexolar::TOverlayLabel>& l
   cairo_surface_mark_dirty(surface.get());
   std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cairo_create(surface.get()), cairo_destroy);
   SetTextAntialias(context.get(), antialias);
-  DrawLabels(context.get(), labels);
+  DrawLabelText(context.get(), labels);
   if (Failed(cairo_status(context.get()), error)) return false;
   context.reset();
   cairo_surface_flush(surface.get());

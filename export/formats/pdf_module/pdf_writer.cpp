@@ -59,13 +59,7 @@ void DrawOverlay(cairo_t* cr, const TPictureOverlay& overlay) {
     SetColour(cr, mark.colour);
     cairo_stroke(cr);
   }
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 11);
-  for (const TOverlayLabel& label : overlay.labels) {
-    cairo_move_to(cr, label.at.x, label.at.y);
-    SetColour(cr, label.colour);
-    cairo_show_text(cr, label.text.c_str());
-  }
+  DrawLabelText(cr, overlay.labels);
 }
 
 }  // namespace

@@ -1,0 +1,244 @@
+#include "render/label_placement.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "render/label_text.h"
+
+namespace pexolar {
+
+namespace {
+
+// What covering one pixel costs a label: a ring (never hide what a label
+// names), the fixation mark, the overlay's curves, the picture's dots.
+constexpr uint32_t kRingCost = 60, kFixationCost = 20, kCurveCost = 4, kDotCost = 1;
+// What a unit of distance from the named place costs, and a leader line, and
+// a second line.
+constexpr double kDistanceCost = 1.5, kLeaderCost = 40, kTwoLineCost = 15;
+// Covering another label's leader.
+constexpr double kCrossedLeaderCost = 200;
+
+// Sixteen directions around a place, written out so that every build places
+// alike (a library's cosine may differ in its last bit).
+constexpr double kC1 = 0.9238795325112867, kC2 = 0.7071067811865476, kC3 = 0.3826834323650898;
+constexpr std::array<std::array<double, 2>, 16> kDirections{{
+    {1, 0}, {kC1, kC3}, {kC2, kC2}, {kC3, kC1}, {0, 1}, {-kC3, kC1}, {-kC2, kC2}, {-kC1, kC3},
+    {-1, 0}, {-kC1, -kC3}, {-kC2, -kC2}, {-kC3, -kC1}, {0, -1}, {kC3, -kC1}, {kC2, -kC2}, {kC1, -kC3},
+}};
+// Steps away from a mark and from a curve, in label sizes.
+constexpr std::array<double, 10> kMarkSteps{0, 0.5, 1, 1.5, 2.5, 3.5, 5, 7, 9.5, 12.5};
+constexpr std::array<double, 3> kCurveSteps{0, 0.5, 1};
+
+// The cost of every pixel, summed over boxes in constant time.
+class TCoverCost {
+ public:
+  explicit TCoverCost(int size) : size_(size), cost_(static_cast<size_t>(size) * size, 0) {}
+
+  void Raise(int x, int y, uint32_t cost) {
+    if (x < 0 || y < 0 || x >= size_ || y >= size_) return;
+    uint32_t& c = cost_[static_cast<size_t>(y) * size_ + x];
+    c = std::max(c, cost);
+  }
+  void AddSegment(TPicturePoint a, TPicturePoint b, uint32_t cost) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double longer = std::max(std::fabs(dx), std::fabs(dy));
+    if (!(longer < 4.0 * size_)) return;  // far outside, or not a number
+    const int steps = static_cast<int>(std::ceil(longer));
+    for (int i = 0; i <= steps; ++i) {
+      const double t = steps > 0 ? static_cast<double>(i) / steps : 0;
+      Raise(static_cast<int>(std::floor(a.x + t * dx)), static_cast<int>(std::floor(a.y + t * dy)), cost);
+    }
+  }
+  void AddDisc(TPicturePoint at, double radius, uint32_t cost) {
+    for (int y = static_cast<int>(std::floor(at.y - radius)); y <= static_cast<int>(std::ceil(at.y + radius)); ++y)
+      for (int x = static_cast<int>(std::floor(at.x - radius)); x <= static_cast<int>(std::ceil(at.x + radius)); ++x) {
+        const double dx = x + 0.5 - at.x, dy = y + 0.5 - at.y;
+        if (dx * dx + dy * dy <= radius * radius) Raise(x, y, cost);
+      }
+  }
+  // Turns the pixels into sums; no pixel may be raised after.
+  void Sum() {
+    sums_.assign(static_cast<size_t>(size_ + 1) * (size_ + 1), 0);
+    for (int y = 0; y < size_; ++y) {
+      uint64_t row = 0;
+      for (int x = 0; x < size_; ++x) {
+        row += cost_[static_cast<size_t>(y) * size_ + x];
+        At(x + 1, y + 1) = At(x + 1, y) + row;
+      }
+    }
+  }
+  // The cost of the pixels a box touches.
+  double Of(const TLabelBox& box) const {
+    const auto clampTo = [this](double v) { return std::clamp(static_cast<int>(v), 0, size_); };
+    const int l = clampTo(std::floor(box.left)), t = clampTo(std::floor(box.top));
+    const int r = clampTo(std::ceil(box.right)), b = clampTo(std::ceil(box.bottom));
+    if (r <= l || b <= t) return 0;
+    return static_cast<double>(Get(r, b) - Get(l, b) - Get(r, t) + Get(l, t));
+  }
+
+ private:
+  uint64_t& At(int x, int y) { return sums_[static_cast<size_t>(y) * (size_ + 1) + x]; }
+  uint64_t Get(int x, int y) const { return sums_[static_cast<size_t>(y) * (size_ + 1) + x]; }
+  int size_;
+  std::vector<uint32_t> cost_;
+  std::vector<uint64_t> sums_;
+};
+
+// A label's text on one line or two.
+struct TLabelForm {
+  size_t lineBreak;
+  double width, height;
+};
+
+std::vector<TLabelForm> FormsOf(const std::string& text, double size) {
+  const double whole = LabelTextWidth(text, size);
+  std::vector<TLabelForm> forms{{std::string::npos, whole, kLabelLineSpacing * size}};
+  if (whole <= 12 * size) return forms;
+  // A note in brackets goes on its own line; else the break nearest the middle.
+  size_t at = text.find(" (");
+  if (at == std::string::npos) {
+    double best = whole;
+    for (size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1)) {
+      const double off = std::fabs(LabelTextWidth(std::string_view(text).substr(0, i), size) - whole / 2);
+      if (off < best) best = off, at = i;
+    }
+  }
+  if (at == std::string::npos) return forms;
+  const double first = LabelTextWidth(std::string_view(text).substr(0, at), size);
+  const double second = LabelTextWidth(std::string_view(text).substr(at + 1), size);
+  forms.push_back({at + 1, std::max(first, second), 2 * kLabelLineSpacing * size});
+  return forms;
+}
+
+double DistanceToBox(TPicturePoint p, const TLabelBox& box) {
+  const double dx = std::max({box.left - p.x, 0.0, p.x - box.right});
+  const double dy = std::max({box.top - p.y, 0.0, p.y - box.bottom});
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+TPicturePoint NearestInBox(TPicturePoint p, const TLabelBox& box) {
+  return {std::clamp(p.x, box.left, box.right), std::clamp(p.y, box.top, box.bottom)};
+}
+
+TLabelBox Grown(const TLabelBox& box, double by) {
+  return {box.left - by, box.top - by, box.right + by, box.bottom + by};
+}
+
+// Whether a segment passes through a box, looked at in steps of a pixel.
+bool SegmentMeets(TPicturePoint a, TPicturePoint b, const TLabelBox& box) {
+  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  const int steps = std::max(1, static_cast<int>(std::ceil(length)));
+  for (int i = 0; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps;
+    const double x = a.x + t * (b.x - a.x), y = a.y + t * (b.y - a.y);
+    if (x > box.left && x < box.right && y > box.top && y < box.bottom) return true;
+  }
+  return false;
+}
+
+struct TCandidate {
+  double cost = std::numeric_limits<double>::infinity();
+  TOverlayLabel label;
+  std::optional<std::array<TPicturePoint, 2>> leader;
+};
+
+}  // namespace
+
+TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPictureOverlay& drawn,
+                          const TCanvas* picture, const TPictureLayout& layout, double size) {
+  const int side = layout.size;
+  TCoverCost cover(side);
+  if (picture && picture->Width() == side && picture->Height() == side)
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        const TColor c = picture->Pixel(x, y);
+        if (c == clRed) cover.Raise(x, y, kFixationCost);
+        else if (!(c == clWhite)) cover.Raise(x, y, kDotCost);
+      }
+  for (const TOverlayStroke& stroke : drawn.strokes)
+    for (const TPolyline& piece : stroke.curve)
+      for (size_t i = 0; i < piece.size(); ++i) cover.AddSegment(piece[i == 0 ? 0 : i - 1], piece[i], kCurveCost);
+  for (const TOverlayMark& mark : drawn.marks) cover.AddDisc(mark.at, kMarkRadius + 1.5, kRingCost);
+  cover.Sum();
+
+  const double gap = 0.25 * size, margin = 1, apart = 0.2 * size;
+  TPlacedLabels placed;
+  std::vector<TLabelBox> taken;  // grown by half the space kept between labels
+  std::vector<std::array<TPicturePoint, 2>> leaders;
+
+  const auto judge = [&](TCandidate& best, const TLabelRequest& request, TPicturePoint anchor, const TLabelForm& form,
+                         TPicturePoint corner, double extraCost) {
+    const TLabelBox box{corner.x, corner.y, corner.x + form.width, corner.y + form.height};
+    if (box.left < margin || box.top < margin || box.right > side - margin || box.bottom > side - margin) return;
+    const TLabelBox kept = Grown(box, apart / 2);
+    for (const TLabelBox& other : taken)
+      if (kept.Intersects(other)) return;
+    const double distance = DistanceToBox(anchor, box);
+    const double free = request.atMark ? kMarkRadius + gap + 0.35 * size : std::numeric_limits<double>::infinity();
+    if (distance > LabelReach(size)) return;
+    double cost = cover.Of(box) + kDistanceCost * distance + extraCost;
+    if (form.lineBreak != std::string::npos) cost += kTwoLineCost;
+    for (const auto& [a, b] : leaders)
+      if (SegmentMeets(a, b, box)) cost += kCrossedLeaderCost;
+    std::optional<std::array<TPicturePoint, 2>> leader;
+    if (distance > free) {
+      const TPicturePoint to = NearestInBox(anchor, box);
+      const double dx = to.x - anchor.x, dy = to.y - anchor.y, length = std::sqrt(dx * dx + dy * dy);
+      const TPicturePoint from{anchor.x + dx / length * (kMarkRadius + 1), anchor.y + dy / length * (kMarkRadius + 1)};
+      for (const TLabelBox& other : taken)
+        if (SegmentMeets(from, to, other)) return;
+      leader = std::array<TPicturePoint, 2>{from, to};
+      cost += kLeaderCost;
+    }
+    if (!(cost < best.cost)) return;
+    best.cost = cost;
+    best.label = {request.colour, {box.left, box.top + kLabelAscent * size}, request.text, size, form.lineBreak, anchor};
+    best.leader = leader;
+  };
+
+  for (const TLabelRequest& request : requests) {
+    TCandidate best;
+    const std::vector<TLabelForm> forms = FormsOf(request.text, size);
+    const double start = request.atMark ? kMarkRadius + gap : gap;
+    for (const TPicturePoint& anchor : request.anchors)
+      for (const TLabelForm& form : forms)
+        for (const double step : request.atMark ? std::vector<double>(kMarkSteps.begin(), kMarkSteps.end())
+                                                : std::vector<double>(kCurveSteps.begin(), kCurveSteps.end()))
+          for (const auto& [c, s] : kDirections) {
+            const double r = start + step * size;
+            const TPicturePoint at{anchor.x + c * r, anchor.y + s * r};
+            judge(best, request, anchor, form, {at.x - form.width * (1 - c) / 2, at.y - form.height * (1 - s) / 2}, 0);
+          }
+    // Nowhere near: anywhere in the picture, the nearest free place.
+    if (!std::isfinite(best.cost) && !request.anchors.empty()) {
+      const TPicturePoint anchor = request.anchors.front();
+      for (const TLabelForm& form : forms)
+        for (double y = margin; y + form.height <= side - margin; y += size / 2)
+          for (double x = margin; x + form.width <= side - margin; x += size / 2) {
+            const TLabelBox box{x, y, x + form.width, y + form.height};
+            bool free = true;
+            for (const TLabelBox& other : taken) free = free && !Grown(box, apart / 2).Intersects(other);
+            if (!free) continue;
+            const double cost = cover.Of(box) + kDistanceCost * DistanceToBox(anchor, box);
+            if (!(cost < best.cost)) continue;
+            best.cost = cost;
+            best.label = {request.colour, {x, y + kLabelAscent * size}, request.text, size, form.lineBreak, anchor};
+            const TPicturePoint to = NearestInBox(anchor, box);
+            best.leader = std::array<TPicturePoint, 2>{anchor, to};
+          }
+    }
+    if (!std::isfinite(best.cost)) continue;  // the picture has no room left
+    taken.push_back(Grown(LabelBox(best.label), apart / 2));
+    if (best.leader) {
+      leaders.push_back(*best.leader);
+      placed.leaders.push_back({request.colour, {{(*best.leader)[0], (*best.leader)[1]}}, true});
+    }
+    placed.labels.push_back(std::move(best.label));
+  }
+  return placed;
+}
+
+}  // namespace pexolar
