@@ -57,6 +57,7 @@ void TLargeView::paintEvent(QPaintEvent* /*event*/) {
   // The overlays of Image1, in picture coordinates.
   painter.translate(place.topLeft());
   painter.scale(place.width() / picture.width(), place.height() / picture.height());
+  if (const TPictureOverlay* overlay = source_.Overlay()) PaintPictureOverlay(painter, *overlay);
   for (const QPoint& d : source_.Highlight()) painter.fillRect(d.x() - 1, d.y() - 1, 2, 2, kHighlightColour);
   if (const std::optional<QPoint>& marker = source_.Marker()) {
     painter.setRenderHint(QPainter::Antialiasing);

@@ -106,8 +106,19 @@ namespace {
 
 QColor QtColour(TColor c) { return QColor(c.r, c.g, c.b); }
 
-// The geometry over the picture: curves, rings, then labels.
-void PaintOverlay(QPainter& painter, const TPictureOverlay& overlay) {
+}  // namespace
+
+QFont LabelFont(double size) {
+  QFont font(QString::fromLatin1(kLabelFontFamily));
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+  // The advances of the face's own design, unkerned, as the placement measured them.
+  font.setKerning(false);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setStyleStrategy(QFont::PreferOutline);
+  return font;
+}
+
+void PaintPictureOverlay(QPainter& painter, const TPictureOverlay& overlay) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setBrush(Qt::NoBrush);
@@ -124,17 +135,21 @@ void PaintOverlay(QPainter& painter, const TPictureOverlay& overlay) {
     painter.setPen(QPen(QtColour(mark.colour), 1.5));
     painter.drawEllipse(QPointF(mark.at.x, mark.at.y), kMarkRadius, kMarkRadius);
   }
-  QFont font = painter.font();
-  font.setPixelSize(11);
-  painter.setFont(font);
   for (const TOverlayLabel& label : overlay.labels) {
+    // A size of whole pixels is drawn as it is; any other as a whole size scaled.
+    const double whole = std::max(1.0, std::round(label.size));
+    painter.setFont(LabelFont(whole));
     painter.setPen(QtColour(label.colour));
-    painter.drawText(QPointF(label.at.x, label.at.y), QString::fromStdString(label.text));
+    for (const TLabelLine& line : LabelLines(label)) {
+      painter.save();
+      painter.translate(line.baseline.x, line.baseline.y);
+      painter.scale(label.size / whole, label.size / whole);
+      painter.drawText(QPointF(0, 0), QString::fromUtf8(line.text.data(), static_cast<qsizetype>(line.text.size())));
+      painter.restore();
+    }
   }
   painter.restore();
 }
-
-}  // namespace
 
 void TPictureView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
@@ -150,7 +165,7 @@ void TPictureView::paintEvent(QPaintEvent* /*event*/) {
   painter.drawImage(QPoint(0, 0), screen_);
 
   // Overlays: the screen's only; the picture itself never holds them.
-  if (overlay_) PaintOverlay(painter, *overlay_);
+  if (overlay_) PaintPictureOverlay(painter, *overlay_);
   for (const QPoint& d : highlight_) painter.fillRect(d.x() - 1, d.y() - 1, 2, 2, kHighlightColour);
   if (marker_) {
     painter.setRenderHint(QPainter::Antialiasing);

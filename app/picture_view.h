@@ -5,6 +5,8 @@
 // screen only.
 
 #include <QColor>
+#include <QFont>
+#include <QPainter>
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -21,6 +23,12 @@ namespace pexolar {
 // point shown in the plan view.
 inline const QColor kHighlightColour(255, 140, 0);
 inline const QColor kMarkerColour(0, 160, 255);
+
+// The face the overlay's labels are drawn in, at a size in pixels.
+QFont LabelFont(double size);
+
+// Paints the overlay in picture coordinates: curves, rings, then labels.
+void PaintPictureOverlay(QPainter& painter, const TPictureOverlay& overlay);
 
 // A copy of the canvas's pixels as an image.
 QImage CanvasImage(const TCanvas& canvas);

@@ -61,9 +61,9 @@ TEST(PictureOverlay, DrawsAReadableSubsetOfALargeFamilyAndSaysSo) {
   const TPlaneGeometry geometry(DefaultsWith({{&TDrawParams::ElevationDeg, 30}, {&TDrawParams::XNumber, 100}}));
   const TPictureOverlay overlay = BuildPictureOverlay(geometry, OverlayAll);
   size_t yLines = 0;
-  for (const TOverlayStroke& s : overlay.strokes) yLines += s.colour == FamilyColour(TFamilyId::YParallel);
+  for (const TOverlayStroke& s : overlay.strokes) yLines += s.colour == FamilyColour(TFamilyId::YParallel) && !s.leader;
   EXPECT_EQ(yLines, 21u);
-  EXPECT_EQ(overlay.labels[1].text, "lines parallel to the y axis meet here (one line in 10 drawn)");
+  EXPECT_EQ(overlay.labels[0].text, "lines parallel to the y axis meet here (one line in 10 drawn)");
   // Without the vanishing points' labels the middle line carries the note, inside the picture.
   const TPictureOverlay lines = BuildPictureOverlay(geometry, OverlayLines | OverlayLabels);
   ASSERT_EQ(lines.labels.size(), 1u);
