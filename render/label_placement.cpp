@@ -129,7 +129,7 @@ TLabelBox Grown(const TLabelBox& box, double by) {
 
 // Whether a segment passes through a box, looked at in steps of a pixel.
 bool SegmentMeets(TPicturePoint a, TPicturePoint b, const TLabelBox& box) {
-  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  const double length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
   const int steps = std::max(1, static_cast<int>(std::ceil(length)));
   for (int i = 0; i <= steps; ++i) {
     const double t = static_cast<double>(i) / steps;

@@ -24,6 +24,10 @@ std::string SubsetNote(int64_t lineCount) {
   return note;
 }
 
+// A length by the square root alone, which every build rounds alike (not
+// every library's hypot does), so that the page places as the desktop does.
+double Length(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
 // Points of a curve inside the picture, about `every` apart along it, for a
 // label that may name the curve anywhere.
 std::vector<TPicturePoint> PointsAlong(const TPictureCurve& curve, int size, double every) {
@@ -31,7 +35,7 @@ std::vector<TPicturePoint> PointsAlong(const TPictureCurve& curve, int size, dou
   for (const TPolyline& piece : curve) {
     double since = every;
     for (size_t i = 0; i < piece.size(); ++i) {
-      if (i > 0) since += std::hypot(piece[i].x - piece[i - 1].x, piece[i].y - piece[i - 1].y);
+      if (i > 0) since += Length(piece[i].x - piece[i - 1].x, piece[i].y - piece[i - 1].y);
       const TPicturePoint& p = piece[i];
       if (since >= every && p.x >= 0 && p.x < size && p.y >= 0 && p.y < size) {
         points.push_back(p);

@@ -165,13 +165,14 @@ class TPicturePage {
   }
 
   // The overlay's parts (TOverlayPart bits) as {rgba, labels}: its strokes and
-  // rings as a transparent RGBA layer, its labels as {x, y, text, colour}.
-  val Overlay(unsigned parts) {
+  // rings as a transparent RGBA layer, its labels placed at labelSize (0: the
+  // files' size) as {text, colour, size, lines: [{x, y, text}]}.
+  val Overlay(unsigned parts, double labelSize) {
     val result = val::object();
     TCanvas layer;
     std::vector<uint8_t> rgba(static_cast<size_t>(layer.Width()) * layer.Height() * 4, 0);
     val labels = val::array();
-    if (const std::optional<TPictureOverlay> overlay = session_.Overlay(parts)) {
+    if (const std::optional<TPictureOverlay> overlay = session_.Overlay(parts, labelSize)) {
       DrawPictureOverlay(layer, *overlay);
       const std::vector<uint8_t>& rgb = layer.Rgb();
       for (size_t p = 0, q = 0; p < rgb.size(); p += 3, q += 4) {
@@ -183,9 +184,17 @@ class TPicturePage {
       }
       for (const TOverlayLabel& label : overlay->labels) {
         val l = val::object();
-        l.set("x", label.at.x);
-        l.set("y", label.at.y);
         l.set("text", label.text);
+        l.set("size", label.size);
+        val lines = val::array();
+        for (const TLabelLine& line : LabelLines(label)) {
+          val each = val::object();
+          each.set("x", line.baseline.x);
+          each.set("y", line.baseline.y);
+          each.set("text", std::string(line.text));
+          lines.call<void>("push", each);
+        }
+        l.set("lines", lines);
         char colour[8];
         std::snprintf(colour, sizeof colour, "#%02x%02x%02x", label.colour.r, label.colour.g, label.colour.b);
         l.set("colour", std::string(colour));

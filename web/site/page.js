@@ -70,7 +70,7 @@ function ask(request) {
 // Asks for a pass with the fields' texts in the chosen projection; a pass
 // asked for while one runs waits, and only the newest waits.
 function draw() {
-  const request = { type: 'draw', texts: currentTexts(), projection: projectionSelect.value, overlay: overlayParts() };
+  const request = { type: 'draw', texts: currentTexts(), projection: projectionSelect.value, overlay: overlayParts(), labelSize: labelSize() };
   followAddress(currentQuery());
   if (running) {
     waiting = request;
@@ -145,7 +145,7 @@ function showPass({ result, ms, rgba, overlay }) {
     picture.getContext('2d').putImageData(new ImageData(rgba, 500, 500), 0, 0);
     shown = { texts: request.texts, projection: request.projection, rgba };
     showOverlay(overlay);
-    if (overlayParts() !== request.overlay) worker.postMessage({ type: 'overlay', overlay: overlayParts(), id: nextId++ });
+    if (overlayParts() !== request.overlay || labelSize() !== request.labelSize) askOverlay();
     $('description').textContent = result.description;
     const messages = linkFaults.map(({ message }) => ({ text: message }));
     if (result.state === 'error') messages.push({ text: result.message, explanation: result.explanation });
@@ -169,17 +169,51 @@ function showPass({ result, ms, rgba, overlay }) {
   }
 }
 
-function showOverlay(overlay) {
+// The labels' size in picture pixels: the files' 12, or more where the
+// picture is shown smaller, so that a label is never under 12 CSS pixels.
+function labelSize() {
+  const shownWidth = overlayCanvas.getBoundingClientRect().width;
+  return shownWidth > 0 && shownWidth < 500 ? Math.round((12 * 500 / shownWidth) * 4) / 4 : 12;
+}
+
+function askOverlay() {
+  worker.postMessage({ type: 'overlay', overlay: overlayParts(), labelSize: labelSize(), id: nextId++ });
+}
+
+// The labels' face, the one every file names, loaded before they are drawn.
+const labelFace = '"DejaVu Sans"';
+let overlayShown = 0;
+
+async function showOverlay(overlay) {
+  const shownNow = ++overlayShown;
   const context = overlayCanvas.getContext('2d');
   context.clearRect(0, 0, 500, 500);
   if (!overlay) return;
   context.putImageData(new ImageData(overlay.rgba, 500, 500), 0, 0);
-  context.font = '11px sans-serif';
-  for (const label of overlay.labels) {
-    context.fillStyle = label.colour;
-    context.fillText(label.text, label.x, label.y);
+  if (overlay.labels.length === 0) return;
+  try {
+    await document.fonts.load(`${overlay.labels[0].size}px ${labelFace}`);
+  } catch {
+    // drawn in the stand-in the browser picks
   }
+  if (shownNow !== overlayShown) return; // a newer overlay came meanwhile
+  context.fontKerning = 'none';
+  for (const label of overlay.labels) {
+    context.font = `${label.size}px ${labelFace}, sans-serif`;
+    context.fillStyle = label.colour;
+    for (const line of label.lines) context.fillText(line.text, line.x, line.y);
+  }
+  overlayCanvas.dataset.labels = JSON.stringify(overlay.labels.map(({ text, size, lines }) => ({ text, size, lines })));
 }
+
+// A picture shown at another size asks for its labels again at their new size.
+let shownLabelSize = null;
+new ResizeObserver(() => {
+  const size = labelSize();
+  if (size === shownLabelSize) return;
+  shownLabelSize = size;
+  if (!running && shown && overlayParts()) askOverlay();
+}).observe(overlayCanvas);
 
 // Ends the running pass by ending its worker; the picture keeps what it
 // showed before, and the new worker takes it back before anything else, so
@@ -361,7 +395,7 @@ async function main() {
   $('download-svg').addEventListener('click', () => download('svg'));
   for (const box of document.querySelectorAll('input[name=overlay]'))
     box.addEventListener('change', () => {
-      if (!running && shown) worker.postMessage({ type: 'overlay', overlay: overlayParts(), id: nextId++ });
+      if (!running && shown) askOverlay();
     });
   projectionSelect.addEventListener('change', draw);
   $('lesson').addEventListener('change', () => {

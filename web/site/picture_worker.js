@@ -28,8 +28,8 @@ function textBytes(text) {
   return Uint8Array.from(bytes);
 }
 
-function overlayOf(page, parts) {
-  const layer = page.overlay(parts);
+function overlayOf(page, parts, labelSize) {
+  const layer = page.overlay(parts, labelSize || 0);
   return { rgba: new Uint8ClampedArray(layer.rgba), labels: layer.labels };
 }
 
@@ -45,7 +45,7 @@ onmessage = async ({ data }) => {
         return;
       }
       const rgba = new Uint8ClampedArray(page.rgba()); // a copy: the view dies with the next call
-      const overlay = data.overlay ? overlayOf(page, data.overlay) : null;
+      const overlay = data.overlay ? overlayOf(page, data.overlay, data.labelSize) : null;
       postMessage({ type: 'drawn', id: data.id, result, ms, rgba, overlay }, [rgba.buffer]);
     } else if (data.type === 'restore') {
       const taken = page.restore(data.texts.map(textBytes), data.projection, data.rgba);
@@ -54,7 +54,7 @@ onmessage = async ({ data }) => {
       // Why each text (bytes from the link) cannot be taken, or ''.
       postMessage({ type: 'checked', id: data.id, faults: data.values.map(({ name, bytes }) => module.fieldTextFault(name, bytes)) });
     } else if (data.type === 'overlay') {
-      postMessage({ type: 'overlay', id: data.id, overlay: overlayOf(page, data.overlay) });
+      postMessage({ type: 'overlay', id: data.id, overlay: overlayOf(page, data.overlay, data.labelSize) });
     } else if (data.type === 'readout') {
       postMessage({ type: 'readout', id: data.id, text: page.readout(data.column, data.row) });
     } else if (data.type === 'svg') {
