@@ -173,7 +173,7 @@ function showPass({ result, ms, rgba, overlay }) {
 // picture is shown smaller, so that a label is never under 12 CSS pixels.
 function labelSize() {
   const shownWidth = overlayCanvas.getBoundingClientRect().width;
-  return shownWidth > 0 && shownWidth < 500 ? Math.round((12 * 500 / shownWidth) * 4) / 4 : 12;
+  return shownWidth > 0 && shownWidth < 500 ? Math.ceil((12 * 500 / shownWidth) * 4) / 4 : 12;
 }
 
 function askOverlay() {
