@@ -127,16 +127,19 @@ TLabelBox Grown(const TLabelBox& box, double by) {
   return {box.left - by, box.top - by, box.right + by, box.bottom + by};
 }
 
-// Whether a segment passes through a box, looked at in steps of a pixel.
+// Whether a segment passes through a box's inside: the part of the segment
+// within each pair of the box's sides, intersected (Liang and Barsky).
 bool SegmentMeets(TPicturePoint a, TPicturePoint b, const TLabelBox& box) {
-  const double length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
-  const int steps = std::max(1, static_cast<int>(std::ceil(length)));
-  for (int i = 0; i <= steps; ++i) {
-    const double t = static_cast<double>(i) / steps;
-    const double x = a.x + t * (b.x - a.x), y = a.y + t * (b.y - a.y);
-    if (x > box.left && x < box.right && y > box.top && y < box.bottom) return true;
-  }
-  return false;
+  double enter = 0, leave = 1;
+  const auto clip = [&](double from, double delta, double low, double high) {
+    if (delta == 0) return from > low && from < high;
+    double t0 = (low - from) / delta, t1 = (high - from) / delta;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    return enter < leave;
+  };
+  return clip(a.x, b.x - a.x, box.left, box.right) && clip(a.y, b.y - a.y, box.top, box.bottom);
 }
 
 struct TCandidate {
@@ -151,13 +154,15 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
                           const TCanvas* picture, const TPictureLayout& layout, double size) {
   const int side = layout.size;
   TCoverCost cover(side);
-  if (picture && picture->Width() == side && picture->Height() == side)
+  if (picture && picture->Width() == side && picture->Height() == side) {
+    const std::vector<uint8_t>& rgb = picture->Rgb();
     for (int y = 0; y < side; ++y)
       for (int x = 0; x < side; ++x) {
-        const TColor c = picture->Pixel(x, y);
-        if (c == clRed) cover.Raise(x, y, kFixationCost);
-        else if (!(c == clWhite)) cover.Raise(x, y, kDotCost);
+        const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * side + x) * 3;
+        if (p[0] == 255 && p[1] == 0 && p[2] == 0) cover.Raise(x, y, kFixationCost);
+        else if (!(p[0] == 255 && p[1] == 255 && p[2] == 255)) cover.Raise(x, y, kDotCost);
       }
+  }
   for (const TOverlayStroke& stroke : drawn.strokes)
     for (const TPolyline& piece : stroke.curve)
       for (size_t i = 0; i < piece.size(); ++i) cover.AddSegment(piece[i == 0 ? 0 : i - 1], piece[i], kCurveCost);
