@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -231,6 +232,29 @@ TEST_F(FigureCommandTest, RasterFilesDrawTheOverlayLabelsAsText) {
     const std::string labelled = Draw(name, {"--elevation-deg", "30", "--overlay", "vanishing-points,labels"});
     EXPECT_NE(labelled, plain) << name;
   }
+}
+
+// The overlay's text elements of an SVG, as they stand.
+std::vector<std::string> LabelElementsOf(const std::string& svg) {
+  static const std::regex element(R"re(<text x="[^"]+" y="[^"]+" stroke="none"[^>]*>[^<]*</text>)re");
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it)
+    found.push_back(it->str());
+  return found;
+}
+
+TEST_F(FigureCommandTest, AFiguresLabelsAreThePicturesScaledWithIt) {
+  // In the picture's own units inside the figure's scaled group: an A3 page
+  // has the labels where the plain picture has them, at the same proportion.
+  const std::vector<std::string> overlay = {"--preset", "slanted-lines", "--overlay", "all"};
+  const std::vector<std::string> plain = LabelElementsOf(Draw("plain.svg", overlay));
+  std::vector<std::string> a3Args = overlay;
+  a3Args.insert(a3Args.end(), {"--style", "lines", "--page", "A3"});
+  const std::string a3 = Draw("a3.svg", a3Args);
+  ASSERT_GE(plain.size(), 5u);
+  EXPECT_EQ(LabelElementsOf(a3), plain);
+  EXPECT_NE(plain.front().find("font-family=\"DejaVu Sans\" font-size=\"12\""), std::string::npos) << plain.front();
+  EXPECT_LT(a3.find(" scale("), a3.find(plain.front())) << "inside the picture's scaled group";
 }
 
 TEST_F(FigureCommandTest, EveryFigureFileRecordsItsOptionsAndParamsReadsThemBack) {
