@@ -18,8 +18,8 @@ constexpr uint32_t kRingCost = 60, kFixationCost = 20, kCurveCost = 4, kDotCost 
 // What a unit of distance from the named place costs, and a leader line, and
 // a second line.
 constexpr double kDistanceCost = 1.5, kLeaderCost = 40, kTwoLineCost = 15;
-// Covering another label's leader.
-constexpr double kCrossedLeaderCost = 200;
+// Covering another label's leader; a place beyond reach; no place at all.
+constexpr double kCrossedLeaderCost = 200, kFarCost = 1e6, kMissingCost = 1e9;
 
 // Sixteen directions around a place, written out so that every build places
 // alike (a library's cosine may differ in its last bit).
@@ -93,23 +93,27 @@ struct TLabelForm {
   double width, height;
 };
 
+TLabelForm BrokenAt(const std::string& text, size_t at, double size) {
+  const double first = LabelTextWidth(std::string_view(text).substr(0, at), size);
+  const double second = LabelTextWidth(std::string_view(text).substr(at + 1), size);
+  return {at + 1, std::max(first, second), 2 * kLabelLineSpacing * size};
+}
+
+// One line; and for a long text two: before a note in brackets, and at the
+// space nearest the middle.
 std::vector<TLabelForm> FormsOf(const std::string& text, double size) {
   const double whole = LabelTextWidth(text, size);
   std::vector<TLabelForm> forms{{std::string::npos, whole, kLabelLineSpacing * size}};
   if (whole <= 12 * size) return forms;
-  // A note in brackets goes on its own line; else the break nearest the middle.
-  size_t at = text.find(" (");
-  if (at == std::string::npos) {
-    double best = whole;
-    for (size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1)) {
-      const double off = std::fabs(LabelTextWidth(std::string_view(text).substr(0, i), size) - whole / 2);
-      if (off < best) best = off, at = i;
-    }
+  size_t middle = std::string::npos;
+  double best = whole;
+  for (size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1)) {
+    const double off = std::fabs(LabelTextWidth(std::string_view(text).substr(0, i), size) - whole / 2);
+    if (off < best) best = off, middle = i;
   }
-  if (at == std::string::npos) return forms;
-  const double first = LabelTextWidth(std::string_view(text).substr(0, at), size);
-  const double second = LabelTextWidth(std::string_view(text).substr(at + 1), size);
-  forms.push_back({at + 1, std::max(first, second), 2 * kLabelLineSpacing * size});
+  const size_t note = text.find(" (");
+  if (note != std::string::npos) forms.push_back(BrokenAt(text, note, size));
+  if (middle != std::string::npos && middle != note) forms.push_back(BrokenAt(text, middle, size));
   return forms;
 }
 
@@ -170,12 +174,13 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
   cover.Sum();
 
   const double gap = 0.25 * size, margin = 1, apart = 0.2 * size;
-  TPlacedLabels placed;
-  std::vector<TLabelBox> taken;  // grown by half the space kept between labels
+  // What is placed so far: boxes grown by half the space kept between
+  // labels, and leaders.
+  std::vector<TLabelBox> taken;
   std::vector<std::array<TPicturePoint, 2>> leaders;
 
   const auto judge = [&](TCandidate& best, const TLabelRequest& request, TPicturePoint anchor, const TLabelForm& form,
-                         TPicturePoint corner, double extraCost) {
+                         TPicturePoint corner) {
     const TLabelBox box{corner.x, corner.y, corner.x + form.width, corner.y + form.height};
     if (box.left < margin || box.top < margin || box.right > side - margin || box.bottom > side - margin) return;
     const TLabelBox kept = Grown(box, apart / 2);
@@ -184,10 +189,11 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
     const double distance = DistanceToBox(anchor, box);
     const double free = request.atMark ? kMarkRadius + gap + 0.35 * size : std::numeric_limits<double>::infinity();
     if (distance > LabelReach(size)) return;
-    double cost = cover.Of(box) + kDistanceCost * distance + extraCost;
+    double cost = cover.Of(box) + kDistanceCost * distance;
     if (form.lineBreak != std::string::npos) cost += kTwoLineCost;
     for (const auto& [a, b] : leaders)
       if (SegmentMeets(a, b, box)) cost += kCrossedLeaderCost;
+    if (!(cost < best.cost)) return;  // (a leader only adds)
     std::optional<std::array<TPicturePoint, 2>> leader;
     if (distance > free) {
       const TPicturePoint to = NearestInBox(anchor, box);
@@ -204,7 +210,8 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
     best.leader = leader;
   };
 
-  for (const TLabelRequest& request : requests) {
+  // The best place for a label among those placed so far.
+  const auto placeOne = [&](const TLabelRequest& request) {
     TCandidate best;
     const std::vector<TLabelForm> forms = FormsOf(request.text, size);
     const double start = request.atMark ? kMarkRadius + gap : gap;
@@ -215,7 +222,7 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
           for (const auto& [c, s] : kDirections) {
             const double r = start + step * size;
             const TPicturePoint at{anchor.x + c * r, anchor.y + s * r};
-            judge(best, request, anchor, form, {at.x - form.width * (1 - c) / 2, at.y - form.height * (1 - s) / 2}, 0);
+            judge(best, request, anchor, form, {at.x - form.width * (1 - c) / 2, at.y - form.height * (1 - s) / 2});
           }
     // Nowhere near: anywhere in the picture, the nearest free place.
     if (!std::isfinite(best.cost) && !request.anchors.empty()) {
@@ -227,21 +234,62 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
             bool free = true;
             for (const TLabelBox& other : taken) free = free && !Grown(box, apart / 2).Intersects(other);
             if (!free) continue;
-            const double cost = cover.Of(box) + kDistanceCost * DistanceToBox(anchor, box);
+            const double cost = kFarCost + cover.Of(box) + kDistanceCost * DistanceToBox(anchor, box);
             if (!(cost < best.cost)) continue;
             best.cost = cost;
             best.label = {request.colour, {x, y + kLabelAscent * size}, request.text, size, form.lineBreak, anchor};
-            const TPicturePoint to = NearestInBox(anchor, box);
-            best.leader = std::array<TPicturePoint, 2>{anchor, to};
+            best.leader = std::array<TPicturePoint, 2>{anchor, NearestInBox(anchor, box)};
           }
     }
-    if (!std::isfinite(best.cost)) continue;  // the picture has no room left
-    taken.push_back(Grown(LabelBox(best.label), apart / 2));
-    if (best.leader) {
-      leaders.push_back(*best.leader);
-      placed.leaders.push_back({request.colour, {{(*best.leader)[0], (*best.leader)[1]}}, true});
+    return best;
+  };
+
+  // Placed greedily in an order; the first take the best places. Every
+  // request's result, in the requests' order, and what they cost in all.
+  const auto placeInOrder = [&](const std::vector<size_t>& order) {
+    taken.clear();
+    leaders.clear();
+    std::vector<std::optional<TCandidate>> results(requests.size());
+    double total = 0;
+    for (const size_t i : order) {
+      TCandidate best = placeOne(requests[i]);
+      if (!std::isfinite(best.cost)) {
+        total += kMissingCost;  // the picture has no room left
+        continue;
+      }
+      total += best.cost;
+      taken.push_back(Grown(LabelBox(best.label), apart / 2));
+      if (best.leader) leaders.push_back(*best.leader);
+      results[i] = std::move(best);
     }
-    placed.labels.push_back(std::move(best.label));
+    return std::make_pair(std::move(results), total);
+  };
+
+  // The order asked for, then the widest first and the order reversed: one
+  // label's best place can shut another out, and another order may not.
+  std::vector<size_t> asked(requests.size());
+  for (size_t i = 0; i < asked.size(); ++i) asked[i] = i;
+  std::vector<size_t> widest = asked;
+  std::stable_sort(widest.begin(), widest.end(), [&](size_t a, size_t b) {
+    return LabelTextWidth(requests[a].text, size) > LabelTextWidth(requests[b].text, size);
+  });
+  std::vector<size_t> reversed(asked.rbegin(), asked.rend());
+  auto best = placeInOrder(asked);
+  // Labels that all sit beside their places, almost clear, need no other try.
+  bool easy = true;
+  for (const std::optional<TCandidate>& result : best.first) easy = easy && result && result->cost < kLeaderCost;
+  for (const std::vector<size_t>* order : {&widest, &reversed}) {
+    if (easy) break;
+    auto tried = placeInOrder(*order);
+    if (tried.second < best.second) best = std::move(tried);
+  }
+
+  TPlacedLabels placed;
+  for (size_t i = 0; i < requests.size(); ++i) {
+    if (!best.first[i]) continue;
+    TCandidate& result = *best.first[i];
+    if (result.leader) placed.leaders.push_back({requests[i].colour, {{(*result.leader)[0], (*result.leader)[1]}}, true});
+    placed.labels.push_back(std::move(result.label));
   }
   return placed;
 }
