@@ -187,7 +187,7 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
     for (const TLabelBox& other : taken)
       if (kept.Intersects(other)) return;
     const double distance = DistanceToBox(anchor, box);
-    const double free = request.atMark ? kMarkRadius + gap + 0.35 * size : std::numeric_limits<double>::infinity();
+    const double beside = request.atMark ? kMarkRadius + gap + 0.35 * size : std::numeric_limits<double>::infinity();
     if (distance > LabelReach(size)) return;
     double cost = cover.Of(box) + kDistanceCost * distance;
     if (form.lineBreak != std::string::npos) cost += kTwoLineCost;
@@ -195,7 +195,7 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
       if (SegmentMeets(a, b, box)) cost += kCrossedLeaderCost;
     if (!(cost < best.cost)) return;  // (a leader only adds)
     std::optional<std::array<TPicturePoint, 2>> leader;
-    if (distance > free) {
+    if (distance > beside) {
       const TPicturePoint to = NearestInBox(anchor, box);
       const double dx = to.x - anchor.x, dy = to.y - anchor.y, length = std::sqrt(dx * dx + dy * dy);
       const TPicturePoint from{anchor.x + dx / length * (kMarkRadius + 1), anchor.y + dy / length * (kMarkRadius + 1)};
@@ -231,9 +231,9 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
         for (double y = margin; y + form.height <= side - margin; y += size / 2)
           for (double x = margin; x + form.width <= side - margin; x += size / 2) {
             const TLabelBox box{x, y, x + form.width, y + form.height};
-            bool free = true;
-            for (const TLabelBox& other : taken) free = free && !Grown(box, apart / 2).Intersects(other);
-            if (!free) continue;
+            bool clear = true;
+            for (const TLabelBox& other : taken) clear = clear && !Grown(box, apart / 2).Intersects(other);
+            if (!clear) continue;
             const double cost = kFarCost + cover.Of(box) + kDistanceCost * DistanceToBox(anchor, box);
             if (!(cost < best.cost)) continue;
             best.cost = cost;
