@@ -1,52 +1,162 @@
-// The picture menu's lessons and "Reset to defaults": both fill the 18
-// fields and draw as "draw lines" does.
+// The lessons in the window: choosing one from the picture menu's
+// "Lessons", stepping through them, their strip under the picture, and
+// "Reset to defaults"; with them "Reach the vanishing points". Each fills
+// the 18 fields and draws as "draw lines" does.
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
-#include <QToolTip>
+#include <QSignalBlocker>
 
+#include "app/elevation_scroll_bar.h"
+#include "app/form_layout.h"
+#include "app/lesson_panel.h"
 #include "app/main_window.h"
-#include "app/picture_view.h"
+#include "core/errors.h"
 #include "export/params/lessons.h"
 
 namespace pexolar {
+
+void TForm1::ConnectLessons() {
+  // Keys no field and no other command uses.
+  AddCommand("PreviousLesson", "Previous lesson", QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+             [this] { Handle(&TForm1::PreviousLesson); });
+  AddCommand("NextLesson", "Next lesson", QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { Handle(&TForm1::NextLesson); });
+  QAction* answer = AddCommand("ShowAnswer", "Show the answer", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
+                               [this] { Handle(&TForm1::ShowLessonAnswer); });
+  answer->setEnabled(false);
+  QAction* end = AddCommand("EndLesson", "End lesson", QKeySequence(), [this] { Handle(&TForm1::EndLesson); });
+  end->setEnabled(false);
+  AddCommand("ReachVanishingPoints", "Reach the vanishing points", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+             [this] { Handle(&TForm1::ToggleLongLines); })
+      ->setCheckable(true);
+}
+
+void TForm1::CreateLessonPanel() {
+  const QList<QAction*> commands{Action("PreviousLesson"), Action("NextLesson"), Action("ShowAnswer"), Action("EndLesson")};
+  lessonPanel_ = new TLessonPanel(commands, this);
+  lessonPanel_->setGeometry(0, kClientHeight, kClientWidth, 0);
+  // After "save image", before "Close".
+  QWidget* before = Button2;
+  for (QAction* command : commands) {
+    QWidget* button = lessonPanel_->findChild<QWidget*>(command->objectName() + "Button");
+    QWidget::setTabOrder(before, button);
+    before = button;
+  }
+}
+
+QLabel* TForm1::LessonCaption() const { return lessonPanel_ ? lessonPanel_->Caption() : nullptr; }
 
 void TForm1::SetFieldTexts(const TParamTexts& texts) {
   for (size_t i = 0; i < kDrawParamFields.size(); ++i)
     Field(kDrawParamFields[i].control)->setText(QString::fromStdString(texts[i]));
 }
 
-void TForm1::LoadLesson(const std::string& name) {
-  const std::optional<TParamTexts> texts = LessonTexts(name);
-  if (!texts) return;
-  const TLesson* lesson = nullptr;
-  for (const TLesson& l : Lessons())
-    if (name == l.name) lesson = &l;
-  SetFieldTexts(*texts);
-  // The lesson's point is where the lines meet: show that, and say what to look at.
-  overlayParts_ = OverlayHorizon | OverlayVanishingPoints | OverlayLabels;
-  if (!lessonCaption_) {
-    lessonCaption_ = std::make_unique<QLabel>(nullptr, Qt::ToolTip);
-    lessonCaption_->setObjectName("LessonCaption");
-    lessonCaption_->setWordWrap(true);
-    lessonCaption_->setMargin(6);
-    lessonCaption_->setPalette(QToolTip::palette());
-    lessonCaption_->setAutoFillBackground(true);
-    lessonCaption_->setFrameStyle(QFrame::Box | QFrame::Plain);
+void TForm1::MoveThumbTo(const std::string& elevationText) {
+  int32_t elevation = 0;
+  try {
+    elevation = TextToInteger(elevationText);
+  } catch (const EConvertError&) {
+    return;
   }
-  lessonCaption_->setText(QString::fromUtf8(lesson->caption));
-  lessonCaption_->setFixedWidth(Image1->width());
-  lessonCaption_->adjustSize();
-  lessonCaption_->move(Image1->mapToGlobal(QPoint(0, Image1->height() + 4)));
-  if (isVisible()) lessonCaption_->show();
+  if (elevation < ScrollBar1->minimum() || elevation > ScrollBar1->maximum()) return;
+  // The field already says it and the pass follows: the bar's change
+  // handler would write the field and draw once more.
+  const QSignalBlocker quiet(ScrollBar1);
+  ScrollBar1->setValue(elevation);
+}
+
+void TForm1::LoadLesson(const std::string& name) {
+  for (size_t place = 0; place < Lessons().size(); ++place)
+    if (Lessons()[place].name == name) ShowLesson(place);
+}
+
+void TForm1::ShowLesson(size_t place) {
+  const TLesson& lesson = Lessons().at(place);
+  const TParamTexts texts = *LessonTexts(lesson.name);
+  SetFieldTexts(texts);
+  MoveThumbTo(texts[0]);
+  shortLines_ = {};
+  // Its point shown: the overlays it speaks of on, the others as they were.
+  overlayParts_ |= lesson.overlay;
+  lessonShown_ = place;
+  if (!lessonPanel_) CreateLessonPanel();
+  lessonPanel_->ShowLesson(lesson, place, Lessons().size());
+  Action("ShowAnswer")->setEnabled(true);
+  Action("EndLesson")->setEnabled(true);
+  FitLessonPanel();
+  Button1Click();
+}
+
+void TForm1::NextLesson() { ShowLesson(lessonShown_ ? (*lessonShown_ + 1) % Lessons().size() : 0); }
+
+void TForm1::PreviousLesson() {
+  const size_t count = Lessons().size();
+  ShowLesson(lessonShown_ ? (*lessonShown_ + count - 1) % count : count - 1);
+}
+
+void TForm1::ShowLessonAnswer() {
+  if (!lessonShown_) return;
+  lessonPanel_->RevealAnswer();
+  Action("ShowAnswer")->setEnabled(false);
+  FitLessonPanel();
+}
+
+void TForm1::EndLesson() {
+  lessonShown_.reset();
+  Action("ShowAnswer")->setEnabled(false);
+  Action("EndLesson")->setEnabled(false);
+  FitLessonPanel();
+}
+
+void TForm1::FitLessonPanel() {
+  if (!lessonShown_) {
+    // Without a lesson the window is the design's alone. The strip may be
+    // ending from its own button: it goes once that is over.
+    if (lessonPanel_) {
+      if (lessonPanel_->isAncestorOf(focusWidget())) Button2->setFocus(Qt::OtherFocusReason);
+      lessonPanel_->hide();
+      lessonPanel_->setParent(nullptr);
+      lessonPanel_->deleteLater();
+      lessonPanel_ = nullptr;
+    }
+    setFixedSize(kClientWidth, kClientHeight);
+    return;
+  }
+  lessonPanel_->show();
+  const int height = lessonPanel_->NeededHeight();
+  lessonPanel_->setGeometry(0, kClientHeight, kClientWidth, height);
+  setFixedSize(kClientWidth, kClientHeight + height);
+  // Grown downwards; lifted where its foot would leave the screen.
+  if (const QScreen* screen = this->screen(); screen && isVisible()) {
+    const QRect available = screen->availableGeometry();
+    const QRect frame = frameGeometry().adjusted(0, 0, 0, kClientHeight + height - geometry().height());
+    if (frame.bottom() > available.bottom())
+      move(pos().x(), std::max(available.top(), pos().y() - (frame.bottom() - available.bottom())));
+  }
+}
+
+void TForm1::FollowPass() {
+  Action("ReachVanishingPoints")->setChecked(LinesReachVanishingPoints(session_.Texts()));
+  if (lessonShown_)
+    lessonPanel_->SetChanged(QString::fromStdString(ChangedSinceLesson(Lessons()[*lessonShown_], session_.Texts())));
+  // The note may take a line more or one less.
+  if (lessonShown_ && lessonPanel_->height() != lessonPanel_->NeededHeight()) FitLessonPanel();
+}
+
+void TForm1::ToggleLongLines() {
+  const TParamTexts texts = FieldTexts();
+  SetFieldTexts(LinesReachVanishingPoints(texts) ? ShortenLines(texts, shortLines_) : LengthenLines(texts, shortLines_));
   Button1Click();
 }
 
 void TForm1::ResetToDefaults() {
   SetFieldTexts(DefaultParamTexts());
-  if (lessonCaption_) lessonCaption_->hide();
+  MoveThumbTo(DefaultParamTexts()[0]);
+  shortLines_ = {};
+  EndLesson();
   Button1Click();
 }
 

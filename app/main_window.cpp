@@ -97,6 +97,7 @@ TForm1::TForm1(TFormServices services, QWidget* parent)
   ConnectHandlers();
   ConnectReadout();
   ConnectShortcuts();
+  ConnectLessons();
   Handle(&TForm1::FormCreate);
 }
 
@@ -430,6 +431,7 @@ void TForm1::RunPass() {
   ShowOverlay();
   if (planView_) planView_->SetReadout(session_.SharedReadout());
   DescribePicture();
+  FollowPass();
   if (session_.End() == TPassEnd::Failed) {
     const TPassFault& fault = *session_.Fault();
     faultField_ = fault.field ? fault.field->control : nullptr;

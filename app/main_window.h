@@ -19,6 +19,7 @@
 #include "app/save_dialog.h"
 #include "app/sweep_dialog.h"
 #include "core/draw_params.h"
+#include "export/params/long_lines.h"
 #include "export/params/param_file.h"
 #include "render/canvas.h"
 #include "render/drawing_pass.h"
@@ -43,6 +44,7 @@ namespace pexolar {
 
 class TElevationScrollBar;
 class TLargeView;
+class TLessonPanel;
 class TPictureView;
 class TPlanView;
 
@@ -175,11 +177,30 @@ class TForm1 : public QWidget {
   // Asks how a figure of the picture should look and writes it.
   void SaveFigure();
   // A lesson from the "Lessons" submenu: its texts in the fields, the
-  // overlays that make its point, its caption under the picture; then draws.
+  // scroll bar's thumb at its elevation, the overlays that make its point
+  // switched on, and its caption, question and buttons in a strip the
+  // window grows by under the picture; then draws.
   void LoadLesson(const std::string& name);
-  // The caption of the last lesson loaded, once one has been.
-  QLabel* LessonCaption() const { return lessonCaption_.get(); }
-  // "Reset to defaults": the 18 default texts, then draws.
+  // "Next lesson" and "Previous lesson": the lesson after or before the one
+  // shown, round the list; the first or the last when none is shown.
+  void NextLesson();
+  void PreviousLesson();
+  // "Show the answer" to the shown lesson's question.
+  void ShowLessonAnswer();
+  // "End lesson": the strip goes, the window has its own size again; the
+  // fields keep their texts.
+  void EndLesson();
+  // The lesson shown, if any, by its place in Lessons().
+  std::optional<size_t> LessonShown() const { return lessonShown_; }
+  // The strip under the picture while a lesson is shown, and its caption.
+  TLessonPanel* LessonPanel() const { return lessonPanel_; }
+  QLabel* LessonCaption() const;
+  // "Reach the vanishing points": makes the lines of every family that draws
+  // lines long enough to reach them, or, when they already do, puts their
+  // lengths back; then draws. Checked after a pass whose lines reach them.
+  void ToggleLongLines();
+  // "Reset to defaults": the 18 default texts, the thumb at 0, no lesson;
+  // then draws.
   void ResetToDefaults();
 
  protected:
@@ -206,6 +227,20 @@ class TForm1 : public QWidget {
   // Takes drag events meant for this window (also over a field); true when taken.
   bool TakeDrop(QEvent* event);
   QLineEdit* Field(const char* name) const;
+  // The lesson commands, their strip and the long-lines switch.
+  void ConnectLessons();
+  // The strip under the picture, made when a lesson is shown.
+  void CreateLessonPanel();
+  // Shows the lesson at this place in Lessons() and draws it.
+  void ShowLesson(size_t place);
+  // The window's height follows the strip: grown by it while a lesson is
+  // shown, the design's own otherwise.
+  void FitLessonPanel();
+  // Puts the thumb where the elevation text says, when it is one of the
+  // scroll bar's positions, without the scroll bar's own change handler.
+  void MoveThumbTo(const std::string& elevationText);
+  // After each pass: the lesson's changed-since note and the long-lines check.
+  void FollowPass();
   // Puts the texts into the 18 fields, in table order.
   void SetFieldTexts(const TParamTexts& texts);
   // The texts of the 18 parameter fields, by field name.
@@ -244,7 +279,9 @@ class TForm1 : public QWidget {
   std::unique_ptr<TPlanView> planView_;
   std::unique_ptr<TLargeView> largeView_;
   const char* faultField_ = nullptr;  // the field a failed pass points at, until its error is shown
-  std::unique_ptr<QLabel> lessonCaption_;  // a window of its own too
+  TLessonPanel* lessonPanel_ = nullptr;
+  std::optional<size_t> lessonShown_;
+  TShortLineTexts shortLines_;  // what "Reach the vanishing points" replaced
   QString paramsFileName_;   // the last parameter file saved or loaded
   TSweepChoice lastSweep_;   // what the sweep dialog offers next
 };

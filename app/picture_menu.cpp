@@ -45,6 +45,8 @@ void AddShowItems(QMenu& menu, TForm1& form) {
   QMenu* show = menu.addMenu("Show");
   show->setObjectName("ShowMenu");
   for (const TOverlaySwitch& s : OverlaySwitches()) show->addAction(form.Action(s.name));
+  show->addSeparator();
+  show->addAction(form.Action("ReachVanishingPoints"));
   menu.addAction(form.Action("KeepAsGhost"));
 }
 
@@ -96,10 +98,18 @@ std::unique_ptr<QMenu> BuildPictureMenu(TForm1& form) {
   menu->addSeparator();
   QMenu* lessons = menu->addMenu("Lessons");
   lessons->setObjectName("LessonsMenu");
-  for (const TLesson& lesson : Lessons()) {
-    QAction* action = lessons->addAction(QString::fromUtf8(lesson.name));
-    action->setObjectName(QString("Lesson-") + lesson.name);
-    action->setToolTip(QString::fromUtf8(lesson.caption));
+  for (const char* command : {"PreviousLesson", "NextLesson", "ShowAnswer", "EndLesson"})
+    lessons->addAction(form.Action(command));
+  lessons->addSeparator();
+  auto* chosen = new QActionGroup(lessons);
+  for (size_t place = 0; place < Lessons().size(); ++place) {
+    const TLesson& lesson = Lessons()[place];
+    QAction* action = lessons->addAction(QString::fromStdString(lesson.name));
+    action->setObjectName(QString::fromStdString("Lesson-" + lesson.name));
+    action->setToolTip(QString::fromStdString(lesson.caption));
+    action->setCheckable(true);
+    action->setChecked(form.LessonShown() == place);
+    chosen->addAction(action);
     const std::string name = lesson.name;
     QObject::connect(action, &QAction::triggered, &form, [&form, name] { form.Handle([&form, name] { form.LoadLesson(name); }); });
   }

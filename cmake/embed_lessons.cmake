@@ -1,26 +1,22 @@
-# Writes the lessons' table (C++) from their parameter files, so that the
-# programs carry them without searching for files at run time.
+# Writes the lessons' files into a table (C++), so that the programs carry
+# them without searching for files at run time; export/params/lesson_file.cpp
+# reads each file's header.
 # Usage: cmake -DSOURCE_DIR=<lessons folder> -DLESSONS=<name,name,...> -DOUTPUT=<file.cpp> -P embed_lessons.cmake
-# A lesson's caption is its file's leading block of "#" lines, joined by spaces.
 string(REPLACE "," ";" names "${LESSONS}")
 set(out "// Made by cmake/embed_lessons.cmake from the files in lessons/: edit those.\n")
-string(APPEND out "#include \"export/params/lessons.h\"\n\nnamespace pexolar {\n\n")
-string(APPEND out "const std::vector<TLesson>& Lessons() {\n  static const std::vector<TLesson> lessons = {\n")
+string(APPEND out "#include \"export/params/lesson_file.h\"\n\nnamespace pexolar {\n\n")
+string(APPEND out "const std::vector<TLessonFile>& LessonFiles() {\n  static const std::vector<TLessonFile> files = {\n")
 foreach(name IN LISTS names)
   set(file "${SOURCE_DIR}/${name}.txt")
   file(READ "${file}" text)
-  string(REGEX MATCH "^(#[^\n]*\n)+" head "${text}")
-  if(head STREQUAL "")
-    message(FATAL_ERROR "${file}: no caption (the leading \"#\" lines)")
+  if(NOT text MATCHES "^#")
+    message(FATAL_ERROR "${file}: no header (the leading \"#\" lines)")
   endif()
-  string(REGEX REPLACE "(^|\n)# ?" "\\1" caption "${head}")
-  string(STRIP "${caption}" caption)
-  string(REPLACE "\n" " " caption "${caption}")
   string(FIND "${text}" ")lesson\"" clash)
   if(NOT clash EQUAL -1)
     message(FATAL_ERROR "${file}: holds the literal's closing mark )lesson\"")
   endif()
-  string(APPEND out "      {\"${name}\",\n       R\"lesson(${caption})lesson\",\n       R\"lesson(${text})lesson\"},\n")
+  string(APPEND out "      {\"${name}\", R\"lesson(${text})lesson\"},\n")
 endforeach()
-string(APPEND out "  };\n  return lessons;\n}\n\n}  // namespace pexolar\n")
+string(APPEND out "  };\n  return files;\n}\n\n}  // namespace pexolar\n")
 file(WRITE "${OUTPUT}" "${out}")

@@ -1,5 +1,5 @@
-// Every lesson's caption, checked claim by claim against the geometry of
-// its parameters.
+// Every lesson's caption and answer, checked claim by claim against the
+// geometry of its parameters.
 
 #include "export/params/lessons.h"
 
@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "render/picture_overlay.h"
 #include "render/plane_geometry.h"
 
 namespace pexolar {
@@ -44,8 +45,14 @@ TEST(Lessons, HaveDistinctNamesTwoOrThreeSentencesAndParametersThatDraw) {
     const std::optional<TParamTexts> texts = LessonTexts(lesson.name);
     ASSERT_TRUE(texts.has_value());
     EXPECT_NO_THROW(ConvertParamTexts(*texts)) << lesson.name;
+    // Something to look for, and its answer, as sentences of their own.
+    EXPECT_EQ(lesson.question.back(), '?') << lesson.name;
+    EXPECT_EQ(lesson.answer.back(), '.') << lesson.name;
+    EXPECT_TRUE(lesson.overlay & OverlayVanishingPoints) << lesson.name;
+    EXPECT_EQ(ChangedSinceLesson(lesson, *texts), "") << lesson.name;
   }
   EXPECT_FALSE(LessonTexts("no-such-lesson").has_value());
+  EXPECT_EQ(LessonNamed("no-such-lesson"), nullptr);
 }
 
 // A file added to lessons/ but not to the build's list would never reach the menu.
@@ -63,7 +70,7 @@ TEST(Lessons, AreTheFilesInTheLessonsFolderWithTheirLeadingCommentsAsCaptions) {
       if (name == l.name) lesson = &l;
     ASSERT_NE(lesson, nullptr) << name << " is not among the lessons";
     EXPECT_EQ(lesson->params, text.str()) << name;
-    // The caption is the file's leading comment, its lines joined.
+    // The caption is the file's leading comment up to its first bare "#", its lines joined.
     std::string caption, line;
     for (std::istringstream lines(text.str()); std::getline(lines, line) && line.rfind("# ", 0) == 0;) {
       if (!caption.empty()) caption.push_back(' ');
@@ -72,6 +79,15 @@ TEST(Lessons, AreTheFilesInTheLessonsFolderWithTheirLeadingCommentsAsCaptions) {
     EXPECT_EQ(lesson->caption, caption) << name;
   }
   EXPECT_EQ(files, Lessons().size());
+}
+
+TEST(Lessons, ChangedSinceTheLessonNamesTheParametersThatDiffer) {
+  const TLesson& railway = *LessonNamed("railway");
+  TParamTexts texts = *LessonTexts("railway");
+  texts[0] = "30";
+  texts[17] = "5";
+  EXPECT_EQ(ChangedSinceLesson(railway, texts), "Changed since the lesson: elevation-deg, slant2-move-x.");
+  EXPECT_EQ(ChangedSinceLesson(railway, DefaultParamTexts()).rfind("Changed since the lesson: elevation-deg, plane-distance,", 0), 0u);
 }
 
 TEST(Lessons, RailwayRailsMeetTenDegreesAboveTheCentreOnTheHorizon) {
@@ -155,6 +171,12 @@ TEST(Lessons, SlantedFamiliesMeetAtPointsOfTheirOwnOnTheHorizon) {
     EXPECT_TRUE(OnHorizon(g, Toward(g, id)));
     EXPECT_TRUE(OnHorizon(g, Away(g, id)));
   }
+  // The answer: mirror images in the upright centre line (the mirror turns
+  // the direction (1, 1) into (-1, 1), where the second family comes from).
+  for (const auto& [one, other] : {std::pair{&first, &Away(g, TFamilyId::Slant2)}, std::pair{&Away(g, TFamilyId::Slant1), &second}}) {
+    EXPECT_NEAR(one->place.x + other->place.x, 500, 1e-9);
+    EXPECT_NEAR(one->place.y, other->place.y, 1e-9);
+  }
   // The axis-parallel families are off, yet their points are on it too.
   EXPECT_TRUE(OnHorizon(g, Toward(g, TFamilyId::YParallel)));
   EXPECT_TRUE(OnHorizon(g, Toward(g, TFamilyId::XParallel)));
@@ -170,6 +192,14 @@ TEST(Lessons, FromAboveEveryFamilyMeetsOnThe90DegreeCircleOppositeItself) {
     EXPECT_NEAR(f.toward->place.x + f.away->place.x, 500, 1e-9);
     EXPECT_NEAR(f.toward->place.y + f.away->place.y, 500, 1e-9);
   }
+  // The answer: the slope 1/2's angle round the centre, 26.6 degrees.
+  const TVanishingPoint& slanted = Toward(g, TFamilyId::Slant1);
+  const TVanishingPoint& across = Toward(g, TFamilyId::XParallel);
+  double turn = std::fabs(std::atan2(slanted.place.y - 250, slanted.place.x - 250) -
+                          std::atan2(across.place.y - 250, across.place.x - 250)) * 180 / M_PI;
+  if (turn > 180) turn = 360 - turn;
+  EXPECT_NEAR(turn, std::atan(0.5) * 180 / M_PI, 1e-6);
+  EXPECT_EQ(std::round(turn * 10) / 10, 26.6);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ class MenuTest : public QObject {
     QVERIFY(show);
     QStringList showKeys;
     for (const QAction* action : show->actions()) showKeys << action->shortcut().toString();
-    QCOMPARE(showKeys, (QStringList{"Ctrl+Shift+H", "Ctrl+Shift+V", "Ctrl+Shift+W", "Ctrl+Shift+T"}));
+    QCOMPARE(showKeys, (QStringList{"Ctrl+Shift+H", "Ctrl+Shift+V", "Ctrl+Shift+W", "Ctrl+Shift+T", "", "Ctrl+Shift+R"}));
   }
 
   void copyPicturePutsTheDrawnCanvasOnTheClipboard() {

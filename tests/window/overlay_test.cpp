@@ -59,7 +59,7 @@ class OverlayTest : public QObject {
     QVERIFY(show);
     QStringList texts;
     for (const QAction* action : show->actions()) texts << action->text();
-    QCOMPARE(texts, (QStringList{"Horizon", "Vanishing points", "Whole lines", "Labels"}));
+    QCOMPARE(texts, (QStringList{"Horizon", "Vanishing points", "Whole lines", "Labels", "", "Reach the vanishing points"}));
 
     Trigger(form, "ShowHorizon");
     QVERIFY(Checked(form, "ShowHorizon"));
