@@ -147,8 +147,7 @@ void TForm1::FollowPass() {
 }
 
 void TForm1::ToggleLongLines() {
-  const TParamTexts texts = FieldTexts();
-  SetFieldTexts(LinesReachVanishingPoints(texts) ? ShortenLines(texts, shortLines_) : LengthenLines(texts, shortLines_));
+  SetFieldTexts(SwitchLongLines(FieldTexts(), shortLines_));
   Button1Click();
 }
 

@@ -2,7 +2,8 @@
 # Takes docs/window-1366x768.png: both windows on a 1366 x 768 screen, under
 # Xvfb (no window manager, so the windows show without title bars); with
 # --geometry, docs/window-geometry.png: the window at elevation 30 with the
-# horizon and the vanishing points shown and the readout naming one.
+# horizon and the vanishing points shown and the readout naming one; with
+# --lesson, docs/window-lesson.png: the window showing a lesson and its answer.
 # Run from the source folder after `make build`.
 set -euo pipefail
 mode=()
@@ -10,6 +11,10 @@ default=docs/window-1366x768.png
 if [ "${1:-}" = --geometry ]; then
   mode=(--geometry)
   default=docs/window-geometry.png
+  shift
+elif [ "${1:-}" = --lesson ]; then
+  mode=(--lesson)
+  default=docs/window-lesson.png
   shift
 fi
 out="${1:-$default}"

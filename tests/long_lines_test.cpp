@@ -42,6 +42,9 @@ TEST(LongLines, LengthenTheFamiliesThatDrawLinesAndPutBackWhatTheyHeld) {
   // Back: each as it was, and nothing else changed.
   EXPECT_EQ(ShortenLines(long_, before), texts);
   EXPECT_FALSE(before[0].has_value());
+  // The choice goes one way or the other by whether the lines reach.
+  EXPECT_EQ(SwitchLongLines(texts, before), long_);
+  EXPECT_EQ(SwitchLongLines(long_, before), texts);
 }
 
 TEST(LongLines, ShortenWhatTheyDidNotLengthenToTheDefaultsAndLeaveLongerLinesAlone) {

@@ -15,6 +15,7 @@
 #include "core/draw_params.h"
 #include "core/errors.h"
 #include "export/params/lessons.h"
+#include "export/params/long_lines.h"
 #include "export/params/param_collector.h"
 #include "export/formats/palette.h"
 #include "export/params/param_file.h"
@@ -280,17 +281,45 @@ val ProjectionNames() {
   return list;
 }
 
-// The lessons: [{name, caption, texts}].
+// The lessons: [{name, caption, question, answer, overlay, texts}], overlay
+// the parts (the page's overlay boxes' values) that show its point.
 val LessonList() {
   val list = val::array();
   for (const TLesson& lesson : Lessons()) {
     val row = val::object();
-    row.set("name", std::string(lesson.name));
-    row.set("caption", std::string(lesson.caption));
+    row.set("name", lesson.name);
+    row.set("caption", lesson.caption);
+    row.set("question", lesson.question);
+    row.set("answer", lesson.answer);
+    row.set("overlay", lesson.overlay);
     row.set("texts", Texts(*LessonTexts(lesson.name)));
     list.call<void>("push", row);
   }
   return list;
+}
+
+// What the page says under a lesson's caption after a pass drawn from these
+// texts: "" while they are the lesson's (or for no such lesson).
+std::string ChangedSinceLessonNamed(const std::string& name, const val& textList) {
+  const TLesson* lesson = LessonNamed(name);
+  return lesson ? ChangedSinceLesson(*lesson, TextsOf(textList)) : "";
+}
+
+bool LinesReach(const val& textList) { return LinesReachVanishingPoints(TextsOf(textList)); }
+
+// "Reach the vanishing points" chosen: {texts, before}, before what the
+// lengthened fields held (four texts or nulls), to hand back next time.
+val SwitchLines(const val& textList, const val& beforeList) {
+  TShortLineTexts before;
+  for (size_t i = 0; i < before.size(); ++i)
+    if (beforeList[i].isString()) before[i] = beforeList[i].as<std::string>();
+  const TParamTexts texts = SwitchLongLines(TextsOf(textList), before);
+  val kept = val::array();
+  for (const std::optional<std::string>& text : before) kept.call<void>("push", text ? val(*text) : val::null());
+  val result = val::object();
+  result.set("texts", Texts(texts));
+  result.set("before", kept);
+  return result;
 }
 
 }  // namespace
@@ -308,6 +337,9 @@ EMSCRIPTEN_BINDINGS(pexolar_page) {
   emscripten::function("paramFields", &ParamFields);
   emscripten::function("projections", &ProjectionNames);
   emscripten::function("lessons", &LessonList);
+  emscripten::function("changedSinceLesson", &ChangedSinceLessonNamed);
+  emscripten::function("linesReachVanishingPoints", &LinesReach);
+  emscripten::function("switchLongLines", &SwitchLines);
   emscripten::function("fieldTextFault", &FieldTextFault);
   emscripten::constant("maxTextBytes", static_cast<int>(kMaxParamValueBytes));
 }

@@ -8,6 +8,8 @@
 //                          the vanishing points and their labels shown, the
 //                          pointer on the point where the lines parallel to
 //                          the y axis meet: the main window and its readout
+//   --lesson OUTPUT.png    the lesson "tiled-floor" with its answer shown:
+//                          the main window with its lesson strip
 
 #include <QApplication>
 #include <QCursor>
@@ -50,18 +52,28 @@ QPixmap GeometryShot(pexolar::TForm1& form) {
   return form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
 }
 
+// The main window showing a lesson, its answer revealed, cut from the screen.
+QPixmap LessonShot(pexolar::TForm1& form) {
+  form.Handle([&form] { form.LoadLesson("tiled-floor"); });
+  form.Handle(&pexolar::TForm1::ShowLessonAnswer);
+  Settle(1500);
+  const QRect area = form.frameGeometry();
+  return form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+}
+
 int main(int argc, char** argv) {
   const bool geometry = argc == 3 && QString(argv[1]) == "--geometry";
-  if (argc != 2 && !geometry) {
-    std::fprintf(stderr, "usage: %s [--geometry] OUTPUT.png\n", argv[0]);
+  const bool lesson = argc == 3 && QString(argv[1]) == "--lesson";
+  if (argc != 2 && !geometry && !lesson) {
+    std::fprintf(stderr, "usage: %s [--geometry | --lesson] OUTPUT.png\n", argv[0]);
     return 2;
   }
   QApplication app(argc, argv);
   pexolar::TForm1 form;
   form.ShowCentred();
   form.move(form.screen()->availableGeometry().topLeft());
-  if (geometry) {
-    if (!GeometryShot(form).save(QString::fromLocal8Bit(argv[2]))) {
+  if (geometry || lesson) {
+    if (!(geometry ? GeometryShot(form) : LessonShot(form)).save(QString::fromLocal8Bit(argv[2]))) {
       std::fprintf(stderr, "cannot write %s\n", argv[2]);
       return 1;
     }

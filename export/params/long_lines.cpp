@@ -78,4 +78,8 @@ TParamTexts ShortenLines(const TParamTexts& texts, TShortLineTexts& before) {
   return shortened;
 }
 
+TParamTexts SwitchLongLines(const TParamTexts& texts, TShortLineTexts& before) {
+  return LinesReachVanishingPoints(texts) ? ShortenLines(texts, before) : LengthenLines(texts, before);
+}
+
 }  // namespace pexolar

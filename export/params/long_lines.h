@@ -34,4 +34,8 @@ TParamTexts LengthenLines(const TParamTexts& texts, TShortLineTexts& before);
 // else to its default text; before is emptied.
 TParamTexts ShortenLines(const TParamTexts& texts, TShortLineTexts& before);
 
+// The choice itself: ShortenLines when the lines reach their points
+// already, else LengthenLines.
+TParamTexts SwitchLongLines(const TParamTexts& texts, TShortLineTexts& before);
+
 }  // namespace pexolar

@@ -1,6 +1,7 @@
 // The page: fields from the module's parameter table, the slider, the
-// projection, the picture, the readout, overlays, lessons, downloads and the
-// link. Every pass runs in the worker; while one runs, only the newest
+// projection, the picture, the readout, overlays, lessons (each sets the
+// fields, the slider and its overlays, and says when the drawn parameters
+// have left it), downloads and the link. Every pass runs in the worker; while one runs, only the newest
 // request waits. The readout, the overlays and the downloads answer for the
 // picture on screen: the worker's module holds it, also after a cancelled
 // pass has replaced the worker.
@@ -29,6 +30,8 @@ let linkNote = ''; // what the opening link held that the page could not take, s
 let linkFaults = []; // [{index, message}]: link values refused, shown with the first picture
 let shown = null; // the picture on screen: {texts, projection, rgba}, or null before the first pass
 let maxTextBytes = 0; // the longest text a field takes, in bytes of UTF-8
+let lessonShown = null; // the lesson in the lesson box, or null
+let shortLines = [null, null, null, null]; // what "Reach the vanishing points" replaced, for the module
 
 function overlayParts() {
   return [...document.querySelectorAll('input[name=overlay]:checked')].reduce((n, box) => n | Number(box.value), 0);
@@ -70,7 +73,10 @@ function ask(request) {
 // Asks for a pass with the fields' texts in the chosen projection; a pass
 // asked for while one runs waits, and only the newest waits.
 function draw() {
-  const request = { type: 'draw', texts: currentTexts(), projection: projectionSelect.value, overlay: overlayParts(), labelSize: labelSize() };
+  const request = {
+    type: 'draw', texts: currentTexts(), projection: projectionSelect.value, overlay: overlayParts(), labelSize: labelSize(),
+    lesson: lessonShown ? lessonShown.name : '',
+  };
   followAddress(currentQuery());
   if (running) {
     waiting = request;
@@ -131,7 +137,7 @@ function showMessages(messages, faultFields) {
   for (const index of faultFields) if (index >= 0) inputs[index].setAttribute('aria-invalid', 'true');
 }
 
-function showPass({ result, ms, rgba, overlay }) {
+function showPass({ result, ms, rgba, overlay, lessonState }) {
   const request = running;
   running = null;
   clearTimeout(cancelTimer);
@@ -159,6 +165,7 @@ function showPass({ result, ms, rgba, overlay }) {
       performance.mark('first-picture');
     }
     picture.dataset.passMs = result.passMs.toFixed(3); // the pass alone, for benchmarks
+    followLesson(lessonState);
   }
   picture.dataset.state = result.state;
   updateDownloads();
@@ -167,6 +174,59 @@ function showPass({ result, ms, rgba, overlay }) {
     waiting = null;
     send(next);
   }
+}
+
+// After a pass: the lesson box's note, for the lesson the pass was asked
+// for, and the long-lines box.
+function followLesson({ lesson, changed, linesReach }) {
+  $('long-lines').checked = linesReach;
+  if (!lessonShown || lessonShown.name !== lesson) return;
+  $('lesson-changed').textContent = changed;
+  $('lesson-changed').hidden = changed === '';
+}
+
+// Shows the lesson at this place of the list: its texts in the fields and
+// the slider, its overlays switched on (the others as they were), its
+// caption and question in the lesson box; then draws.
+function showLesson(place) {
+  const lesson = lessons[place];
+  lessonShown = lesson;
+  $('lesson').value = lesson.name;
+  setTexts(lesson.texts);
+  shortLines = [null, null, null, null];
+  for (const box of document.querySelectorAll('input[name=overlay]')) if (lesson.overlay & Number(box.value)) box.checked = true;
+  $('lesson-title').textContent = `Lesson ${place + 1} of ${lessons.length}: ${lesson.name}`;
+  $('lesson-caption').textContent = lesson.caption;
+  $('lesson-question').textContent = `Look for: ${lesson.question}`;
+  $('lesson-answer').textContent = `Answer: ${lesson.answer}`;
+  $('lesson-answer').hidden = true;
+  $('lesson-show-answer').disabled = false;
+  $('lesson-changed').hidden = true;
+  $('lesson-box').hidden = false;
+  draw();
+}
+
+function endLesson() {
+  lessonShown = null;
+  $('lesson').value = '';
+  $('lesson-box').hidden = true;
+}
+
+// The lesson after (step 1) or before (-1) the one shown, round the list;
+// the first or the last when none is shown.
+function stepLesson(step) {
+  const place = lessonShown ? lessons.indexOf(lessonShown) : step > 0 ? -1 : 0;
+  showLesson((place + step + lessons.length) % lessons.length);
+}
+
+// "Reach the vanishing points": the module lengthens the lines, or puts
+// them back when they reach already; then a pass.
+async function switchLongLines() {
+  const answer = await ask({ type: 'long-lines', texts: currentTexts(), before: shortLines });
+  if (answer.type !== 'long-lines') return;
+  shortLines = answer.before;
+  setTexts(answer.texts);
+  draw();
 }
 
 // The labels' size in picture pixels: the files' 12, or more where the
@@ -380,6 +440,8 @@ async function main() {
   $('cancel').addEventListener('click', cancel);
   $('reset').addEventListener('click', () => {
     setTexts(fields.map((f) => f.defaultText));
+    shortLines = [null, null, null, null];
+    endLesson();
     draw();
   });
   $('copy-link').addEventListener('click', async () => {
@@ -399,12 +461,17 @@ async function main() {
     });
   projectionSelect.addEventListener('change', draw);
   $('lesson').addEventListener('change', () => {
-    const lesson = lessons.find((l) => l.name === $('lesson').value);
-    $('lesson-caption').textContent = lesson ? lesson.caption : '';
-    if (!lesson) return;
-    setTexts(lesson.texts);
-    draw();
+    const place = lessons.findIndex((l) => l.name === $('lesson').value);
+    if (place < 0) endLesson();
+    else showLesson(place);
   });
+  $('lesson-next').addEventListener('click', () => stepLesson(1));
+  $('lesson-previous').addEventListener('click', () => stepLesson(-1));
+  $('lesson-show-answer').addEventListener('click', () => {
+    $('lesson-answer').hidden = false;
+    $('lesson-show-answer').disabled = true;
+  });
+  $('long-lines').addEventListener('change', switchLongLines);
   // A hovering mouse or pen reads where it points; a finger, a press or a
   // drag goes through the gestures.
   picture.addEventListener('pointermove', (event) => event.buttons === 0 && event.pointerType !== 'touch' && readoutAt(event));

@@ -46,13 +46,23 @@ onmessage = async ({ data }) => {
       }
       const rgba = new Uint8ClampedArray(page.rgba()); // a copy: the view dies with the next call
       const overlay = data.overlay ? overlayOf(page, data.overlay, data.labelSize) : null;
-      postMessage({ type: 'drawn', id: data.id, result, ms, rgba, overlay }, [rgba.buffer]);
+      // What the texts drawn say against the lesson shown, and whether their lines reach their points.
+      const texts = data.texts.map(textBytes);
+      const lessonState = {
+        lesson: data.lesson,
+        changed: data.lesson ? module.changedSinceLesson(data.lesson, texts) : '',
+        linesReach: module.linesReachVanishingPoints(texts),
+      };
+      postMessage({ type: 'drawn', id: data.id, result, ms, rgba, overlay, lessonState }, [rgba.buffer]);
     } else if (data.type === 'restore') {
       const taken = page.restore(data.texts.map(textBytes), data.projection, data.rgba);
       postMessage({ type: 'restored', id: data.id, taken });
     } else if (data.type === 'check') {
       // Why each text (bytes from the link) cannot be taken, or ''.
       postMessage({ type: 'checked', id: data.id, faults: data.values.map(({ name, bytes }) => module.fieldTextFault(name, bytes)) });
+    } else if (data.type === 'long-lines') {
+      const { texts, before } = module.switchLongLines(data.texts.map(textBytes), data.before);
+      postMessage({ type: 'long-lines', id: data.id, texts, before });
     } else if (data.type === 'overlay') {
       postMessage({ type: 'overlay', id: data.id, overlay: overlayOf(page, data.overlay, data.labelSize) });
     } else if (data.type === 'readout') {
