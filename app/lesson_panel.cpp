@@ -26,6 +26,7 @@ QLabel* TextLine(const char* name, QWidget* parent) {
 
 TLessonPanel::TLessonPanel(const QList<QAction*>& commands, QWidget* parent) : QFrame(parent) {
   setObjectName("LessonPanel");
+  setAccessibleName("Lesson");
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setAutoFillBackground(true);
   // The controls' own fonts are the design's; the lesson is read, in the

@@ -138,13 +138,19 @@ class LessonsTest : public QObject {
     QCOMPARE(form.Action("NextLesson")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     struct TStep {
       Qt::Key key;
+      QWidget* from;
       size_t expected;
     };
-    for (const TStep step : {TStep{Qt::Key_PageDown, 0}, TStep{Qt::Key_PageDown, 1}, TStep{Qt::Key_PageUp, 0},
-                             TStep{Qt::Key_PageUp, count - 1}, TStep{Qt::Key_PageDown, 0}}) {
-      // From a field, which keeps its own keys but not these.
-      harness.Field("Edit3")->setFocus();
-      QTest::keyClick(harness.Field("Edit3"), step.key, Qt::ControlModifier);
+    // From a field, which keeps its own keys but not these, and from the
+    // scroll bar, whose Page keys without Ctrl step it.
+    QWidget* field = harness.Field("Edit3");
+    for (const TStep step : {TStep{Qt::Key_PageDown, field, 0}, TStep{Qt::Key_PageDown, form.ScrollBar1, 1},
+                             TStep{Qt::Key_PageUp, field, 0}, TStep{Qt::Key_PageUp, form.ScrollBar1, count - 1},
+                             TStep{Qt::Key_PageDown, field, 0}}) {
+      step.from->setFocus();
+      QTest::keyClick(step.from, step.key, Qt::ControlModifier);
+      // The thumb is the lesson's, not a page further.
+      QCOMPARE(form.ScrollBar1->value(), std::stoi(LessonTexts(Lessons()[step.expected].name)->at(0)));
       QCOMPARE(form.LessonShown(), std::optional<size_t>(step.expected));
       const TLesson& lesson = Lessons()[step.expected];
       ExpectFields(harness, *LessonTexts(lesson.name));
