@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -109,6 +110,18 @@ class LessonsTest : public QObject {
     QCOMPARE(form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly), QList<QWidget*>{form.Panel1});
     QVERIFY(!form.LessonCaption());
     QCOMPARE(form.Edit1->text(), QString("30"));  // the fields keep the lesson's texts
+  }
+
+  void theWindowGrowsUpwardsWhereItsFootWouldLeaveTheScreen() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    QVERIFY(harness.ShowAndActivate());
+    const QRect available = form.screen()->availableGeometry();
+    form.move(60, available.bottom() - form.frameGeometry().height() - 10);
+    QTRY_COMPARE_WITH_TIMEOUT(form.pos().x(), 60, 5000);
+    Trigger(form, "Lesson-railway");
+    QTRY_VERIFY_WITH_TIMEOUT(available.contains(form.frameGeometry()), 5000);
+    QCOMPARE(form.pos().x(), 60);
   }
 
   void theCaptionSaysWhenTheDrawnParametersNoLongerMatch() {
@@ -236,5 +249,8 @@ class LessonsTest : public QObject {
 
 }  // namespace pexolar::test
 
-PEXOLAR_WINDOW_TEST(lessons, pexolar::test::LessonsTest);
+// A laptop's screen, where the grown window still fits.
+PEXOLAR_WINDOW_TEST_ON_SCREENS(lessons, pexolar::test::LessonsTest,
+                               R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
 #include "lessons_test.moc"
