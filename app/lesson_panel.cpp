@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "export/params/lessons.h"
@@ -46,10 +46,16 @@ TLessonPanel::TLessonPanel(const QList<QAction*>& commands, QWidget* parent) : Q
 
   auto* buttons = new QHBoxLayout;
   for (QAction* command : commands) {
-    auto* button = new QToolButton(this);
+    // A push button like the window's own: Enter presses it when it has the
+    // focus. It runs its command and is on while the command is.
+    auto* button = new QPushButton(command->text(), this);
     button->setObjectName(command->objectName() + "Button");
-    button->setDefaultAction(command);
-    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(true);
+    button->setEnabled(command->isEnabled());
+    button->setToolTip(command->shortcut().isEmpty() ? command->text()
+                                                     : command->text() + " (" + command->shortcut().toString(QKeySequence::NativeText) + ")");
+    connect(button, &QPushButton::clicked, command, &QAction::trigger);
+    connect(command, &QAction::changed, button, [button, command] { button->setEnabled(command->isEnabled()); });
     buttons->addWidget(button);
   }
   buttons->addStretch();

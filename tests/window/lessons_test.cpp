@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QToolButton>
 
 #include "app/form_layout.h"
 #include "app/lesson_panel.h"
@@ -187,15 +186,18 @@ class LessonsTest : public QObject {
     QLabel* answer = PanelLine(form, "LessonAnswer");
     QVERIFY(answer->isHidden());
     const int heightBefore = form.height();
-    auto* button = form.LessonPanel()->findChild<QToolButton*>("ShowAnswerButton");
-    QVERIFY(button && button->isVisible());
+    auto* button = form.LessonPanel()->findChild<QPushButton*>("ShowAnswerButton");
+    QVERIFY(button && button->isVisible() && button->isEnabled());
     QCOMPARE(button->text(), QString("Show the answer"));
-    QTest::mouseClick(button, Qt::LeftButton);
+    // Enter presses the button that has the focus, as the window's own do.
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
     QVERIFY(answer->isVisible());
     QCOMPARE(answer->text(), "Answer: " + QString::fromStdString(lesson.answer));
     QVERIFY(form.height() > heightBefore);  // the strip grew to hold it
     QCOMPARE(form.LessonPanel()->height(), form.height() - kClientHeight);
     QVERIFY(!form.Action("ShowAnswer")->isEnabled());
+    QVERIFY(!button->isEnabled());
     // The next lesson asks its own question, its answer hidden again.
     Trigger(form, "NextLesson");
     QVERIFY(PanelLine(form, "LessonAnswer")->isHidden());
