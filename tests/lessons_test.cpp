@@ -161,6 +161,41 @@ TEST(Lessons, TheCeilingsLinesMeetAtTheFloorsVanishingPointsOnTheSameHorizon) {
   }
 }
 
+// How far a picture point lies beyond the horizon along its own ray from
+// the centre: the point's radius less that of the horizon's point nearest
+// to the ray.
+double BeyondHorizon(const TPlaneGeometry& g, TPicturePoint p) {
+  const double azimuth = std::atan2(p.y - 250, p.x - 250);
+  double nearest = INFINITY, horizonRadius = 0;
+  for (const TPolyline& piece : g.Horizon())
+    for (const TPicturePoint& h : piece) {
+      const double off = std::fabs(std::remainder(std::atan2(h.y - 250, h.x - 250) - azimuth, 2 * M_PI));
+      if (off < nearest) nearest = off, horizonRadius = Radius(h);
+    }
+  return Radius(p) - horizonRadius;
+}
+
+// The answer: the floor's side of the horizon holds the centre, the
+// ceiling lies on the other.
+TEST(Lessons, TheCeilingLiesBeyondTheHorizonTheFloorWithinIt) {
+  TParamTexts floorTexts = *LessonTexts("ceiling");
+  floorTexts[1] = std::string("50");
+  for (const bool ceiling : {true, false}) {
+    const TPlaneGeometry g(ConvertParamTexts(ceiling ? *LessonTexts("ceiling") : floorTexts));
+    size_t points = 0;
+    for (const TFamilyId id : {TFamilyId::YParallel, TFamilyId::XParallel})
+      for (const int64_t line : {-10, 0, 7})
+        for (const TPolyline& piece : g.LineImage(id, line, TLineStretch::Sampled))
+          for (size_t i = 0; i < piece.size(); i += 4) {
+            const double beyond = BeyondHorizon(g, piece[i]);
+            if (std::fabs(beyond) < 2) continue;  // at the horizon, where the far ends crowd
+            ++points;
+            EXPECT_EQ(beyond > 0, ceiling) << (ceiling ? "ceiling " : "floor ") << piece[i].x << ", " << piece[i].y;
+          }
+    EXPECT_GT(points, 100u);
+  }
+}
+
 TEST(Lessons, SlantedFamiliesMeetAtPointsOfTheirOwnOnTheHorizon) {
   const TPlaneGeometry g = GeometryOf("slanted-lines");
   const TVanishingPoint& first = Toward(g, TFamilyId::Slant1);
