@@ -130,6 +130,14 @@ TEST(Lessons, TiledFloorMeetsWhereTheCaptionSays) {
     EXPECT_EQ(std::nearbyint(c.p.place.y), c.y);
     EXPECT_NEAR(c.p.angleDeg, c.angle, 1e-9);
   }
+  // The answer: 90 degrees from the gaze at every elevation.
+  TParamTexts texts = *LessonTexts("tiled-floor");
+  for (const int elevation : {0, 15, 45, 60, 75, 90}) {
+    texts[0] = std::to_string(elevation);
+    const TPlaneGeometry turned(ConvertParamTexts(texts));
+    EXPECT_NEAR(Toward(turned, TFamilyId::XParallel).angleDeg, 90, 1e-9) << elevation;
+    EXPECT_NEAR(Away(turned, TFamilyId::XParallel).angleDeg, 90, 1e-9) << elevation;
+  }
 }
 
 TEST(Lessons, LyingOnTheFloorTheHorizonIsTheCentreRowAndTheLinesMeetAtTheCentre) {
@@ -140,6 +148,12 @@ TEST(Lessons, LyingOnTheFloorTheHorizonIsTheCentreRowAndTheLinesMeetAtTheCentre)
         EXPECT_NEAR(p.y, 250, 1e-6);
       }
   EXPECT_NEAR(Radius(Toward(g, TFamilyId::YParallel).place), 0, 1e-9);
+  // The answer: the lines parallel to the x axis meet left and right on the
+  // 90-degree circle, on the horizontal line.
+  for (const TVanishingPoint* p : {&Toward(g, TFamilyId::XParallel), &Away(g, TFamilyId::XParallel)}) {
+    EXPECT_NEAR(Radius(p->place), RetinaScale * M_PI / 2, 1e-9);
+    EXPECT_NEAR(p->place.y, 250, 1e-9);
+  }
 }
 
 TEST(Lessons, TheCeilingsLinesMeetAtTheFloorsVanishingPointsOnTheSameHorizon) {
