@@ -8,8 +8,9 @@
 //                          the vanishing points and their labels shown, the
 //                          pointer on the point where the lines parallel to
 //                          the y axis meet: the main window and its readout
-//   --lesson OUTPUT.png    the lesson "tiled-floor" with its answer shown:
-//                          the main window with its lesson strip
+//   --lesson OUTPUT.png    the lesson "tiled-floor" with its answer shown,
+//                          then one step of the scroll bar, so that the
+//                          strip says what changed: the main window
 
 #include <QApplication>
 #include <QCursor>
@@ -52,10 +53,12 @@ QPixmap GeometryShot(pexolar::TForm1& form) {
   return form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
 }
 
-// The main window showing a lesson, its answer revealed, cut from the screen.
+// The main window showing a lesson, its answer revealed and the elevation
+// one step on, cut from the screen.
 QPixmap LessonShot(pexolar::TForm1& form) {
   form.Handle([&form] { form.LoadLesson("tiled-floor"); });
   form.Handle(&pexolar::TForm1::ShowLessonAnswer);
+  form.ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // as a click on its right arrow
   Settle(1500);
   const QRect area = form.frameGeometry();
   return form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());

@@ -242,10 +242,15 @@ class LessonsTest : public QObject {
     QVERIFY(reach->isChecked());
     Trigger(form, "Lesson-railway");
     QVERIFY(!reach->isChecked());
-    // From the Show submenu, with its key.
+    // From the Show submenu, and with its key from a field.
     const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
     QCOMPARE(menu->findChild<QMenu*>("ShowMenu")->actions().last(), reach);
-    QCOMPARE(reach->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    QVERIFY(harness.ShowAndActivate());
+    harness.Field("Edit3")->setFocus();
+    QTest::keyClick(harness.Field("Edit3"), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(harness.Field("Edit8")->text(), QString("100000"));
+    QVERIFY(reach->isChecked());
+    QCOMPARE(harness.Field("Edit3")->text(), QString("2"));  // the field took no key
   }
 };
 
