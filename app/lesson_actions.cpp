@@ -105,6 +105,10 @@ void TForm1::ShowLessonAnswer() {
 }
 
 void TForm1::EndLesson() {
+  // A button of the strip gives the focus back to "save image", before
+  // which it stands in the tab chain (before it is disabled, which would
+  // send the focus on to "Close").
+  if (lessonPanel_ && lessonPanel_->isAncestorOf(focusWidget())) Button2->setFocus(Qt::OtherFocusReason);
   lessonShown_.reset();
   Action("ShowAnswer")->setEnabled(false);
   Action("EndLesson")->setEnabled(false);
@@ -116,7 +120,6 @@ void TForm1::FitLessonPanel() {
     // Without a lesson the window is the design's alone. The strip may be
     // ending from its own button: it goes once that is over.
     if (lessonPanel_) {
-      if (lessonPanel_->isAncestorOf(focusWidget())) Button2->setFocus(Qt::OtherFocusReason);
       lessonPanel_->hide();
       lessonPanel_->setParent(nullptr);
       lessonPanel_->deleteLater();

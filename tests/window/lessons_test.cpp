@@ -216,6 +216,14 @@ class LessonsTest : public QObject {
       chain << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(chain, (QStringList{"PreviousLessonButton", "NextLessonButton", "ShowAnswerButton", "EndLessonButton", "Button4"}));
+    // Ended from its own button: the focus goes back to "save image", and
+    // the chain is the design's again.
+    form.LessonPanel()->findChild<QWidget*>("EndLessonButton")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(!form.LessonPanel());
+    QCOMPARE(QApplication::focusWidget(), form.Button2);
+    QTest::keyClick(form.Button2, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.Button4);
   }
 
   void reachTheVanishingPointsLengthensTheLinesAndPutsThemBack() {
