@@ -29,9 +29,11 @@ void TForm1::ConnectLessons() {
   answer->setEnabled(false);
   QAction* end = AddCommand("EndLesson", "End lesson", QKeySequence(), [this] { Handle(&TForm1::EndLesson); });
   end->setEnabled(false);
-  AddCommand("ReachVanishingPoints", "Reach the vanishing points", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
-             [this] { Handle(&TForm1::ToggleLongLines); })
-      ->setCheckable(true);
+  QAction* reach = AddCommand("ReachVanishingPoints", "Reach the vanishing points",
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), [this] { Handle(&TForm1::ToggleLongLines); });
+  reach->setCheckable(true);
+  reach->setToolTip("Makes the lines of every family that draws lines long enough to run into their vanishing points; "
+                    "chosen again, puts their lengths back");
 }
 
 void TForm1::CreateLessonPanel() {
