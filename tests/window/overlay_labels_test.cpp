@@ -72,8 +72,10 @@ class OverlayLabelsTest : public QObject {
       TFormHarness harness;
       TForm1& form = harness.Create();
       form.LoadLesson(lesson.name);
+      // A lesson switches on the overlays its file names; the labels here whatever they are.
+      if (!(form.OverlayParts() & OverlayLabels)) form.ToggleOverlayPart(OverlayLabels);
       const TPictureOverlay* overlay = form.Image1->Overlay();
-      QVERIFY2(overlay && !overlay->labels.empty(), lesson.name);
+      QVERIFY2(overlay && !overlay->labels.empty(), lesson.name.c_str());
       const std::string faults = testing_support::LabelLayoutFaults(MeasuredInTheWindow(*overlay), 500,
                                                                     LabelReach(DefaultLabelSize(TPictureLayout{})));
       QVERIFY2(faults.empty(), qPrintable(QString::fromStdString(std::string(lesson.name) + ": " + faults)));
