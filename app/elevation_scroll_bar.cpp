@@ -26,6 +26,29 @@ class TPagingStyle : public QProxyStyle {
 
 }  // namespace
 
+QAbstractSlider::SliderAction ElevationStepForKey(int key) {
+  // Qt's own mapping differs for a horizontal bar, so each key names its
+  // request here.
+  switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      return QAbstractSlider::SliderSingleStepSub;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      return QAbstractSlider::SliderSingleStepAdd;
+    case Qt::Key_PageUp:
+      return QAbstractSlider::SliderPageStepSub;
+    case Qt::Key_PageDown:
+      return QAbstractSlider::SliderPageStepAdd;
+    case Qt::Key_Home:
+      return QAbstractSlider::SliderToMinimum;
+    case Qt::Key_End:
+      return QAbstractSlider::SliderToMaximum;
+    default:
+      return QAbstractSlider::SliderNoAction;
+  }
+}
+
 TElevationScrollBar::TElevationScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
   setFocusPolicy(Qt::StrongFocus);  // Tab reaches it like the fields
   auto* style = new TPagingStyle;
@@ -59,34 +82,10 @@ void TElevationScrollBar::initStyleOption(QStyleOptionSlider* option) const {
 }
 
 void TElevationScrollBar::keyPressEvent(QKeyEvent* event) {
-  // Left and Up go towards the start, Right and Down towards the end, Page
-  // Up and Page Down by a page; Qt's own mapping differs for a horizontal
-  // bar, so each key names its request here.
-  SliderAction action = SliderNoAction;
-  switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-      action = SliderSingleStepSub;
-      break;
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-      action = SliderSingleStepAdd;
-      break;
-    case Qt::Key_PageUp:
-      action = SliderPageStepSub;
-      break;
-    case Qt::Key_PageDown:
-      action = SliderPageStepAdd;
-      break;
-    case Qt::Key_Home:
-      action = SliderToMinimum;
-      break;
-    case Qt::Key_End:
-      action = SliderToMaximum;
-      break;
-    default:
-      QScrollBar::keyPressEvent(event);
-      return;
+  const SliderAction action = ElevationStepForKey(event->key());
+  if (action == SliderNoAction) {
+    QScrollBar::keyPressEvent(event);
+    return;
   }
   triggerAction(action);
   event->accept();

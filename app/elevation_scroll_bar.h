@@ -7,6 +7,12 @@
 
 namespace pexolar {
 
+// The bar's step for a key: Left and Up towards the start, Right and Down
+// towards the end, Page Up and Page Down by a page, Home and End to the
+// ends; SliderNoAction for any other key. The large view steps the bar with
+// the same keys.
+QAbstractSlider::SliderAction ElevationStepForKey(int key);
+
 class TElevationScrollBar : public QScrollBar {
   Q_OBJECT
 

@@ -1,27 +1,47 @@
 #include "app/large_view.h"
 
+#include <QAbstractSlider>
 #include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
+#include "app/elevation_scroll_bar.h"
 #include "app/picture_view.h"
 
 namespace pexolar {
+
+namespace {
+
+// A whole multiple is taken when it falls short of the largest fit by at
+// most this share: the blocks stay sharp and the margin hardly shows (a
+// 1280 x 1024 screen shows 1000 x 1000 in blocks, 1920 x 1080 fills its
+// height smoothly).
+constexpr double kWholeShortfall = 0.03;
+
+}  // namespace
 
 TLargeScale LargeScale(QSize area, QSize picture) {
   if (picture.isEmpty() || area.isEmpty()) return {1, true};
   const double fit = std::min(static_cast<double>(area.width()) / picture.width(),
                               static_cast<double>(area.height()) / picture.height());
-  if (fit >= 1) return {std::floor(fit), true};
+  const double whole = std::floor(fit);
+  if (whole >= 1 && whole >= fit * (1 - kWholeShortfall)) return {whole, true};
   return {fit, false};
 }
 
-TLargeView::TLargeView(const TPictureView& source) : QWidget(nullptr, Qt::Window), source_(source) {
+TLargeView::TLargeView(const TPictureView& source, QAbstractSlider& elevation)
+    : QWidget(nullptr, Qt::Window), source_(source), elevation_(elevation) {
   setObjectName("LargeView");
   setWindowTitle("Pexolar picture");
   setAttribute(Qt::WA_QuitOnClose, false);  // closing Pexolar's window still ends the program
   setFocusPolicy(Qt::StrongFocus);
+  // A dark surround, as a projector's screen around a slide.
+  QPalette dark = palette();
+  dark.setColor(QPalette::Window, Qt::black);
+  setPalette(dark);
+  // A right click lists the commands the view was given, with their keys.
+  setContextMenuPolicy(Qt::ActionsContextMenu);
   resize(520, 520);
   connect(&source, &TPictureView::Changed, this, qOverload<>(&QWidget::update));
 }
@@ -47,32 +67,32 @@ void TLargeView::paintEvent(QPaintEvent* /*event*/) {
   const qreal ratio = devicePixelRatioF();
   const QSize device = (place.size() * ratio).toSize();
   if (scaled_.size() != device || scaledOf_ != picture.cacheKey()) {
-    const bool whole = LargeScale((QSizeF(size()) * ratio).toSize(), picture.size()).whole;
-    scaled_ = picture.scaled(device, Qt::IgnoreAspectRatio, whole ? Qt::FastTransformation : Qt::SmoothTransformation);
+    // Blocks where the factor is whole; otherwise every screen pixel takes
+    // the picture averaged over the area it covers, so lines keep one weight.
+    scaled_ = ScreenImage(picture, static_cast<double>(device.width()) / picture.width());
     scaled_.setDevicePixelRatio(ratio);
     scaledOf_ = picture.cacheKey();
   }
   painter.drawImage(place.topLeft(), scaled_);
 
-  // The overlays of Image1, in picture coordinates.
+  // What Image1 paints over its picture, in picture coordinates scaled with
+  // it: lines, rings and labels grow with the picture.
   painter.translate(place.topLeft());
   painter.scale(place.width() / picture.width(), place.height() / picture.height());
-  if (const TPictureOverlay* overlay = source_.Overlay()) PaintPictureOverlay(painter, *overlay);
-  for (const QPoint& d : source_.Highlight()) painter.fillRect(d.x() - 1, d.y() - 1, 2, 2, kHighlightColour);
-  if (const std::optional<QPoint>& marker = source_.Marker()) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kMarkerColour, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QPointF(*marker), 6, 6);
-  }
+  PaintOverPicture(painter, source_);
 }
 
 void TLargeView::keyPressEvent(QKeyEvent* event) {
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
   if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Close) ||
       event->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_W)) {
     close();
   } else if (event->key() == Qt::Key_F11) {
-    setWindowState(windowState() ^ Qt::WindowFullScreen);  // for a projector
+    setWindowState(windowState() ^ Qt::WindowFullScreen);  // a window of its own, or the screen again
+  } else if (const QAbstractSlider::SliderAction step = ElevationStepForKey(event->key());
+             plain && step != QAbstractSlider::SliderNoAction) {
+    // As on the bar itself: the bar moves, and its move draws the picture.
+    elevation_.triggerAction(step);
   } else {
     QWidget::keyPressEvent(event);
   }

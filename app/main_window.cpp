@@ -181,12 +181,27 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 
 void TForm1::ShowLargeView() {
   if (!largeView_) {
-    largeView_ = std::make_unique<TLargeView>(*Image1);
-    PlaceBeside(*largeView_);
+    largeView_ = std::make_unique<TLargeView>(*Image1, *ScrollBar1);
+    GivePresenterCommands(*largeView_);
   }
-  largeView_->show();
+  if (!largeView_->isVisible()) {
+    // It fills this window's screen; F11 there makes it a window beside this one.
+    PlaceBeside(*largeView_);
+    largeView_->setScreen(screen());
+    largeView_->showFullScreen();
+  }
   largeView_->raise();
+  largeView_->activateWindow();  // the presenter's keys go to it at once
   largeView_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm1::GivePresenterCommands(QWidget& view) const {
+  // The same actions as this window's: their keys work there too, and their
+  // check marks stay one. A further command a presenter steps with (the
+  // next lesson, say) is added here.
+  view.addAction(Action("DrawLines"));
+  for (const TOverlaySwitch& overlay : OverlaySwitches()) view.addAction(Action(overlay.name));
+  view.addAction(Action("KeepAsGhost"));
 }
 
 void TForm1::PlaceBeside(QWidget& window) const {

@@ -120,8 +120,8 @@ class TForm1 : public QWidget {
   void ShowPlanView();
   // The plan view once it has been opened, else nothing.
   TPlanView* PlanView() const { return planView_.get(); }
-  // Opens the picture in a large window of its own ("View large", F11), or
-  // raises it.
+  // Opens the picture filling this window's screen, for a projector ("View
+  // large", F11), or raises it.
   void ShowLargeView();
   TLargeView* LargeView() const { return largeView_.get(); }
   // The picture's menu at a global position.
@@ -256,6 +256,8 @@ class TForm1 : public QWidget {
   void PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos);
   // How much the readout label would hide at a place of the screen.
   double ReadoutCrowding(const QRect& place) const;
+  // Adds the commands a presenter runs from the large view to it.
+  void GivePresenterCommands(QWidget& view) const;
   // Opens a second window by this one, wholly on this one's screen.
   void PlaceBeside(QWidget& window) const;
   void PointerOnPlan(std::optional<TPlanePointF> point);

@@ -100,6 +100,7 @@ void TPictureView::SetHighlight(std::vector<QPoint> dotCentres) {
 void TPictureView::SetOverlay(std::shared_ptr<const TPictureOverlay> overlay) {
   overlay_ = std::move(overlay);
   update();
+  emit Changed();
 }
 
 namespace {
@@ -151,6 +152,19 @@ void PaintPictureOverlay(QPainter& painter, const TPictureOverlay& overlay) {
   painter.restore();
 }
 
+void PaintOverPicture(QPainter& painter, const TPictureView& view) {
+  if (const TPictureOverlay* overlay = view.Overlay()) PaintPictureOverlay(painter, *overlay);
+  for (const QPoint& d : view.Highlight()) painter.fillRect(d.x() - 1, d.y() - 1, 2, 2, kHighlightColour);
+  if (const std::optional<QPoint>& marker = view.Marker()) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kMarkerColour, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(*marker), 6, 6);
+    painter.restore();
+  }
+}
+
 void TPictureView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   if (picture_.isNull()) {
@@ -165,14 +179,7 @@ void TPictureView::paintEvent(QPaintEvent* /*event*/) {
   painter.drawImage(QPoint(0, 0), screen_);
 
   // Overlays: the screen's only; the picture itself never holds them.
-  if (overlay_) PaintPictureOverlay(painter, *overlay_);
-  for (const QPoint& d : highlight_) painter.fillRect(d.x() - 1, d.y() - 1, 2, 2, kHighlightColour);
-  if (marker_) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kMarkerColour, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QPointF(*marker_), 6, 6);
-  }
+  PaintOverPicture(painter, *this);
   DrawFocusFrame(painter, *this);
 }
 

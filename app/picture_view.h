@@ -39,6 +39,13 @@ QImage CanvasImage(const TCanvas& canvas);
 // keeps one weight.
 QImage ScreenImage(const QImage& picture, qreal devicePixelRatio);
 
+class TPictureView;
+
+// Paints what the view shows over its picture (the geometry, a picked line's
+// dots, the readout's marker) in picture coordinates: the painter's
+// transform takes them to wherever the picture is shown, at any scale.
+void PaintOverPicture(QPainter& painter, const TPictureView& view);
+
 class TPictureView : public QWidget {
   Q_OBJECT
 
@@ -67,7 +74,7 @@ class TPictureView : public QWidget {
   const TPictureOverlay* Overlay() const { return overlay_.get(); }
 
  signals:
-  // The picture or an overlay changed.
+  // The picture or anything painted over it changed.
   void Changed();
 
  protected:

@@ -1,5 +1,5 @@
 // Where the windows go on a screen of 1366 x 768: the plan view and the large
-// view wholly on the main window's screen, and the readout label wholly on
+// view (once F11 makes it a window) wholly on the main window's screen, and the readout label wholly on
 // it, away from the pointer and the controls.
 
 #include <QLabel>
@@ -73,8 +73,13 @@ class PlacementTest : public QObject {
       form.ShowPlanView();
       window = form.PlanView();
     } else {
+      // It opens filling the screen; F11 makes it a window of its own.
       form.ShowLargeView();
       window = form.LargeView();
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      QCOMPARE(window->geometry(), form.screen()->geometry());
+      QTest::keyClick(window, Qt::Key_F11);
+      QTRY_VERIFY_WITH_TIMEOUT(!window->isFullScreen() && window->frameGeometry() != form.screen()->geometry(), 5000);
     }
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY2(screen.contains(window->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
