@@ -204,6 +204,13 @@ void TForm1::GivePresenterCommands(QWidget& view) const {
   view.addAction(Action("KeepAsGhost"));
 }
 
+QWidget* TForm1::PassDialogParent() {
+  // A dialog under the full-screen view would be lost behind it, the window
+  // waiting for an answer nobody sees.
+  if (largeView_ && largeView_->isActiveWindow()) return largeView_.get();
+  return isVisible() ? this : nullptr;
+}
+
 void TForm1::PlaceBeside(QWidget& window) const {
   // Its frame is not known before it is shown: take the form's decorations.
   const QSize decorations = frameGeometry().size() - size();
@@ -426,7 +433,7 @@ void TForm1::RunPass() {
       [this, &control](const TJobOver& jobOver) {
         // The modal dialog takes the mouse: a drag of the thumb ends here.
         ScrollBar1->CancelMouseMode();
-        services_.progressDialog(isVisible() ? this : nullptr, ApplicationTitle(), kDrawingLines, control,
+        services_.progressDialog(PassDialogParent(), ApplicationTitle(), kDrawingLines, control,
                                  [&jobOver] { return jobOver(std::chrono::milliseconds(0)); });
       });
   std::exception_ptr error;
@@ -481,7 +488,7 @@ void TForm1::Handle(const std::function<void()>& action) {
 
 void TForm1::ShowError(const std::exception& error) {
   ScrollBar1->CancelMouseMode();
-  services_.errorBox(isVisible() ? this : nullptr, ApplicationTitle(),
+  services_.errorBox(PassDialogParent(), ApplicationTitle(),
                      QString::fromUtf8(ErrorBoxText(error.what())));
   // Then to the field at fault, with its rule beside it. Not before the
   // window is shown: the first focus then stays as it is.

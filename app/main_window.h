@@ -256,6 +256,9 @@ class TForm1 : public QWidget {
   void PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos);
   // How much the readout label would hide at a place of the screen.
   double ReadoutCrowding(const QRect& place) const;
+  // What the progress dialog and the error box of a pass open over: the
+  // large view while it is the active window, else this one once shown.
+  QWidget* PassDialogParent();
   // Adds the commands a presenter runs from the large view to it.
   void GivePresenterCommands(QWidget& view) const;
   // Opens a second window by this one, wholly on this one's screen.

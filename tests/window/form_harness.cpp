@@ -36,9 +36,9 @@ TForm1& TFormHarness::Create() {
   // Closing the form ("Close") must not end the test program.
   QApplication::setQuitOnLastWindowClosed(false);
   TFormServices services;
-  services.errorBox = [this](QWidget* /*parent*/, const QString& caption, const QString& text) {
+  services.errorBox = [this](QWidget* parent, const QString& caption, const QString& text) {
     const TForm1* shown = FormBeingBuilt();
-    errorBoxes.push_back({caption, text, shown->isVisible(), shown->Image1->Picture()});
+    errorBoxes.push_back({caption, text, shown->isVisible(), shown->Image1->Picture(), parent});
   };
   services.saveDialog = [this](QWidget* /*parent*/, const TSaveDialogRequest& request) {
     saveRequests.push_back(request);
@@ -60,7 +60,7 @@ TForm1& TFormHarness::Create() {
                                    TPassControl& control, const std::function<bool()>& /*passOver*/) {
     const TForm1* shown = FormBeingBuilt();
     progressDialogs.push_back(
-        {caption, label, control.fractionDone < 0, parent == shown, shown->Image1->Picture(), shown->ScrollBar1->isSliderDown()});
+        {caption, label, control.fractionDone < 0, parent == shown, shown->Image1->Picture(), shown->ScrollBar1->isSliderDown(), parent});
     if (inProgressDialog) inProgressDialog(control);
   };
   services.paramsSaveDialog = [this](QWidget* /*parent*/, const TSaveDialogRequest& request) {
@@ -83,7 +83,7 @@ TForm1& TFormHarness::Create() {
                                         TPassControl& control, const std::function<bool()>& /*sweepOver*/) {
     const TForm1* shown = FormBeingBuilt();
     sweepProgressDialogs.push_back({caption, label(), control.fractionDone < 0, parent == shown,
-                                    shown->Image1->Picture(), shown->ScrollBar1->isSliderDown()});
+                                    shown->Image1->Picture(), shown->ScrollBar1->isSliderDown(), parent});
     sweepProgressLabel = label;
     if (inSweepProgressDialog) inSweepProgressDialog(control);
     sweepProgressLabel = nullptr;

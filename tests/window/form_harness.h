@@ -31,6 +31,7 @@ struct TShownErrorBox {
   QString text;
   bool windowVisible;  // whether Form1 was already on screen
   QImage pictureOnScreen;  // what Image1 showed while the box was open
+  const QWidget* parent;   // the window it opened over
 };
 
 struct TShownProgressDialog {
@@ -40,6 +41,7 @@ struct TShownProgressDialog {
   bool overForm;           // Form1 was its parent
   QImage pictureOnScreen;  // what Image1 showed while the dialog was open
   bool thumbDown;          // whether the scroll bar's thumb was still held
+  const QWidget* parent;   // the window it opened over
 };
 
 struct TShownMenu {

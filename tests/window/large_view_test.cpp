@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QScreen>
 #include <QTest>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "app/elevation_scroll_bar.h"
 #include "app/large_view.h"
@@ -337,6 +339,36 @@ class LargeViewTest : public QObject {
     QCOMPARE(form.Session().Texts()[0], std::string("30"));
     QCOMPARE(Shown(view), Expected(form, view));
     QVERIFY(Shown(view) != before);
+  }
+
+  // A dialog under the full-screen view would be lost behind it.
+  void aPassStartedFromItShowsItsProgressAndErrorsOverIt() {
+    TFormHarness harness;
+    harness.progressDelay = std::chrono::milliseconds(0);
+    // Every pass runs until its progress dialog's Cancel.
+    harness.pass = [](TCanvas&, const TReadDrawParams&, TPassControl* control) {
+      while (!control->cancelRequested) std::this_thread::yield();
+    };
+    harness.inProgressDialog = [](TPassControl& control) { control.cancelRequested = true; };
+    TForm1& form = harness.Create();
+    TLargeView* opened = OpenActive(harness);
+    QVERIFY(opened);
+    harness.ResetCounts();
+    QTest::keyClick(opened, Qt::Key_PageDown);
+    QCOMPARE(harness.progressDialogs.size(), size_t{1});
+    QCOMPARE(harness.progressDialogs[0].parent, opened);
+
+    harness.pass = nullptr;
+    harness.Field("Edit2")->setText("abc");
+    QTest::keyClick(opened, Qt::Key_F5);
+    QCOMPARE(harness.errorBoxes.size(), size_t{1});
+    QCOMPARE(harness.errorBoxes[0].parent, opened);
+    // From the main window they stay over it.
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.Edit1, Qt::Key_F5);
+    QCOMPARE(harness.errorBoxes.size(), size_t{2});
+    QCOMPARE(harness.errorBoxes[1].parent, &form);
   }
 
   void itsKeysCloseItAndSwitchTheFullScreen_data() {
