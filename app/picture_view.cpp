@@ -18,6 +18,20 @@ QImage CanvasImage(const TCanvas& canvas) {
   return view.copy();  // the view borrows the canvas's bytes; keep our own
 }
 
+namespace {
+
+// A channel's sum rounded as std::lround does (halves away from zero) and
+// kept to 0..255, without a call per channel: the sums are never negative.
+uchar RoundedChannel(double sum) {
+  if (!(sum > 0)) return 0;
+  if (sum >= 255) return 255;
+  auto rounded = static_cast<int>(sum + 0.5);
+  if (rounded - 0.5 > sum) --rounded;  // sum + 0.5 itself rounded up
+  return static_cast<uchar>(rounded);
+}
+
+}  // namespace
+
 QImage ScreenImage(const QImage& picture, qreal ratio) {
   const double whole = std::round(ratio);
   if (std::fabs(ratio - whole) < 1e-9) {
@@ -56,14 +70,18 @@ QImage ScreenImage(const QImage& picture, qreal ratio) {
         for (int c = 0; c < 3; ++c) rows[(static_cast<size_t>(y) * ow + x) * 3 + c] += t.weight * line[t.from * 3 + c];
   }
   QImage out(ow, oh, QImage::Format_RGB888);
+  const size_t rowLength = static_cast<size_t>(ow) * 3;
+  std::vector<double> sum(rowLength);
   for (int y = 0; y < oh; ++y) {
+    // Whole rows at a time, each tap in turn: the same sums in the same
+    // order as pixel by pixel, in runs the compiler can vectorise.
+    std::fill(sum.begin(), sum.end(), 0.0);
+    for (const TTap& t : down[static_cast<size_t>(y)]) {
+      const double* from = rows.data() + static_cast<size_t>(t.from) * rowLength;
+      for (size_t i = 0; i < rowLength; ++i) sum[i] += t.weight * from[i];
+    }
     uchar* line = out.scanLine(y);
-    for (int x = 0; x < ow; ++x)
-      for (int c = 0; c < 3; ++c) {
-        double v = 0;
-        for (const TTap& t : down[static_cast<size_t>(y)]) v += t.weight * rows[(static_cast<size_t>(t.from) * ow + x) * 3 + c];
-        line[x * 3 + c] = static_cast<uchar>(std::clamp(std::lround(v), 0L, 255L));
-      }
+    for (size_t i = 0; i < rowLength; ++i) line[i] = RoundedChannel(sum[i]);
   }
   out.setDevicePixelRatio(ratio);
   return out;
