@@ -105,7 +105,7 @@ class OverlayLabelsTest : public QObject {
     TFormHarness harness;
     TForm1& form = harness.Create();
     form.LoadLesson("tiled-floor");
-    TLargeView view(*form.Image1);
+    TLargeView view(*form.Image1, *form.ScrollBar1);
     view.resize(1000, 1000);
     const QImage shown = view.grab().toImage();
     const QRectF place = view.PictureRect();
