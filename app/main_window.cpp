@@ -197,11 +197,20 @@ void TForm1::ShowLargeView() {
 
 void TForm1::GivePresenterCommands(QWidget& view) const {
   // The same actions as this window's: their keys work there too, and their
-  // check marks stay one. A further command a presenter steps with (the
-  // next lesson, say) is added here.
+  // check marks and whether they can be chosen stay one. A right click
+  // lists them in these groups.
+  const auto separate = [&view] {
+    auto* separator = new QAction(&view);
+    separator->setSeparator(true);
+    view.addAction(separator);
+  };
   view.addAction(Action("DrawLines"));
+  separate();
   for (const TOverlaySwitch& overlay : OverlaySwitches()) view.addAction(Action(overlay.name));
+  view.addAction(Action("ReachVanishingPoints"));
   view.addAction(Action("KeepAsGhost"));
+  separate();
+  for (const char* lesson : {"PreviousLesson", "NextLesson", "ShowAnswer", "EndLesson"}) view.addAction(Action(lesson));
 }
 
 QWidget* TForm1::PassDialogParent() {

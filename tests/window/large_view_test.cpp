@@ -341,6 +341,33 @@ class LargeViewTest : public QObject {
     QVERIFY(Shown(view) != before);
   }
 
+  void theLessonKeysStepThroughTheLessonsInIt() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    TLargeView* opened = OpenActive(harness);
+    QVERIFY(opened);
+    TLargeView& view = *opened;
+    const QImage before = Shown(view);
+    QVERIFY(!form.LessonShown());
+
+    QTest::keyClick(&view, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(form.LessonShown(), std::optional<size_t>(0));
+    const int elevation = form.ScrollBar1->value();  // the lesson's, not a step of the bar
+    QCOMPARE(form.Edit1->text(), QString::number(elevation));
+    const QImage firstPicture = form.Image1->Picture();
+    QVERIFY(Shown(view) != before);
+    QTest::keyClick(&view, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(form.LessonShown(), std::optional<size_t>(1));
+    QTest::keyClick(&view, Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(form.LessonShown(), std::optional<size_t>(0));
+    QCOMPARE(form.ScrollBar1->value(), elevation);
+    QCOMPARE(form.Image1->Picture(), firstPicture);
+
+    QVERIFY(form.Action("ShowAnswer")->isEnabled());
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!form.Action("ShowAnswer")->isEnabled());  // shown
+  }
+
   // A dialog under the full-screen view would be lost behind it.
   void aPassStartedFromItShowsItsProgressAndErrorsOverIt() {
     TFormHarness harness;
