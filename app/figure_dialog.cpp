@@ -13,11 +13,15 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QVBoxLayout>
 #include <QStringList>
 
 #include "app/figure_preview.h"
+#include "app/picture_menu.h"
 #include "export/figures/figure_file.h"
 #include "export/formats/image_format.h"
+#include "render/picture_layout.h"
+#include "render/picture_overlay.h"
 
 namespace pexolar {
 
@@ -26,6 +30,14 @@ namespace {
 constexpr const char* kNoPage = "none";
 
 QString Text(const std::string& s) { return QString::fromUtf8(s.c_str()); }
+
+QString ProjectionText(TProjection projection) {
+  const std::string_view name = ProjectionName(projection);
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// The object name of the check box that shows one part of the geometry.
+QString ShowBoxName(const TOverlaySwitch& part) { return QString("Figure") + part.name; }
 
 template <typename T>
 T* Child(const QDialog& dialog, const char* name) {
@@ -60,6 +72,10 @@ TFigureChoice ChoiceOf(const QDialog& dialog) {
   if (!caption.isEmpty()) args.push_back({"--caption", caption.toStdString()});
   std::string why;
   for (const TFigureArg& arg : args) ApplyFigureArg(choice.options, arg, why);  // a bad value keeps the default
+  choice.options.projection =
+      ProjectionFromName(Child<QComboBox>(dialog, "FigureProjection")->currentText().toStdString()).value_or(TProjection::Equidistant);
+  for (const TOverlaySwitch& part : OverlaySwitches())
+    if (Child<QCheckBox>(dialog, ShowBoxName(part).toUtf8().constData())->isChecked()) choice.overlay |= part.part;
   choice.fileName = Child<QLineEdit>(dialog, "FigureFile")->text();
   return choice;
 }
@@ -70,7 +86,10 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   auto dialog = std::make_unique<QDialog>(parent);
   dialog->setObjectName("FigureDialog");
   dialog->setWindowTitle("Save figure");
+  // Two columns of rows beside the preview, so that the dialog stays low
+  // enough for small screens: the file and its size, then its looks.
   auto* form = new QFormLayout;
+  auto* looks = new QFormLayout;
   const auto combo = [&](const char* name, const QStringList& items, const QString& current) {
     auto* box = new QComboBox;
     box->setObjectName(name);
@@ -86,6 +105,9 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   QComboBox* formatBox = combo("FigureFormat", formats, FormatName(initial.format));
   form->addRow("Format", formatBox);
   form->addRow("Style", combo("FigureStyle", {"dots", "lines"}, o.style == TFigureStyle::Lines ? "lines" : "dots"));
+  QStringList projections;
+  for (const TProjection p : kProjections) projections << ProjectionText(p);
+  form->addRow("Projection", combo("FigureProjection", projections, ProjectionText(o.projection)));
   auto* size = new QSpinBox;
   size->setObjectName("FigureSize");
   size->setRange(1, 16000);
@@ -106,13 +128,13 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
     auto* colour = new QLineEdit(o.colours[static_cast<size_t>(i)] ? Text(ColourText(*o.colours[static_cast<size_t>(i)])) : "");
     colour->setObjectName(QString("FigureColour_") + FigurePartName(part));
     colour->setPlaceholderText(Text(ColourText(o.ColourOf(part))));
-    form->addRow(QString("Colour of ") + FigurePartName(part), colour);
+    looks->addRow(QString("Colour of ") + FigurePartName(part), colour);
   }
   const auto check = [&](const char* name, const char* text, bool on) {
     auto* box = new QCheckBox(text);
     box->setObjectName(name);
     box->setChecked(on);
-    form->addRow("", box);
+    looks->addRow("", box);
     return box;
   };
   check("FigureCircles", "Circles", o.circles);
@@ -151,7 +173,16 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   background->setPlaceholderText(Text(ColourText(clWhite)));
   background->setEnabled(!o.transparent);
   QObject::connect(transparent, &QCheckBox::toggled, background, [background](bool on) { background->setEnabled(!on); });
-  form->addRow("Background colour", background);
+  looks->addRow("Background colour", background);
+  // The geometry over the picture, the window's "Show" switches.
+  auto* show = new QVBoxLayout;
+  for (const TOverlaySwitch& part : OverlaySwitches()) {
+    auto* box = new QCheckBox(part.text);
+    box->setObjectName(ShowBoxName(part));
+    box->setChecked((initial.overlay & part.part) != 0);
+    show->addWidget(box);
+  }
+  looks->addRow("Show", show);
 
   auto* preview = new QLabel;
   preview->setObjectName("FigurePreview");
@@ -163,6 +194,7 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
   auto* columns = new QHBoxLayout;
   columns->addLayout(form);
+  columns->addLayout(looks);
   columns->addWidget(preview, 0, Qt::AlignTop);
   auto* outer = new QVBoxLayout(dialog.get());
   outer->addLayout(columns);

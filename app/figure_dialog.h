@@ -1,7 +1,9 @@
 #pragma once
-// "Save figure…": the format, the size or page, the style, the colours, what
-// is shown and a caption, with a live preview of the result. The choices are
-// kept between runs. The dialog can be replaced, so that the rest runs
+// "Save figure…": the format, the size or page, the style, the projection,
+// the colours, what is shown (the picture's parts and the geometry over it)
+// and a caption, with a live preview of the result. The choices are kept
+// between runs, but for the projection and the geometry shown, which open
+// as the window shows them. The dialog can be replaced, so that the rest runs
 // without a modal loop.
 
 #include <QString>
@@ -21,8 +23,9 @@ namespace pexolar {
 // What the figure dialog shows and gives back.
 struct TFigureChoice {
   TImageFormat format = TImageFormat::Png;
-  TFigureOptions options;
-  QString fileName;  // where the figure is written
+  TFigureOptions options;  // with the projection the figure is drawn in
+  QString fileName;        // where the figure is written
+  unsigned overlay = 0;    // the geometry drawn over it (TOverlayPart bits), as --overlay
 
   friend bool operator==(const TFigureChoice&, const TFigureChoice&) = default;
 };

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "export/figures/figure_file.h"
+#include "render/picture_overlay.h"
+#include "render/plane_geometry.h"
 
 namespace pexolar {
 
@@ -63,9 +65,17 @@ void TFigurePreview::DrawNow() {
   auto image = std::make_shared<QImage>();
   label_.setProperty("drawing", true);
   job_.Start(
-      [image, texts = texts_, small = PreviewOptions(choice.options)](TPassControl& control) {
-        const TCanvas canvas =
-            FigureCanvas(ConvertParamTexts(texts), small, TPictureInfo{texts}, true, std::nullopt, &control.cancelRequested);
+      [image, texts = texts_, small = PreviewOptions(choice.options), parts = choice.overlay](TPassControl& control) {
+        const TDrawParams params = ConvertParamTexts(texts);
+        TPictureInfo info{texts};
+        std::optional<TPictureOverlay> overlay;
+        if (parts != OverlayNone) {
+          TPictureLayout layout;
+          layout.projection = small.projection;
+          overlay = BuildPictureOverlay(TPlaneGeometry(params, layout), parts);
+          info.overlay = &*overlay;
+        }
+        const TCanvas canvas = FigureCanvas(params, small, info, true, std::nullopt, &control.cancelRequested);
         *image = QImage(canvas.Rgb().data(), canvas.Width(), canvas.Height(), canvas.Width() * 3, QImage::Format_RGB888).copy();
       },
       [this, image, shown](std::exception_ptr error) {

@@ -28,6 +28,8 @@
 #include "export/sweeps/stimulus_request.h"
 #include "export/sweeps/sweep_request.h"
 #include "export/params/write_target.h"
+#include "render/picture_overlay.h"
+#include "render/plane_geometry.h"
 #include "render/watched_job.h"
 
 namespace pexolar {
@@ -244,7 +246,11 @@ namespace pexolar {
 
 void TForm1::SaveFigure() {
   const TParamTexts texts = FieldTexts();
-  std::optional<TFigureChoice> choice = services_.figureDialog(this, StoredFigureChoice(), texts);
+  // The projection and the geometry shown open as the window shows them now.
+  TFigureChoice initial = StoredFigureChoice();
+  initial.options.projection = layout_.projection;
+  initial.overlay = overlayParts_;
+  std::optional<TFigureChoice> choice = services_.figureDialog(this, initial, texts);
   if (!choice) return;
   // A name whose extension names another format takes the chosen one's:
   // never an SVG in a file called .pdf.
@@ -254,21 +260,24 @@ void TForm1::SaveFigure() {
     throw EEncodeError(*problem);
   // Drawn, encoded and written on a worker: a large figure takes a while.
   // The same bytes as pexolar-render with the same options: the plain
-  // picture when they are the defaults, else the figure.
-  const TPictureLayout layout = layout_;
+  // picture when they are the defaults, else the figure; either with the
+  // geometry chosen over it.
+  TPictureLayout layout;
+  layout.projection = choice->options.projection;
   RunFileJob(kSavingFigure, [&](TPassControl& control) {
     const TDrawParams params = ConvertParamTexts(texts);
+    std::optional<TPictureOverlay> overlay;
+    if (choice->overlay != OverlayNone) overlay = BuildPictureOverlay(TPlaneGeometry(params, layout), choice->overlay);
+    TPictureInfo info{texts};
+    info.stop = &control.cancelRequested;
+    if (overlay) info.overlay = &*overlay;
     std::vector<uint8_t> bytes;
     if (choice->options.IsPlain()) {
       TCanvas canvas;
       RunFastDrawingPass(canvas, [&] { return params; }, &control, layout);
-      TPictureInfo info{texts};
-      info.stop = &control.cancelRequested;
       bytes = EncodePicture(choice->format, canvas, info);
     } else {
-      TFigureOptions options = choice->options;
-      options.projection = layout.projection;  // the figure follows the picture's projection
-      bytes = EncodeFigure(choice->format, params, options, TPictureInfo{texts}, std::nullopt, &control.cancelRequested);
+      bytes = EncodeFigure(choice->format, params, choice->options, info, std::nullopt, &control.cancelRequested);
     }
     // The drawing, the encoding and the writing all look at Cancel; one that
     // comes between them still writes nothing.

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  libpng-dev libgif-dev libcairo2-dev nettle-dev
+  libpng-dev libgif-dev libcairo2-dev libfontconfig-dev nettle-dev
   librsvg2-bin poppler-utils
   qt6-base-dev libgl-dev
   xvfb xauth

@@ -19,6 +19,7 @@
 #include <QColor>
 #include <QLineEdit>
 #include <string_view>
+#include <QProcess>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "app/figure_dialog.h"
 #include "app/figure_preview.h"
 #include "app/picture_menu.h"
+#include "export/params/command_line_text.h"
 #include "export/figures/figure_file.h"
 #include "export/params/figure_options.h"
 #include "tests/window/form_harness.h"
@@ -50,8 +52,9 @@ TParamTexts ScatteredTexts() {
   return texts;
 }
 
-TFigureOptions OptionsOf(const std::vector<TFigureArg>& args) {
+TFigureOptions OptionsOf(const std::vector<TFigureArg>& args, TProjection projection = TProjection::Equidistant) {
   TFigureOptions options;
+  options.projection = projection;
   std::string why;
   for (const TFigureArg& arg : args) ApplyFigureArg(options, arg, why);
   return options;
@@ -78,6 +81,9 @@ class FigureTest : public QObject {
         {TImageFormat::Gif, OptionsOf({{"--page", "A5"}, {"--dpi", "72"}}), "f.gif"},
         {TImageFormat::Bmp, OptionsOf({{"--size", "16000"}}), "large.bmp"},
         {TImageFormat::Pdf, OptionsOf({{"--page", "A4"}, {"--background", "#336699"}}), "grey.pdf"},
+        {TImageFormat::Png, OptionsOf({{"--style", "lines"}, {"--size", "500"}}, TProjection::Gnomonic), "shown.png",
+         OverlayHorizon | OverlayLabels},
+        {TImageFormat::Svg, OptionsOf({}, TProjection::Orthographic), "all.svg", OverlayAll},
     };
     for (const TFigureChoice& choice : choices) {
       const std::unique_ptr<QDialog> dialog = MakeFigureDialog(nullptr, choice, DefaultParamTexts());
@@ -265,6 +271,80 @@ class FigureTest : public QObject {
     QCOMPARE(harness.figureRequests.size(), size_t{2});
     QVERIFY(harness.figureRequests[1] == choice);
     QVERIFY(StoredFigureChoice() == choice);
+  }
+
+  // The geometry shown and the projection open as the window shows them,
+  // and the file has pexolar-render's bytes for the same --overlay,
+  // --projection and figure options: the plain picture's encoders with the
+  // overlay in it, and the figure's. The rows run in one process, each after
+  // the others' text: the GIF's unsmoothed labels come before a PNG's
+  // caption, which still has the pixels of a process of its own.
+  void showAndProjectionOpenAsTheWindowHasThemAndWriteTheCommandLinesBytes_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("figureArgs");  // option, value ("" for a flag), ...
+    QTest::addColumn<QString>("overlay");         // as --overlay takes it
+    QTest::addColumn<int>("projection");          // index in kProjections
+    QTest::newRow("plain png, horizon and vanishing points, gnomonic")
+        << "f.png" << QStringList{} << "horizon,vanishing-points" << 1;
+    QTest::newRow("plain gif, every part, stereographic") << "f.gif" << QStringList{} << "all" << 2;
+    QTest::newRow("lines png with labels and a caption, equal-area")
+        << "f.png" << QStringList{"--style", "lines", "--size", "300", "--caption", "Horizon and lines"}
+        << "lines,labels" << 3;
+    QTest::newRow("lines svg on a page, every part, equidistant")
+        << "f.svg" << QStringList{"--style", "lines", "--page", "A5", "--caption", "auto"} << "all" << 0;
+    QTest::newRow("dots pdf without circles, labels, orthographic")
+        << "f.pdf" << QStringList{"--page", "A4", "--no-circles", ""} << "labels,horizon" << 4;
+  }
+  void showAndProjectionOpenAsTheWindowHasThemAndWriteTheCommandLinesBytes() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, figureArgs);
+    QFETCH(QString, overlay);
+    QFETCH(int, projection);
+    QTemporaryDir dir;
+    std::string why;
+    const std::optional<unsigned> parts = ParseOverlayParts(overlay.toStdString(), why);
+    QVERIFY(parts);
+    std::vector<TFigureArg> args;
+    for (qsizetype i = 0; i + 1 < figureArgs.size(); i += 2)
+      args.push_back({figureArgs[i].toStdString(),
+                      figureArgs[i + 1].isEmpty() ? std::nullopt : std::optional(figureArgs[i + 1].toStdString())});
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    form.SetProjection(kProjections[projection]);
+    for (const TOverlaySwitch& part : OverlaySwitches())
+      if (*parts & part.part) form.ToggleOverlayPart(part.part);
+    harness.Field("Edit1")->setText("30");
+    harness.Field("Edit2")->setText("40");
+    const QString fromWindow = dir.filePath("window-" + file);
+    const TFigureChoice chosen{*FormatOfExtension(file.toStdString()), OptionsOf(args, kProjections[projection]),
+                               fromWindow, *parts};
+    harness.figureAnswers = {chosen};
+    const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
+    MenuAction(*menu, "SaveFigure")->trigger();
+    QVERIFY2(harness.errorBoxes.empty(), harness.errorBoxes.empty() ? "" : qPrintable(harness.errorBoxes[0].text));
+    QCOMPARE(harness.figureRequests.size(), size_t{1});
+    QCOMPARE(harness.figureRequests[0].overlay, *parts);
+    QVERIFY(harness.figureRequests[0].options.projection == kProjections[projection]);
+
+    TParamTexts texts = DefaultParamTexts();
+    texts[0] = "30";
+    texts[1] = "40";
+    TPictureLayout layout;
+    layout.projection = kProjections[projection];
+    const QString fromCommandLine = dir.filePath("command-" + file);
+    std::string line = RenderCommandLine(texts, fromCommandLine.toStdString(), PEXOLAR_RENDER_PATH, layout) +
+                       " --overlay " + ShellQuote(overlay.toStdString());
+    for (const TFigureArg& arg : args) {
+      line += " " + arg.option;
+      if (arg.value) line += " " + ShellQuote(*arg.value);
+    }
+    QProcess render;
+    render.start("/bin/sh", {"-c", QString::fromStdString(line)});
+    QVERIFY(render.waitForFinished(120000));
+    QVERIFY2(render.exitCode() == 0, render.readAllStandardError().constData());
+    const QByteArray expected = ReadBytes(fromCommandLine);
+    QVERIFY(!expected.isEmpty());
+    QVERIFY(ReadBytes(fromWindow) == expected);
   }
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "export/formats/pdf_module/text_face.h"
 #include "render/canvas.h"
 #include "render/picture_overlay.h"
 
@@ -35,19 +36,18 @@ inline void SetPdfMetadata(cairo_surface_t* surface, const char* creator, const 
 // Makes a picture colour the source of what is drawn next.
 inline void SetColour(cairo_t* cr, TColor c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
 
-// The overlay's labels, each line at its baseline, in the face and size
-// the placement measured: advances unhinted, so that a line is as long as
-// the placement's table says at every size.
-inline void DrawLabelText(cairo_t* cr, const std::vector<TOverlayLabel>& labels) {
+// The overlay's labels, each line at its baseline, in the face (of the
+// label font's family) and size the placement measured: advances unhinted,
+// so that a line is as long as the placement's table says at every size.
+inline void DrawLabelText(cairo_t* cr, const std::vector<TOverlayLabel>& labels, TTextFace& face) {
   cairo_save(cr);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_get_font_options(cr, options);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
-  cairo_select_font_face(cr, kLabelFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   for (const TOverlayLabel& label : labels) {
-    cairo_set_font_size(cr, label.size);
+    face.Use(cr, label.size);
     SetColour(cr, label.colour);
     for (const TLabelLine& line : LabelLines(label)) {
       cairo_move_to(cr, line.baseline.x, line.baseline.y);

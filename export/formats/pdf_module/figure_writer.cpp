@@ -48,7 +48,7 @@ void SetTextAntialias(cairo_t* cr, bool antialias) {
 }
 
 // The overlay, given in the 500 picture's units, over the picture.
-void DrawOverlay(cairo_t* cr, const TFigureScene& scene, const TPictureOverlay& overlay) {
+void DrawOverlay(cairo_t* cr, const TFigureScene& scene, const TPictureOverlay& overlay, TTextFace& face) {
   cairo_save(cr);
   const double s = static_cast<double>(scene.grid) / PictureSize;
   cairo_scale(cr, s, s);
@@ -65,7 +65,7 @@ void DrawOverlay(cairo_t* cr, const TFigureScene& scene, const TPictureOverlay& 
     SetColour(cr, mark.colour);
     cairo_stroke(cr);
   }
-  DrawLabelText(cr, overlay.labels);
+  DrawLabelText(cr, overlay.labels, face);
   cairo_restore(cr);
 }
 
@@ -113,6 +113,7 @@ bool DrawScene(cairo_t* cr, const TFigureScene& scene) {
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_antialias(cr, smooth);
   SetTextAntialias(cr, scene.antialias);
+  TTextFace face(kLabelFontFamily);  // the labels' and the caption's
   if (scene.circles) {
     cairo_set_line_width(cr, width);
     SetColour(cr, scene.circleColour);
@@ -147,11 +148,10 @@ bool DrawScene(cairo_t* cr, const TFigureScene& scene) {
     SetColour(cr, scene.markColour);
     cairo_fill(cr);
   }
-  if (scene.overlay) DrawOverlay(cr, scene, *scene.overlay);
+  if (scene.overlay) DrawOverlay(cr, scene, *scene.overlay, face);
   cairo_restore(cr);
   if (!scene.caption.empty()) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, scene.captionSize);
+    face.Use(cr, scene.captionSize);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, scene.caption.c_str(), &extents);
     cairo_move_to(cr, scene.left + scene.side / 2 - extents.width / 2 - extents.x_bearing, scene.captionBaseline);
@@ -250,7 +250,8 @@ extern "C" bool pexolar_draw_labels(const std::vector<pexolar::TOverlayLabel>& l
   cairo_surface_mark_dirty(surface.get());
   std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cairo_create(surface.get()), cairo_destroy);
   SetTextAntialias(context.get(), antialias);
-  DrawLabelText(context.get(), labels);
+  TTextFace face(kLabelFontFamily);
+  DrawLabelText(context.get(), labels, face);
   if (Failed(cairo_status(context.get()), error)) return false;
   context.reset();
   cairo_surface_flush(surface.get());

@@ -59,7 +59,8 @@ void DrawOverlay(cairo_t* cr, const TPictureOverlay& overlay) {
     SetColour(cr, mark.colour);
     cairo_stroke(cr);
   }
-  DrawLabelText(cr, overlay.labels);
+  TTextFace face(kLabelFontFamily);
+  DrawLabelText(cr, overlay.labels, face);
 }
 
 }  // namespace
