@@ -11,6 +11,8 @@
 #include <QToolTip>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <array>
 #include <cmath>
 #include <future>
@@ -111,7 +113,6 @@ void TForm1::CreateControls() {
   Panel1->setAutoFillBackground(true);
   Panel1->setGeometry(0, 0, kClientWidth, kClientHeight);
 
-  std::array<QWidget*, kTabStops> tabChain{};
   for (const TControlDesign& design : kFormControls) {
     QWidget* control = CreateControl(design, Panel1);
     control->setObjectName(design.name);
@@ -123,9 +124,8 @@ void TForm1::CreateControls() {
     } else {
       control->setGeometry(design.left, design.top, design.width, design.height);
     }
-    if (design.tabOrder != kNoTabStop) tabChain.at(static_cast<size_t>(design.tabOrder)) = control;
   }
-  for (size_t i = 1; i < tabChain.size(); ++i) QWidget::setTabOrder(tabChain[i - 1], tabChain[i]);
+  ApplyTabChain();
 
   Image1 = Panel1->findChild<TPictureView*>("Image1");
   Button4 = Panel1->findChild<QPushButton*>("Button4");
@@ -133,6 +133,49 @@ void TForm1::CreateControls() {
   Edit1 = Field("Edit1");
   ScrollBar1 = Panel1->findChild<TElevationScrollBar*>("ScrollBar1");
   Button2 = Panel1->findChild<QPushButton*>("Button2");
+}
+
+void TForm1::ApplyTabChain() {
+  std::array<QWidget*, kTabStops> tabChain{};
+  for (const TControlDesign& design : kFormControls)
+    if (design.tabOrder != kNoTabStop)
+      tabChain.at(static_cast<size_t>(design.tabOrder)) = Panel1->findChild<QWidget*>(design.name);
+  for (size_t i = 1; i < tabChain.size(); ++i) QWidget::setTabOrder(tabChain[i - 1], tabChain[i]);
+}
+
+bool TForm1::FitInto(const QRect& available, const QSize& decorations) {
+  const QSize designed(kClientWidth, kClientHeight);
+  const QSize client = FittingClientSize(designed, decorations, available);
+  if (client == size()) return false;
+  if (!fitArea_) {
+    // The controls keep their places and sizes inside; only the window's
+    // view of them shrinks, and Tab scrolls the focused control into it.
+    fitArea_ = new QScrollArea(this);
+    fitArea_->setObjectName("FitArea");
+    fitArea_->setFrameShape(QFrame::NoFrame);
+    fitArea_->setFocusPolicy(Qt::NoFocus);
+    fitArea_->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    fitArea_->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    fitArea_->setWidget(Panel1);
+    ApplyTabChain();  // moving Panel1 put its controls at the chain's end
+    fitArea_->show();
+  }
+  setFixedSize(client);
+  fitArea_->setGeometry(rect());
+  return true;
+}
+
+std::vector<QRect> TForm1::ControlAreas() const {
+  std::vector<QRect> areas;
+  for (const QWidget* control : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (control == Image1 || !control->isVisible()) continue;
+    QRect area(control->mapToGlobal(QPoint(0, 0)), control->size());
+    // A control scrolled out of the window's view is not seen either way.
+    const QWidget* view = fitArea_ ? fitArea_->viewport() : static_cast<const QWidget*>(this);
+    area &= QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+    if (!area.isEmpty()) areas.push_back(area);
+  }
+  return areas;
 }
 
 void TForm1::ConnectReadout() {
@@ -222,9 +265,12 @@ QWidget* TForm1::PassDialogParent() {
 
 void TForm1::PlaceBeside(QWidget& window) const {
   // Its frame is not known before it is shown: take the form's decorations.
+  // Where there is no room beside the form, it covers as few of the
+  // form's controls as it can.
   const QSize decorations = frameGeometry().size() - size();
   const QScreen* screen = this->screen();
-  const QRect place = BesidePlace(frameGeometry(), window.size() + decorations, screen->availableGeometry());
+  const QRect place =
+      LeastCoveringPlace(frameGeometry(), window.size() + decorations, screen->availableGeometry(), ControlAreas());
   window.resize(place.size() - decorations);
   window.move(place.topLeft());
 }
@@ -417,10 +463,21 @@ TParamTexts TForm1::FieldTexts() const {
 TDrawParams TForm1::ReadDrawParams() const { return ConvertParamTexts(FieldTexts()); }
 
 void TForm1::ShowCentred() {
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(CentredPlace(frameGeometry().size(), screen->geometry()));
-  }
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return show();
+  // The frame's decorations are known once the window is shown; until then
+  // the window is taken for its client area.
+  const auto place = [this, screen] {
+    const QRect available = screen->availableGeometry();
+    const QSize frame = frameGeometry().size();
+    FitInto(available, frame - size());
+    // The designed window is centred on the whole screen; one made to fit
+    // its free area, in that area.
+    move(CentredPlace(frameGeometry().size(), fitArea_ ? available : screen->geometry()));
+  };
+  place();
   show();
+  if (frameGeometry().size() != size()) place();
 }
 
 void TForm1::RunPass() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/error_box.h"
 #include "app/figure_dialog.h"
@@ -37,6 +38,7 @@ class QFrame;
 class QKeySequence;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QMimeData;
 class QPushButton;
 
@@ -113,8 +115,17 @@ class TForm1 : public QWidget {
   // The picture and what follows its pass: texts, readout, geometry, ghost.
   const TPictureSession& Session() const { return session_; }
 
-  // Shows the window for the first time, centred on the screen.
+  // Shows the window for the first time, centred on the screen. Where the
+  // window with its frame is larger than the screen's free area, it is made
+  // as large as that area, its controls scroll inside it (FitArea), and it
+  // is centred in that area instead.
   void ShowCentred();
+  // The scroll area that holds Panel1 once the window has been made to fit
+  // a small screen; nothing while the window has its own size.
+  QScrollArea* FitArea() const { return fitArea_; }
+  // Where Panel1's controls and captions are on the screen now, the picture
+  // left out: what a window opened beside the form should not cover.
+  std::vector<QRect> ControlAreas() const;
 
   // Opens the plan view ("Plane from above", Ctrl+P), or raises it.
   void ShowPlanView();
@@ -263,6 +274,11 @@ class TForm1 : public QWidget {
   void GivePresenterCommands(QWidget& view) const;
   // Opens a second window by this one, wholly on this one's screen.
   void PlaceBeside(QWidget& window) const;
+  // Tab goes through the controls in the order of their numbers.
+  void ApplyTabChain();
+  // Makes the window fit the free area for a frame of the given
+  // decorations, if it does not; true when its size changed.
+  bool FitInto(const QRect& available, const QSize& decorations);
   void PointerOnPlan(std::optional<TPlanePointF> point);
   void LinePicked(std::optional<TLineId> line);
   // The frames of a conditions table, as the sweep dialog chose them: every
@@ -289,6 +305,7 @@ class TForm1 : public QWidget {
   TShortLineTexts shortLines_;  // what "Reach the vanishing points" replaced
   QString paramsFileName_;   // the last parameter file saved or loaded
   TSweepChoice lastSweep_;   // what the sweep dialog offers next
+  QScrollArea* fitArea_ = nullptr;  // see FitArea()
 };
 
 }  // namespace pexolar

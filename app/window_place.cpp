@@ -1,6 +1,7 @@
 #include "app/window_place.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace pexolar {
 
@@ -31,6 +32,36 @@ QRect BesidePlace(const QRect& mainFrame, const QSize& window, const QRect& scre
   }
   const int top = std::clamp(mainFrame.top(), screen.top(), screen.top() + screen.height() - size.height());
   return {QPoint(left, top), size};
+}
+
+QRect LeastCoveringPlace(const QRect& mainFrame, const QSize& window, const QRect& screen,
+                         const std::vector<QRect>& controls) {
+  const QRect beside = BesidePlace(mainFrame, window, screen);
+  if (!beside.intersects(mainFrame)) return beside;
+  const QSize size = beside.size();
+  const int lastLeft = screen.left() + screen.width() - size.width();
+  const int lastTop = screen.top() + screen.height() - size.height();
+  const auto onScreen = [&](int left, int top) {
+    return QRect(QPoint(std::clamp(left, screen.left(), lastLeft), std::clamp(top, screen.top(), lastTop)), size);
+  };
+  // BesidePlace's choice first, so that it wins every tie.
+  std::vector<QRect> candidates{beside};
+  for (const int left : {lastLeft, screen.left(), mainFrame.left(), mainFrame.left() + mainFrame.width() - size.width()})
+    for (const int top : {beside.top(), screen.top(), lastTop}) candidates.push_back(onScreen(left, top));
+  const auto cost = [&](const QRect& place) {
+    int covered = 0;
+    for (const QRect& control : controls) covered += place.intersects(control) ? 1 : 0;
+    // Across, not down: level with the main window's top is worth more
+    // than a little less of it covered.
+    const QRect overlap = place & mainFrame;
+    return std::make_tuple(covered, overlap.width());
+  };
+  return *std::min_element(candidates.begin(), candidates.end(),
+                           [&](const QRect& a, const QRect& b) { return cost(a) < cost(b); });
+}
+
+QSize FittingClientSize(const QSize& client, const QSize& decorations, const QRect& available) {
+  return client.boundedTo((available.size() - decorations).expandedTo(QSize(1, 1)));
 }
 
 }  // namespace pexolar

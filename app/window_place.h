@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <vector>
 
 namespace pexolar {
 
@@ -19,5 +20,19 @@ QPoint CentredPlace(const QSize& window, const QRect& screen);
 // window's top where that fits. A window larger than the screen is made as
 // large as the screen.
 QRect BesidePlace(const QRect& mainFrame, const QSize& window, const QRect& screen);
+
+// Where a second window (its frame, of the given size) opens by the main
+// window's frame, wholly on the screen's free area, covering as few of the
+// controls (their places on the screen) as it can: beside the main window
+// where there is room (as BesidePlace), else at an edge of the screen or of
+// the main window, level with its top or at the screen's top or bottom,
+// wherever it covers the fewest controls, then the least of the main
+// window's width, then as BesidePlace would place it.
+QRect LeastCoveringPlace(const QRect& mainFrame, const QSize& window, const QRect& screen,
+                         const std::vector<QRect>& controls);
+
+// The client size a window keeps on a screen's free area: its own where it
+// fits with its frame's decorations, else in each direction as much as fits.
+QSize FittingClientSize(const QSize& client, const QSize& decorations, const QRect& available);
 
 }  // namespace pexolar

@@ -56,6 +56,60 @@ class PlacementTest : public QObject {
     QVERIFY(screen.contains(got));
   }
 
+  void withNoRoomBesideASecondWindowCoversTheFewestControls_data() {
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QList<QRect>>("controls");
+    QTest::addColumn<QRect>("place");
+    const QRect laptop(0, 0, 1366, 768);
+    const QRect form(288, 107, 790, 553);
+    const QList<QRect> rightColumn{QRect(800, 115, 274, 40), QRect(800, 500, 274, 40)};
+    QTest::newRow("room beside: beside, whatever the controls") << QRect(566, 264, 790, 553) << QSize(522, 546)
+                                                                << QRect(0, 0, 1920, 1080) << rightColumn
+                                                                << QRect(1364, 264, 522, 546);
+    QTest::newRow("controls on the right: over the left part") << form << QSize(522, 546) << laptop << rightColumn
+                                                               << QRect(0, 107, 522, 546);
+    QTest::newRow("no controls: BesidePlace's choice") << form << QSize(522, 546) << laptop << QList<QRect>{}
+                                                       << QRect(844, 107, 522, 546);
+    QTest::newRow("controls everywhere but at the bottom: moved down")
+        << QRect(0, 0, 1366, 600) << QSize(600, 300) << laptop
+        << QList<QRect>{QRect(0, 0, 1366, 400)} << QRect(766, 468, 600, 300);
+    QTest::newRow("covering one control rather than two")
+        << form << QSize(522, 700) << laptop
+        << QList<QRect>{QRect(300, 0, 10, 768), QRect(1000, 120, 10, 10), QRect(1000, 600, 10, 10)}
+        << QRect(0, 68, 522, 700);
+  }
+  void withNoRoomBesideASecondWindowCoversTheFewestControls() {
+    QFETCH(QRect, main);
+    QFETCH(QSize, window);
+    QFETCH(QRect, screen);
+    QFETCH(QList<QRect>, controls);
+    QFETCH(QRect, place);
+    const QRect got = LeastCoveringPlace(main, window, screen, std::vector<QRect>(controls.begin(), controls.end()));
+    QCOMPARE(got, place);
+    QVERIFY(screen.contains(got));
+  }
+
+  void aWindowKeepsItsSizeWhereItFitsElseTheFreeArea_data() {
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QSize>("decorations");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("fits") << QSize(788, 527) << QSize(2, 30) << QRect(0, 0, 1366, 738) << QSize(788, 527);
+    QTest::newRow("fits exactly") << QSize(788, 527) << QSize(2, 30) << QRect(0, 0, 790, 557) << QSize(788, 527);
+    QTest::newRow("too low at 1.5 on 1366 x 768 with a panel")
+        << QSize(788, 527) << QSize(2, 30) << QRect(0, 27, 910, 485) << QSize(788, 455);
+    QTest::newRow("too narrow and too low") << QSize(788, 527) << QSize(0, 0) << QRect(0, 0, 640, 400) << QSize(640, 400);
+  }
+  void aWindowKeepsItsSizeWhereItFitsElseTheFreeArea() {
+    QFETCH(QSize, client);
+    QFETCH(QSize, decorations);
+    QFETCH(QRect, available);
+    QFETCH(QSize, size);
+    QCOMPARE(FittingClientSize(client, decorations, available), size);
+  }
+
   void thePlanViewAndTheLargeViewOpenWhollyOnTheScreen_data() {
     QTest::addColumn<QString>("view");
     QTest::newRow("plan view") << "plan";
@@ -88,10 +142,11 @@ class PlacementTest : public QObject {
                                                                       .arg(window->frameGeometry().width())
                                                                       .arg(window->frameGeometry().height())));
     // No room beside the centred form on this screen: it overlaps the form
-    // at the screen's right edge (about as much is free on either side),
-    // level with the form's top.
-    QCOMPARE(window->frameGeometry().right(), screen.right());
+    // where it covers none of its controls, at the screen's left edge over
+    // the picture, level with the form's top.
+    QCOMPARE(window->frameGeometry().left(), screen.left());
     QCOMPARE(window->frameGeometry().top(), form.frameGeometry().top());
+    for (const QRect& control : form.ControlAreas()) QVERIFY(!window->frameGeometry().intersects(control));
   }
 
   void theReadoutLabelGoesWhereItHidesLeast_data() {
