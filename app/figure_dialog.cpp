@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include "app/figure_preview.h"
+#include "app/main_window.h"
 #include "app/picture_menu.h"
 #include "export/figures/figure_file.h"
 #include "export/formats/image_format.h"
@@ -211,6 +212,9 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
     if (edit != file) QObject::connect(edit, &QLineEdit::textChanged, drawer, refresh);
   drawer->DrawNow();
+  // Beside the window rather than over its controls.
+  dialog->adjustSize();
+  if (const auto* owner = qobject_cast<const TForm1*>(parent)) owner->PlaceBeside(*dialog);
   return dialog;
 }
 

@@ -145,11 +145,11 @@ void TForm1::ApplyTabChain() {
 
 bool TForm1::FitInto(const QRect& available, const QSize& decorations) {
   const QSize designed(kClientWidth, kClientHeight);
-  const QSize client = FittingClientSize(designed, decorations, available);
-  if (client == size()) return false;
+  QSize client = FittingClientSize(designed, decorations, available);
+  if (client == designed && !fitArea_) return false;
   if (!fitArea_) {
     // The controls keep their places and sizes inside; only the window's
-    // view of them shrinks, and Tab scrolls the focused control into it.
+    // view of them shrinks.
     fitArea_ = new QScrollArea(this);
     fitArea_->setObjectName("FitArea");
     fitArea_->setFrameShape(QFrame::NoFrame);
@@ -158,8 +158,24 @@ bool TForm1::FitInto(const QRect& available, const QSize& decorations) {
     fitArea_->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     fitArea_->setWidget(Panel1);
     ApplyTabChain();  // moving Panel1 put its controls at the chain's end
+    // Whatever takes the focus (Tab, a click, the field an error points
+    // at) is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, fitArea_, [this](QWidget*, QWidget* now) {
+      if (!now || !Panel1->isAncestorOf(now)) return;
+      // The whole control, not only a field's cursor as ensureWidgetVisible.
+      const QRect area(now->mapTo(Panel1, QPoint(0, 0)), now->size());
+      fitArea_->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + 1, area.height() / 2 + 1);
+    });
     fitArea_->show();
   }
+  // Room for one scroll bar, where there is room, so that scrolling one way
+  // never hides a strip the other way too.
+  const QSize most = FittingClientSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), decorations, available);
+  if (client.height() < designed.height())
+    client.setWidth(std::min(most.width(), designed.width() + fitArea_->verticalScrollBar()->sizeHint().width()));
+  if (client.width() < designed.width())
+    client.setHeight(std::min(most.height(), designed.height() + fitArea_->horizontalScrollBar()->sizeHint().height()));
+  if (client == size()) return false;
   setFixedSize(client);
   fitArea_->setGeometry(rect());
   return true;
@@ -465,19 +481,14 @@ TDrawParams TForm1::ReadDrawParams() const { return ConvertParamTexts(FieldTexts
 void TForm1::ShowCentred() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return show();
-  // The frame's decorations are known once the window is shown; until then
-  // the window is taken for its client area.
-  const auto place = [this, screen] {
-    const QRect available = screen->availableGeometry();
-    const QSize frame = frameGeometry().size();
-    FitInto(available, frame - size());
-    // The designed window is centred on the whole screen; one made to fit
-    // its free area, in that area.
-    move(CentredPlace(frameGeometry().size(), fitArea_ ? available : screen->geometry()));
-  };
-  place();
+  // The designed window is centred on the whole screen; one made to fit
+  // the screen's free area, in that area.
+  const QRect available = screen->availableGeometry();
+  FitInto(available, frameGeometry().size() - size());
+  move(CentredPlace(frameGeometry().size(), fitArea_ ? available : screen->geometry()));
   show();
-  if (frameGeometry().size() != size()) place();
+  // The frame's decorations are known once the window is shown.
+  if (FitInto(available, frameGeometry().size() - size())) move(CentredPlace(frameGeometry().size(), available));
 }
 
 void TForm1::RunPass() {

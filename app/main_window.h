@@ -126,6 +126,10 @@ class TForm1 : public QWidget {
   // Where Panel1's controls and captions are on the screen now, the picture
   // left out: what a window opened beside the form should not cover.
   std::vector<QRect> ControlAreas() const;
+  // Places a window of the form's (the plan view, a dialog) by the form, at
+  // its present size: beside it where there is room, else where it covers
+  // the fewest of the form's controls; never off the screen.
+  void PlaceBeside(QWidget& window) const;
 
   // Opens the plan view ("Plane from above", Ctrl+P), or raises it.
   void ShowPlanView();
@@ -273,7 +277,6 @@ class TForm1 : public QWidget {
   // Adds the commands a presenter runs from the large view to it.
   void GivePresenterCommands(QWidget& view) const;
   // Opens a second window by this one, wholly on this one's screen.
-  void PlaceBeside(QWidget& window) const;
   // Tab goes through the controls in the order of their numbers.
   void ApplyTabChain();
   // Makes the window fit the free area for a frame of the given

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/application_title.h"
+#include "app/main_window.h"
 #include "core/draw_params.h"
 
 namespace pexolar {
@@ -120,6 +121,9 @@ std::unique_ptr<QDialog> MakeSweepDialog(QWidget* parent, const TSweepChoice& in
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
   whole->addWidget(buttons);
+  // Beside the window rather than over its controls.
+  dialog->adjustSize();
+  if (const auto* owner = qobject_cast<const TForm1*>(parent)) owner->PlaceBeside(*dialog);
   return dialog;
 }
 

@@ -2,11 +2,14 @@
 // view (once F11 makes it a window) wholly on the main window's screen, and the readout label wholly on
 // it, away from the pointer and the controls.
 
+#include <QDialog>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
 
+#include "app/figure_dialog.h"
 #include "app/large_view.h"
+#include "app/sweep_dialog.h"
 #include "app/plan_view.h"
 #include "app/readout_place.h"
 #include "app/window_place.h"
@@ -147,6 +150,46 @@ class PlacementTest : public QObject {
     QCOMPARE(window->frameGeometry().left(), screen.left());
     QCOMPARE(window->frameGeometry().top(), form.frameGeometry().top());
     for (const QRect& control : form.ControlAreas()) QVERIFY(!window->frameGeometry().intersects(control));
+  }
+
+  // Neither fits beside the centred form on this screen: the sweep dialog
+  // finds a place over the picture, the wider figure dialog covers fewer of
+  // the controls than it would centred over the form or in any corner.
+  void theDialogsOpenOnTheScreenCoveringNoControlWhereTheyCan_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("coversNone");
+    QTest::newRow("figure") << "figure" << false;
+    QTest::newRow("sweep") << "sweep" << true;
+  }
+  void theDialogsOpenOnTheScreenCoveringNoControlWhereTheyCan() {
+    QFETCH(QString, dialog);
+    QFETCH(bool, coversNone);
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    QVERIFY(harness.ShowAndActivate());
+    const std::unique_ptr<QDialog> shown = dialog == "figure"
+                                               ? MakeFigureDialog(&form, TFigureChoice{}, DefaultParamTexts())
+                                               : MakeSweepDialog(&form, TSweepChoice{});
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    const QRect place = shown->frameGeometry();
+    const QRect screen = form.screen()->availableGeometry();
+    QVERIFY(screen.contains(place));
+    const auto covered = [&form](const QRect& at) {
+      int count = 0;
+      for (const QRect& control : form.ControlAreas()) count += at.intersects(control) ? 1 : 0;
+      return count;
+    };
+    if (coversNone) QCOMPARE(covered(place), 0);
+    QRect centred(QPoint(), place.size());
+    centred.moveCenter(form.frameGeometry().center());
+    QVERIFY(covered(place) < covered(centred));
+    for (const QPoint corner : {screen.topLeft(), screen.topRight(), screen.bottomLeft(), screen.bottomRight()}) {
+      QRect there(QPoint(), place.size());
+      if (corner.x() == screen.left()) there.moveLeft(corner.x()); else there.moveRight(corner.x());
+      if (corner.y() == screen.top()) there.moveTop(corner.y()); else there.moveBottom(corner.y());
+      QVERIFY(covered(place) <= covered(there));
+    }
   }
 
   void theReadoutLabelGoesWhereItHidesLeast_data() {

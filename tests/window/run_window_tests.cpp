@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     screens.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
   }
+  if (*found->second.scaleFactor != '\0') qputenv("QT_SCALE_FACTOR", found->second.scaleFactor);
   // Qt Test sees the program's name followed by its own options.
   std::vector<char*> args{argv[0]};
   args.insert(args.end(), argv + 2, argv + argc);

@@ -16,6 +16,8 @@ struct TWindowTestClass {
   // A QPA screen configuration (JSON) for the offscreen platform, for tests
   // that need a screen of a given size; empty for Qt's default screen.
   const char* screens = "";
+  // Qt's scale factor for the class (QT_SCALE_FACTOR); empty for none.
+  const char* scaleFactor = "";
 };
 
 // Adds a class to the program; returns true so that a namespace-scope
@@ -32,3 +34,8 @@ bool RegisterWindowTest(const std::string& name, TWindowTestClass test_class);
 #define PEXOLAR_WINDOW_TEST_ON_SCREENS(name, Class, screens_json)                                \
   static const bool pexolar_window_test_registered_##name = ::pexolar::test::RegisterWindowTest( \
       #name, {[] { return std::unique_ptr<QObject>(new Class); }, screens_json})
+// The same, with every size scaled by `scale_factor` (text, e.g. "1.5"), as
+// QT_SCALE_FACTOR scales them.
+#define PEXOLAR_WINDOW_TEST_ON_SCALED_SCREENS(name, Class, screens_json, scale_factor)            \
+  static const bool pexolar_window_test_registered_##name = ::pexolar::test::RegisterWindowTest( \
+      #name, {[] { return std::unique_ptr<QObject>(new Class); }, screens_json, scale_factor})
