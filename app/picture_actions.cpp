@@ -262,7 +262,7 @@ void TForm1::SaveFigure() {
   // The same bytes as pexolar-render with the same options: the plain
   // picture when they are the defaults, else the figure; either with the
   // geometry chosen over it.
-  TPictureLayout layout;
+  TPictureLayout layout = layout_;
   layout.projection = choice->options.projection;
   RunFileJob(kSavingFigure, [&](TPassControl& control) {
     const TDrawParams params = ConvertParamTexts(texts);
