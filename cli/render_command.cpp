@@ -347,7 +347,6 @@ void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
   const auto sweeps = std::count_if(scanned.options.begin(), scanned.options.end(),
                                     [&](const TScannedOption& o) { return LongName(app, o.name) == "--sweep"; });
   if (sweeps > 1) problems.push_back("--sweep is given " + std::to_string(sweeps) + " times; a sweep varies one parameter");
-  if (sweeps > 0 && request.overlay != OverlayNone) problems.push_back("--overlay draws over one picture, not a --sweep");
   if (sweeps > 0 && WasNamed(app, scanned, "--ghost")) problems.push_back("--ghost lies under one picture, not a --sweep");
   if (const TScannedOption* sweep = LastGiven(app, scanned, "--sweep"); sweep && sweeps == 1) {
     std::string why;
@@ -504,6 +503,7 @@ void RenderSweep(const TRequest& request, std::ostream& out, std::ostream& err, 
   job.figure.projection = request.layout.projection;
   job.figure.turn = request.layout.turn;
   job.layout = request.layout;
+  job.overlay = request.overlay;
   int64_t written = 0;  // frames taken so far: with a counter, each is a complete file
   job.progress = [&](int64_t done) {
     written = done;

@@ -214,8 +214,8 @@ const UsageCase kUsageCases[] = {
      {"--overlay: 'grid' is not one of horizon, vanishing-points, lines, labels, all"}},
     {"EmptyOverlayList", {"--overlay=", "-o", "x.png"},
      {"--overlay: '' is not one of horizon, vanishing-points, lines, labels, all"}},
-    {"OverlayOnASweep", {"--overlay=all", "--sweep=move-y=0:3:1", "-o", "a.gif"},
-     {"--overlay draws over one picture, not a --sweep"}},
+    {"OverlayOnAConditionsTable", {"--overlay=all", "--conditions=t.csv", "-o", "s-{row}.png"},
+     {"--overlay draws over one picture, not a --conditions table"}},
     {"PixelOutsideThePicture", {"--at", "500,3"}, {"--at: '500,3' is not a pixel X,Y with X and Y from 0 to 499"}},
     {"PixelWithoutAComma", {"--at=250"}, {"--at: '250' is not a pixel X,Y with X and Y from 0 to 499"}},
     {"UnknownPreset", {"--preset", "moon", "-o", "x.png"},
@@ -720,6 +720,25 @@ TEST_F(RenderCommandTest, SweepTurnsTheGazeFrameByFrame) {
                   "--write-params: a parameter file does not hold the turn that --sweep roll-deg varies"}}) {
     EXPECT_EQ(Run(args), kExitUsage) << message;
     EXPECT_NE(err_.str().find(message), std::string::npos) << err_.str();
+  }
+}
+
+// Every frame of a sweep with --overlay is the one picture of its value
+// with that overlay, byte for byte, in the pixels and as paths.
+TEST_F(RenderCommandTest, SweepDrawsTheOverlayOverEveryFrameAsOverOnePicture) {
+  for (const std::string extension : {"png", "svg"}) {
+    const std::string frames = (dir_ / ("f-%d." + extension)).string();
+    ASSERT_EQ(Run({"--sweep", "elevation-deg=0:60:30", "--overlay", "horizon,lines,labels", "--x-number=3", "-o", frames}),
+              kExitOk)
+        << err_.str();
+    for (int frame = 0; frame < 3; ++frame) {
+      const std::string one = (dir_ / ("one." + extension)).string();
+      ASSERT_EQ(Run({"--elevation-deg=" + std::to_string(30 * frame), "--overlay", "horizon,lines,labels", "--x-number=3",
+                     "-o", one}),
+                kExitOk)
+          << err_.str();
+      EXPECT_EQ(ReadFile(dir_ / ("f-" + std::to_string(frame) + "." + extension)), ReadFile(one)) << extension << frame;
+    }
   }
 }
 

@@ -5,7 +5,10 @@
 #include "export/params/figure_options.h"
 #include "export/sweeps/frame_pipeline.h"
 #include "export/formats/gif_file.h"
+#include "export/formats/raster_labels.h"
 #include "export/params/write_target.h"
+#include "render/picture_overlay.h"
+#include "render/plane_geometry.h"
 
 namespace pexolar {
 
@@ -45,6 +48,18 @@ std::optional<size_t> CaptionedParam(const TSweep& sweep) {
   return sweep.param;
 }
 
+// The geometry the job asks for over a frame of the parameters; nothing
+// when it asks for none or the parameters have no geometry, as for one
+// picture.
+std::optional<TPictureOverlay> FrameOverlay(const TSweepJob& job, int64_t frame, const TDrawParams& params) {
+  if (job.overlay == OverlayNone) return std::nullopt;
+  try {
+    return BuildPictureOverlay(TPlaneGeometry(params, SweepFrameLayout(job, frame)), job.overlay);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 uint64_t FrameBytes(const TFigureOptions& figure, const TPictureLayout& layout) {
@@ -75,24 +90,32 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
       TPictureInfo info{SweepFrameTexts(job, frame)};
       info.stop = job.cancelled;
       info.pngLevel = job.pngLevel;
+      const TDrawParams params = ConvertParamTexts(info.texts);
+      const std::optional<TPictureOverlay> overlay = FrameOverlay(job, frame, params);
+      if (overlay) info.overlay = &*overlay;
       if (figure)
-        return EncodeFigure(job.format, ConvertParamTexts(info.texts), FrameFigure(job, frame), info,
-                            CaptionedParam(job.sweep), job.cancelled);
+        return EncodeFigure(job.format, params, FrameFigure(job, frame), info, CaptionedParam(job.sweep), job.cancelled);
       return EncodePicture(job.format, canvas, info);
     };
   }
   frames.take = [&](int64_t frame, TDrawnFrame& drawn) {
     try {
       if (drawn.error) std::rethrow_exception(drawn.error);
-      if (oneFilePerFrame) WriteTarget(FrameFileName(job.output, frame), drawn.bytes, job.cancelled);
-      else if (!figure) animation->AddFrame(drawn.canvas, TPictureInfo{SweepFrameTexts(job, frame)});
-      else {
-        TPictureInfo info{SweepFrameTexts(job, frame)};
-        info.figure = FigureOptionsText(job.figure);
-        animation->AddFrame(
-            FigureCanvas(ConvertParamTexts(info.texts), FrameFigure(job, frame), info, false, CaptionedParam(job.sweep)),
-            info);
+      if (oneFilePerFrame) return WriteTarget(FrameFileName(job.output, frame), drawn.bytes, job.cancelled);
+      TPictureInfo info{SweepFrameTexts(job, frame)};
+      const TDrawParams params = ConvertParamTexts(info.texts);
+      const std::optional<TPictureOverlay> overlay = FrameOverlay(job, frame, params);
+      if (!figure && !overlay) return animation->AddFrame(drawn.canvas, info);
+      if (!figure) {
+        // Drawn in as a GIF of the one picture has it: labels in its own colours.
+        TCanvas withOverlay = drawn.canvas;
+        DrawPictureOverlay(withOverlay, *overlay);
+        DrawOverlayLabels(withOverlay, *overlay, false);
+        return animation->AddFrame(withOverlay, info);
       }
+      if (overlay) info.overlay = &*overlay;
+      info.figure = FigureOptionsText(job.figure);
+      animation->AddFrame(FigureCanvas(params, FrameFigure(job, frame), info, false, CaptionedParam(job.sweep)), info);
     } catch (const EPexolarError& e) {
       throw EFrameError(SweepFrameContext(job.sweep, frame), e);
     }

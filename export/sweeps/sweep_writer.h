@@ -27,6 +27,7 @@ struct TSweepJob {
   std::optional<int> pngLevel;               // zlib's level of PNG frames; unset, the format's own
   TFigureOptions figure;                     // how every frame is drawn (plain: the picture itself)
   TPictureLayout layout;                     // every frame's size and projection
+  unsigned overlay = 0;                      // the geometry over every frame (TOverlayPart bits)
   std::function<void(int64_t framesDone)> progress;
   const std::atomic<bool>* cancelled = nullptr;
 };
