@@ -39,6 +39,18 @@ namespace {
 // A file name as the core reads it: the bytes the system uses for it.
 std::string LocalName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
+// The figure options of a sweep dialog's choice, in its projection; a
+// caption the options do not take is refused, naming it.
+TFigureOptions SweepFigureOf(const TSweepChoice& choice) {
+  TFigureOptions figure;
+  std::string why;
+  if (choice.lines) ApplyFigureArg(figure, {"--style", "lines"}, why);
+  if (!choice.caption.isEmpty() && !ApplyFigureArg(figure, {"--caption", choice.caption.toStdString()}, why))
+    throw ESweepError(why);
+  figure.projection = choice.projection;
+  return figure;
+}
+
 }  // namespace
 
 void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(CanvasImage(session_.Canvas())); }
@@ -87,13 +99,21 @@ void TForm1::ExportSweep() {
     lastSweep_.fileName = QDir(QDir::homePath()).filePath("sweep.gif");
     lastSweep_.frameNames = QDir(QDir::homePath()).filePath("stim-{row:04}.png");
   }
+  // The projection and the geometry shown open as the window shows them now.
+  lastSweep_.projection = layout_.projection;
+  lastSweep_.overlay = overlayParts_;
   const std::optional<TSweepChoice> choice = services_.sweepDialog(this, lastSweep_);
   if (!choice) return;
   lastSweep_ = *choice;
   if (choice->byTable) return ExportTable(*choice);
   TSweepJob job = SweepJobFor(choice->param.toStdString(), choice->from.toStdString(), choice->to.toStdString(),
                               choice->step.toStdString(), LocalName(choice->fileName), FieldTexts());
+  // As pexolar-render --sweep draws it with --style, --caption, --projection
+  // and --overlay.
+  job.figure = SweepFigureOf(*choice);
   job.layout = layout_;
+  job.layout.projection = choice->projection;
+  job.overlay = choice->overlay;
 
   // Like a pass: on a thread of its own, with the window taking no input.
   passRunning_ = true;
@@ -126,8 +146,10 @@ void TForm1::ExportSweep() {
 }
 
 void TForm1::ExportTable(const TSweepChoice& choice) {
+  TPictureLayout layout = layout_;
+  layout.projection = choice.projection;
   TStimulusJob job = StimulusJobFor(LocalName(choice.table), LocalName(choice.frameNames), LocalName(choice.manifest),
-                                    FieldTexts(), layout_);
+                                    FieldTexts(), layout, SweepFigureOf(choice));
   job.valuesFrom = "the fields";
   // Every row is read and checked before anything is drawn, on a worker: a
   // table may be long, or a FIFO nobody writes.

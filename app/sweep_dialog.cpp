@@ -1,5 +1,6 @@
 #include "app/sweep_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -13,6 +14,7 @@
 
 #include "app/application_title.h"
 #include "app/main_window.h"
+#include "app/picture_menu.h"
 #include "core/draw_params.h"
 
 namespace pexolar {
@@ -90,6 +92,43 @@ QWidget* TablePage(QDialog& dialog, const TSweepChoice& initial) {
   return page;
 }
 
+QString ProjectionText(TProjection projection) {
+  const std::string_view name = ProjectionName(projection);
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QString ShowBoxName(const TOverlaySwitch& part) { return QString("Sweep") + part.name; }
+
+// How every frame is drawn, for either way of making them; the geometry is
+// drawn over one parameter's frames only, as on the command line.
+QWidget* FramesPage(QDialog& dialog, const TSweepChoice& initial) {
+  auto* page = new QWidget(&dialog);
+  page->setObjectName("FramesPage");
+  auto* form = new QFormLayout(page);
+  auto* style = new QComboBox(page);
+  style->setObjectName("SweepStyle");
+  style->addItems({"dots", "lines"});
+  style->setCurrentText(initial.lines ? "lines" : "dots");
+  form->addRow(QStringLiteral("Style:"), style);
+  auto* projection = new QComboBox(page);
+  projection->setObjectName("SweepProjection");
+  for (const TProjection p : kProjections) projection->addItem(ProjectionText(p));
+  projection->setCurrentText(ProjectionText(initial.projection));
+  form->addRow(QStringLiteral("Projection:"), projection);
+  AddField(*page, *form, "SweepCaption", QStringLiteral("Caption:"), initial.caption)
+      ->setPlaceholderText(QStringLiteral("none; auto names the view and the swept value"));
+  auto* show = new QHBoxLayout;
+  for (const TOverlaySwitch& part : OverlaySwitches()) {
+    auto* box = new QCheckBox(QString::fromUtf8(part.text), page);
+    box->setObjectName(ShowBoxName(part));
+    box->setChecked((initial.overlay & part.part) != 0);
+    box->setToolTip(QStringLiteral("Over one parameter's frames; a conditions table's frames are drawn without it"));
+    show->addWidget(box);
+  }
+  form->addRow(QStringLiteral("Show:"), show);
+  return page;
+}
+
 }  // namespace
 
 std::unique_ptr<QDialog> MakeSweepDialog(QWidget* parent, const TSweepChoice& initial) {
@@ -105,17 +144,27 @@ std::unique_ptr<QDialog> MakeSweepDialog(QWidget* parent, const TSweepChoice& in
   auto* byTable = new QRadioButton(QStringLiteral("A frame per row of a &conditions table"), dialog.get());
   byTable->setObjectName("ByTable");
   QWidget* tablePage = TablePage(*dialog, initial);
-  QObject::connect(byTable, &QRadioButton::toggled, dialog.get(), [oneParameterPage, tablePage](bool table) {
+  QWidget* framesPage = FramesPage(*dialog, initial);
+  const auto showBoxes = [framesPage] {
+    QList<QCheckBox*> boxes;
+    for (const TOverlaySwitch& part : OverlaySwitches())
+      boxes << framesPage->findChild<QCheckBox*>(ShowBoxName(part));
+    return boxes;
+  };
+  QObject::connect(byTable, &QRadioButton::toggled, dialog.get(), [oneParameterPage, tablePage, showBoxes](bool table) {
     oneParameterPage->setEnabled(!table);
     tablePage->setEnabled(table);
+    for (QCheckBox* box : showBoxes()) box->setEnabled(!table);
   });
   oneParameter->setChecked(true);
   byTable->setChecked(initial.byTable);
   tablePage->setEnabled(initial.byTable);
+  for (QCheckBox* box : showBoxes()) box->setEnabled(!initial.byTable);
   whole->addWidget(oneParameter);
   whole->addWidget(oneParameterPage);
   whole->addWidget(byTable);
   whole->addWidget(tablePage);
+  whole->addWidget(framesPage);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog.get());
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
@@ -139,6 +188,12 @@ TSweepChoice SweepDialogChoice(const QDialog& dialog) {
   choice.table = text("Table");
   choice.frameNames = text("FrameNames");
   choice.manifest = text("Manifest");
+  choice.lines = dialog.findChild<QComboBox*>("SweepStyle")->currentText() == "lines";
+  choice.caption = text("SweepCaption");
+  choice.projection = ProjectionFromName(dialog.findChild<QComboBox*>("SweepProjection")->currentText().toStdString())
+                          .value_or(TProjection::Equidistant);
+  for (const TOverlaySwitch& part : OverlaySwitches())
+    if (dialog.findChild<QCheckBox*>(ShowBoxName(part))->isChecked()) choice.overlay |= part.part;
   return choice;
 }
 

@@ -21,7 +21,7 @@ TStimulusJob StimulusJobOver(const std::string& conditions, const TParamTexts& t
 }
 
 TStimulusJob StimulusJobFor(const std::string& conditions, const std::string& frameNames, const std::string& manifest,
-                            const TParamTexts& texts, const TPictureLayout& layout) {
+                            const TParamTexts& texts, const TPictureLayout& layout, const TFigureOptions& figure) {
   if (conditions.empty()) throw EStimulusSetError("conditions: name the table to read");
   if (frameNames.empty()) throw EStimulusSetError("conditions: name the frames, as in stim-{row:04}.png");
   std::string why;
@@ -31,7 +31,7 @@ TStimulusJob StimulusJobFor(const std::string& conditions, const std::string& fr
     if (const std::optional<std::string> problem = ManifestNameProblem(manifest))
       throw EStimulusSetError("conditions: manifest: " + *problem);
   }
-  TStimulusJob job = StimulusJobOver(conditions, texts, TFigureOptions{}, layout);
+  TStimulusJob job = StimulusJobOver(conditions, texts, figure, layout);
   job.output = std::move(names);
   job.manifest = manifest;
   return job;

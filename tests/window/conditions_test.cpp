@@ -145,6 +145,7 @@ class ConditionsTest : public QObject {
     harness.sweepAnswers = {TableChoice(table, names, dir.filePath(manifest)), std::nullopt};
     TForm1& form = harness.Create();
     form.SetProjection(kProjections[projection]);
+    harness.sweepAnswers.front()->projection = form.Projection();  // as the dialog opens
     FieldOf(harness, "x-number")->setText("3");
     FieldOf(harness, "slant1-number")->setText("2");  // so that a slope's denominator counts
     harness.ResetCounts();
@@ -179,7 +180,9 @@ class ConditionsTest : public QObject {
     QVERIFY(!harness.sweepRequests[0].byTable);
     QCOMPARE(harness.sweepRequests[0].frameNames, QDir(QDir::homePath()).filePath("stim-{row:04}.png"));
     QVERIFY(harness.sweepRequests[0].manifest.isEmpty());
-    QVERIFY(harness.sweepRequests[1] == TableChoice(table, names, dir.filePath(manifest)));
+    TSweepChoice offered = TableChoice(table, names, dir.filePath(manifest));
+    offered.projection = form.Projection();
+    QVERIFY(harness.sweepRequests[1] == offered);
   }
 
   void aBadTableIsRefusedBeforeAnythingIsWritten_data() {
