@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -36,6 +37,10 @@ QString ProjectionText(TProjection projection) {
   const std::string_view name = ProjectionName(projection);
   return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
+
+// Wide enough for "#rrggbb" and a little more: the dialog stays narrow
+// enough to open beside the window, or over its picture only.
+int ColourFieldWidth(const QLineEdit& field) { return field.fontMetrics().horizontalAdvance("#000000000") + 16; }
 
 // The object name of the check box that shows one part of the geometry.
 QString ShowBoxName(const TOverlaySwitch& part) { return QString("Figure") + part.name; }
@@ -129,6 +134,7 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
     auto* colour = new QLineEdit(o.colours[static_cast<size_t>(i)] ? Text(ColourText(*o.colours[static_cast<size_t>(i)])) : "");
     colour->setObjectName(QString("FigureColour_") + FigurePartName(part));
     colour->setPlaceholderText(Text(ColourText(o.ColourOf(part))));
+    colour->setMaximumWidth(ColourFieldWidth(*colour));
     looks->addRow(QString("Colour of ") + FigurePartName(part), colour);
   }
   const auto check = [&](const char* name, const char* text, bool on) {
@@ -147,8 +153,10 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   form->addRow("Caption", caption);
   auto* file = new QLineEdit(initial.fileName);
   file->setObjectName("FigureFile");
-  auto* browse = new QPushButton("…");
-  QObject::connect(browse, &QPushButton::clicked, dialog.get(), [file, d = dialog.get()] {
+  file->setMinimumWidth(file->fontMetrics().horizontalAdvance(QString(16, 'x')));
+  auto* browse = new QToolButton;
+  browse->setText("…");
+  QObject::connect(browse, &QToolButton::clicked, dialog.get(), [file, d = dialog.get()] {
     const QString chosen = QFileDialog::getSaveFileName(d, "Save figure", file->text());
     if (!chosen.isEmpty()) file->setText(chosen);
   });
@@ -172,6 +180,7 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   auto* background = new QLineEdit(o.background ? Text(ColourText(*o.background)) : "");
   background->setObjectName("FigureBackground");
   background->setPlaceholderText(Text(ColourText(clWhite)));
+  background->setMaximumWidth(ColourFieldWidth(*background));
   background->setEnabled(!o.transparent);
   QObject::connect(transparent, &QCheckBox::toggled, background, [background](bool on) { background->setEnabled(!on); });
   looks->addRow("Background colour", background);

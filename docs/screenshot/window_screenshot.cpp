@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -21,7 +22,9 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/figure_dialog.h"
 #include "app/main_window.h"
+#include "app/sweep_dialog.h"
 #include "app/elevation_scroll_bar.h"
 #include "app/picture_view.h"
 #include "render/picture_overlay.h"
@@ -67,13 +70,28 @@ QPixmap LessonShot(pexolar::TForm1& form) {
 int main(int argc, char** argv) {
   const bool geometry = argc == 3 && QString(argv[1]) == "--geometry";
   const bool lesson = argc == 3 && QString(argv[1]) == "--lesson";
-  if (argc != 2 && !geometry && !lesson) {
-    std::fprintf(stderr, "usage: %s [--geometry | --lesson] OUTPUT.png\n", argv[0]);
+  const bool dialog = argc == 4 && QString(argv[1]) == "--dialog";
+  if (argc != 2 && !geometry && !lesson && !dialog) {
+    std::fprintf(stderr, "usage: %s [--geometry | --lesson | --dialog figure|sweep] OUTPUT.png\n", argv[0]);
     return 2;
   }
   QApplication app(argc, argv);
   pexolar::TForm1 form;
   form.ShowCentred();
+  if (dialog) {
+    Settle(500);
+    const std::unique_ptr<QDialog> shown =
+        QString(argv[2]) == "figure"
+            ? pexolar::MakeFigureDialog(&form, pexolar::StoredFigureChoice(), pexolar::DefaultParamTexts())
+            : pexolar::MakeSweepDialog(&form, pexolar::TSweepChoice{"elevation-deg", "0", "90", "15", "sweep.gif"});
+    shown->show();
+    Settle(1500);
+    if (!form.screen()->grabWindow(0).save(QString::fromLocal8Bit(argv[3]))) {
+      std::fprintf(stderr, "cannot write %s\n", argv[3]);
+      return 1;
+    }
+    return 0;
+  }
   form.move(form.screen()->availableGeometry().topLeft());
   if (geometry || lesson) {
     if (!(geometry ? GeometryShot(form) : LessonShot(form)).save(QString::fromLocal8Bit(argv[2]))) {
