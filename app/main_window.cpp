@@ -484,11 +484,25 @@ void TForm1::ShowCentred() {
   // The designed window is centred on the whole screen; one made to fit
   // the screen's free area, in that area.
   const QRect available = screen->availableGeometry();
-  FitInto(available, frameGeometry().size() - size());
+  fittedDecorations_ = frameGeometry().size() - size();
+  FitInto(available, fittedDecorations_);
   move(CentredPlace(frameGeometry().size(), fitArea_ ? available : screen->geometry()));
   show();
-  // The frame's decorations are known once the window is shown.
-  if (FitInto(available, frameGeometry().size() - size())) move(CentredPlace(frameGeometry().size(), available));
+  shownCentred_ = true;
+  RefitForDecorations();
+}
+
+void TForm1::RefitForDecorations() {
+  const QSize decorations = frameGeometry().size() - size();
+  if (!shownCentred_ || decorations == fittedDecorations_) return;
+  fittedDecorations_ = decorations;
+  const QRect available = screen()->availableGeometry();
+  if (FitInto(available, decorations)) move(CentredPlace(frameGeometry().size(), available));
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  RefitForDecorations();
 }
 
 void TForm1::RunPass() {

@@ -38,6 +38,7 @@ class QFrame;
 class QKeySequence;
 class QLabel;
 class QLineEdit;
+class QMoveEvent;
 class QScrollArea;
 class QMimeData;
 class QPushButton;
@@ -219,6 +220,7 @@ class TForm1 : public QWidget {
   void ResetToDefaults();
 
  protected:
+  void moveEvent(QMoveEvent* event) override;
   // A parameter file or picture dropped anywhere on the window is loaded.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -282,6 +284,10 @@ class TForm1 : public QWidget {
   // Makes the window fit the free area for a frame of the given
   // decorations, if it does not; true when its size changed.
   bool FitInto(const QRect& available, const QSize& decorations);
+  // Once shown: fits the window again, and centres it in the free area,
+  // when its frame's decorations have changed (a window manager adds its
+  // title bar some time after the window is shown).
+  void RefitForDecorations();
   void PointerOnPlan(std::optional<TPlanePointF> point);
   void LinePicked(std::optional<TLineId> line);
   // The frames of a conditions table, as the sweep dialog chose them: every
@@ -309,6 +315,8 @@ class TForm1 : public QWidget {
   QString paramsFileName_;   // the last parameter file saved or loaded
   TSweepChoice lastSweep_;   // what the sweep dialog offers next
   QScrollArea* fitArea_ = nullptr;  // see FitArea()
+  bool shownCentred_ = false;       // ShowCentred has run
+  QSize fittedDecorations_;         // the frame's decorations the window was last fitted for
 };
 
 }  // namespace pexolar
