@@ -288,19 +288,25 @@ void TForm1::SaveFigure() {
   layout.projection = choice->options.projection;
   RunFileJob(kSavingFigure, [&](TPassControl& control) {
     const TDrawParams params = ConvertParamTexts(texts);
-    std::optional<TPictureOverlay> overlay;
-    if (choice->overlay != OverlayNone) overlay = BuildPictureOverlay(TPlaneGeometry(params, layout), choice->overlay);
     TPictureInfo info{texts};
     info.stop = &control.cancelRequested;
-    if (overlay) info.overlay = &*overlay;
-    std::vector<uint8_t> bytes;
-    if (choice->options.IsPlain()) {
-      TCanvas canvas;
-      RunFastDrawingPass(canvas, [&] { return params; }, &control, layout);
-      bytes = EncodePicture(choice->format, canvas, info);
-    } else {
-      bytes = EncodeFigure(choice->format, params, choice->options, info, std::nullopt, &control.cancelRequested);
+    // The picture itself is drawn for the plain file, and for the geometry
+    // over a figure, whose labels keep clear of the picture's dots.
+    const bool plain = choice->options.IsPlain();
+    TCanvas canvas;
+    if (plain || choice->overlay != OverlayNone) RunFastDrawingPass(canvas, [&] { return params; }, &control, layout);
+    std::optional<TPictureOverlay> overlay;
+    if (choice->overlay != OverlayNone) {
+      try {
+        overlay = BuildPictureOverlay(TPlaneGeometry(params, layout), choice->overlay, &canvas);
+        info.overlay = &*overlay;
+      } catch (const std::exception&) {
+        // Parameters without a geometry draw none, as on the command line.
+      }
     }
+    const std::vector<uint8_t> bytes =
+        plain ? EncodePicture(choice->format, canvas, info)
+              : EncodeFigure(choice->format, params, choice->options, info, std::nullopt, &control.cancelRequested);
     // The drawing, the encoding and the writing all look at Cancel; one that
     // comes between them still writes nothing.
     if (control.cancelRequested) throw EPassCancelled();

@@ -48,13 +48,14 @@ std::optional<size_t> CaptionedParam(const TSweep& sweep) {
   return sweep.param;
 }
 
-// The geometry the job asks for over a frame of the parameters; nothing
-// when it asks for none or the parameters have no geometry, as for one
-// picture.
-std::optional<TPictureOverlay> FrameOverlay(const TSweepJob& job, int64_t frame, const TDrawParams& params) {
+// The geometry the job asks for over a frame of the parameters, its labels
+// placed clear of the frame's picture; nothing when it asks for none or the
+// parameters have no geometry, as for one picture.
+std::optional<TPictureOverlay> FrameOverlay(const TSweepJob& job, int64_t frame, const TDrawParams& params,
+                                            const TCanvas& picture) {
   if (job.overlay == OverlayNone) return std::nullopt;
   try {
-    return BuildPictureOverlay(TPlaneGeometry(params, SweepFrameLayout(job, frame)), job.overlay);
+    return BuildPictureOverlay(TPlaneGeometry(params, SweepFrameLayout(job, frame)), job.overlay, &picture);
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -91,7 +92,7 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
       info.stop = job.cancelled;
       info.pngLevel = job.pngLevel;
       const TDrawParams params = ConvertParamTexts(info.texts);
-      const std::optional<TPictureOverlay> overlay = FrameOverlay(job, frame, params);
+      const std::optional<TPictureOverlay> overlay = FrameOverlay(job, frame, params, canvas);
       if (overlay) info.overlay = &*overlay;
       if (figure)
         return EncodeFigure(job.format, params, FrameFigure(job, frame), info, CaptionedParam(job.sweep), job.cancelled);
@@ -104,7 +105,7 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
       if (oneFilePerFrame) return WriteTarget(FrameFileName(job.output, frame), drawn.bytes, job.cancelled);
       TPictureInfo info{SweepFrameTexts(job, frame)};
       const TDrawParams params = ConvertParamTexts(info.texts);
-      const std::optional<TPictureOverlay> overlay = FrameOverlay(job, frame, params);
+      const std::optional<TPictureOverlay> overlay = FrameOverlay(job, frame, params, drawn.canvas);
       if (!figure && !overlay) return animation->AddFrame(drawn.canvas, info);
       if (!figure) {
         // Drawn in as a GIF of the one picture has it: labels in its own colours.
