@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "export/figures/figure_file.h"
+#include "render/fast_pass.h"
 #include "render/picture_overlay.h"
 #include "render/plane_geometry.h"
 
@@ -72,7 +73,10 @@ void TFigurePreview::DrawNow() {
         if (parts != OverlayNone) {
           TPictureLayout layout;
           layout.projection = small.projection;
-          overlay = BuildPictureOverlay(TPlaneGeometry(params, layout), parts);
+          // The labels keep clear of the picture's dots, as in the file.
+          TCanvas picture;
+          RunFastDrawingPass(picture, [&] { return params; }, &control, layout);
+          overlay = BuildPictureOverlay(TPlaneGeometry(params, layout), parts, &picture);
           info.overlay = &*overlay;
         }
         const TCanvas canvas = FigureCanvas(params, small, info, true, std::nullopt, &control.cancelRequested);
