@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include "app/figure_preview.h"
+#include "app/fitting_dialog.h"
 #include "app/main_window.h"
 #include "app/picture_menu.h"
 #include "export/figures/figure_file.h"
@@ -202,13 +203,13 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
-  auto* columns = new QHBoxLayout;
+  auto* content = new QWidget;
+  auto* columns = new QHBoxLayout(content);
+  columns->setContentsMargins(0, 0, 0, 0);
   columns->addLayout(form);
   columns->addLayout(looks);
   columns->addWidget(preview, 0, Qt::AlignTop);
-  auto* outer = new QVBoxLayout(dialog.get());
-  outer->addLayout(columns);
-  outer->addWidget(buttons);
+  LayOutFitting(*dialog, content, buttons);
 
   // Every change redraws the preview, once the changes pause; the dialog
   // opens without waiting for the first one.

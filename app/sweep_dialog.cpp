@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/application_title.h"
+#include "app/fitting_dialog.h"
 #include "app/main_window.h"
 #include "app/picture_menu.h"
 #include "core/draw_params.h"
@@ -135,7 +136,9 @@ std::unique_ptr<QDialog> MakeSweepDialog(QWidget* parent, const TSweepChoice& in
   auto dialog = std::make_unique<QDialog>(parent);
   dialog->setObjectName("SweepDialog");
   dialog->setWindowTitle(ApplicationTitle() + QStringLiteral(": Export sweep"));
-  auto* whole = new QVBoxLayout(dialog.get());
+  auto* content = new QWidget;
+  auto* whole = new QVBoxLayout(content);
+  whole->setContentsMargins(0, 0, 0, 0);
 
   // Two ways to make the frames; the rows of the one not chosen are greyed.
   auto* oneParameter = new QRadioButton(QStringLiteral("Sweep &one parameter"), dialog.get());
@@ -169,7 +172,7 @@ std::unique_ptr<QDialog> MakeSweepDialog(QWidget* parent, const TSweepChoice& in
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog.get());
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
-  whole->addWidget(buttons);
+  LayOutFitting(*dialog, content, buttons);
   // Beside the window rather than over its controls.
   dialog->adjustSize();
   if (const auto* owner = qobject_cast<const TForm1*>(parent)) owner->PlaceBeside(*dialog);

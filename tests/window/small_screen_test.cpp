@@ -1,10 +1,11 @@
-// The window on a laptop's 1366 x 768 screen at scale 1.5, where it does
-// not fit: it is no larger than the screen, every control can be reached
-// (Tab scrolls each into view, in the same order as ever), and the windows
-// it opens stay on the screen and off its controls where they can.
+// The window on a laptop's 1366 x 768 screen at scale 1.5 and at scale 2,
+// where it does not fit: it is no larger than the screen, every control can
+// be reached (Tab scrolls each into view, in the same order as ever), and
+// the windows it opens stay on the screen, their controls reachable too.
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -31,9 +32,28 @@ QRect GlobalRect(const QWidget& widget) { return {widget.mapToGlobal(QPoint(0, 0
 
 QString Text(const QRect& r) { return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
 
-// Whether the control is wholly in the part of the form the window shows.
-bool Shown(const TForm1& form, const QWidget& control) {
-  return GlobalRect(*form.FitArea()->viewport()).contains(GlobalRect(control));
+// The scale the class runs at (QT_SCALE_FACTOR).
+double Scale() { return qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(); }
+
+// Whether the control is wholly in the part of the scroll area shown.
+bool Shown(const QScrollArea& area, const QWidget& control) {
+  return GlobalRect(*area.viewport()).contains(GlobalRect(control));
+}
+bool Shown(const TForm1& form, const QWidget& control) { return Shown(*form.FitArea(), control); }
+
+// Scrolls the area so that as much of the control as the view can hold is
+// in view, as a user would; true when the whole of it then is, or, for one
+// larger than the view (the picture at scale 2), when most of the view
+// shows it.
+bool ScrollTo(QScrollArea& area, const QWidget& control) {
+  const QRect place(control.mapTo(area.widget(), QPoint(0, 0)), control.size());
+  area.ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + 1, place.height() / 2 + 1);
+  const QRect view = GlobalRect(*area.viewport());
+  const QRect seen = view & GlobalRect(control);
+  if (control.width() > view.width() || control.height() > view.height())
+    return seen.width() >= std::min(view.width(), control.width()) * 9 / 10 &&
+           seen.height() >= std::min(view.height(), control.height()) * 9 / 10;
+  return Shown(area, control);
 }
 
 }  // namespace
@@ -42,10 +62,11 @@ class SmallScreenTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void theScreenIs1366By768AtScale1Point5() {
+  void theScreenIs1366By768AtTheClassesScale() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    QCOMPARE(screen->devicePixelRatio(), 1.5);
-    QCOMPARE(screen->geometry().size(), QSize(911, 512));  // 1366 / 1.5 rounded
+    QVERIFY(Scale() > 1);
+    QCOMPARE(screen->devicePixelRatio(), Scale());
+    QCOMPARE(screen->geometry().size(), QSize(qRound(1366 / Scale()), qRound(768 / Scale())));
   }
 
   void theWindowIsNoLargerThanTheScreenAndScrollsTheDesignedForm() {
@@ -61,11 +82,17 @@ class SmallScreenTest : public QObject {
     for (const TControlDesign& design : kFormControls)
       QCOMPARE(form.Panel1->findChild<QWidget*>(design.name)->pos(), QPoint(design.left, design.top));
     // It is as high as the screen lets it be, and wide enough for the form
-    // and the scroll bar beside it: only up and down is scrolled.
+    // and the scroll bar beside it where the screen is: then only up and
+    // down is scrolled.
     QCOMPARE(form.frameGeometry().height(), available.height());
-    QCOMPARE(form.FitArea()->viewport()->width(), kClientWidth);
     QVERIFY(form.FitArea()->verticalScrollBar()->isVisible());
-    QVERIFY(!form.FitArea()->horizontalScrollBar()->isVisible());
+    const int besideBar = kClientWidth + form.FitArea()->verticalScrollBar()->width();
+    if (besideBar + form.frameGeometry().width() - form.width() <= available.width()) {
+      QCOMPARE(form.FitArea()->viewport()->width(), kClientWidth);
+      QVERIFY(!form.FitArea()->horizontalScrollBar()->isVisible());
+    } else {
+      QCOMPARE(form.frameGeometry().width(), available.width());
+    }
   }
 
   void everyControlCanBeScrolledIntoView() {
@@ -73,22 +100,13 @@ class SmallScreenTest : public QObject {
     TForm1& form = harness.Create();
     QVERIFY(harness.ShowAndActivate());
     const QRect available = form.screen()->availableGeometry();
-    // Scrolled from the top to the bottom, each control is wholly seen at
-    // some point, on the screen.
-    QScrollBar* scroll = form.FitArea()->verticalScrollBar();
-    QVERIFY(scroll->maximum() > 0);
-    QSet<QString> seen;
-    for (int value = scroll->minimum();; ++value) {
-      scroll->setValue(value);
-      for (const TControlDesign& design : kFormControls) {
-        const QWidget* control = form.Panel1->findChild<QWidget*>(design.name);
-        if (Shown(form, *control) && available.contains(GlobalRect(*control))) seen.insert(design.name);
-      }
-      if (value == scroll->maximum()) break;
+    for (const TControlDesign& design : kFormControls) {
+      const QWidget* control = form.Panel1->findChild<QWidget*>(design.name);
+      QVERIFY2(ScrollTo(*form.FitArea(), *control), design.name);
+      QVERIFY2(available.contains(GlobalRect(*control) & GlobalRect(*form.FitArea()->viewport())), design.name);
     }
-    for (const TControlDesign& design : kFormControls) QVERIFY2(seen.contains(design.name), design.name);
     // "Close" and "save image", at the bottom, are not seen at the top.
-    scroll->setValue(scroll->minimum());
+    form.FitArea()->verticalScrollBar()->setValue(0);
     QVERIFY(!Shown(form, *form.Button2));
   }
 
@@ -136,21 +154,26 @@ class SmallScreenTest : public QObject {
     const QRect available = form.screen()->availableGeometry();
     QVERIFY2(available.contains(shown->frameGeometry()), qPrintable(Text(shown->frameGeometry())));
     // Every control in it can be reached.
-    auto* area = shown->findChild<QScrollArea*>();
-    for (QWidget* control : shown->findChildren<QWidget*>()) {
-      if (!control->isVisibleTo(shown.get()) || control->focusPolicy() == Qt::NoFocus || qobject_cast<QScrollBar*>(control))
-        continue;
-      if (area && area->widget()->isAncestorOf(control)) area->ensureWidgetVisible(control, 0, 0);
+    auto* area = shown->findChild<QScrollArea*>("DialogContent");
+    QVERIFY(area);
+    for (QWidget* control : area->widget()->findChildren<QWidget*>()) {
+      if (!control->isVisibleTo(shown.get()) || control->focusPolicy() == Qt::NoFocus) continue;
+      QVERIFY2(ScrollTo(*area, *control), qPrintable(control->objectName()));
       QVERIFY2(available.contains(GlobalRect(*control)), qPrintable(control->objectName() + " " + Text(GlobalRect(*control))));
     }
+    QVERIFY(available.contains(GlobalRect(*shown->findChild<QDialogButtonBox*>())));
   }
 };
 
 }  // namespace pexolar::test
 
-// A 1366 x 768 screen at scale 1.5 (QT_SCALE_FACTOR=1.5): 910 x 512 to the window.
-PEXOLAR_WINDOW_TEST_ON_SCALED_SCREENS(small_screen, pexolar::test::SmallScreenTest,
-                                      R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
-                                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})",
-                                      "1.5");
+// A 1366 x 768 screen at scale 1.5 (QT_SCALE_FACTOR=1.5): 911 x 512 to the
+// window; at scale 2, 683 x 384.
+namespace {
+constexpr const char* kLaptopScreen =
+    R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+}  // namespace
+PEXOLAR_WINDOW_TEST_ON_SCALED_SCREENS(small_screen, pexolar::test::SmallScreenTest, kLaptopScreen, "1.5");
+PEXOLAR_WINDOW_TEST_ON_SCALED_SCREENS(small_screen_at_2, pexolar::test::SmallScreenTest, kLaptopScreen, "2");
 #include "small_screen_test.moc"
