@@ -38,12 +38,16 @@ void TForm1::ConnectLessons() {
 
 void TForm1::CreateLessonPanel() {
   const QList<QAction*> commands{Action("PreviousLesson"), Action("NextLesson"), Action("ShowAnswer"), Action("EndLesson")};
-  lessonPanel_ = new TLessonPanel(commands, this);
+  lessonPanel_ = new TLessonPanel(commands, FormContent());
   lessonPanel_->setGeometry(0, kClientHeight, kClientWidth, 0);
+  ApplyLessonTabChain();
+}
+
+void TForm1::ApplyLessonTabChain() {
   // After "save image", before "Close".
   QWidget* before = Button2;
-  for (QAction* command : commands) {
-    QWidget* button = lessonPanel_->findChild<QWidget*>(command->objectName() + "Button");
+  for (const char* name : {"PreviousLesson", "NextLesson", "ShowAnswer", "EndLesson"}) {
+    QWidget* button = lessonPanel_->findChild<QWidget*>(QString(name) + "Button");
     QWidget::setTabOrder(before, button);
     before = button;
   }
@@ -127,13 +131,13 @@ void TForm1::FitLessonPanel() {
       lessonPanel_->deleteLater();
       lessonPanel_ = nullptr;
     }
-    setFixedSize(kClientWidth, kClientHeight);
+    SetDesignedSize({kClientWidth, kClientHeight});
     return;
   }
   lessonPanel_->show();
   const int height = lessonPanel_->NeededHeight();
   lessonPanel_->setGeometry(0, kClientHeight, kClientWidth, height);
-  setFixedSize(kClientWidth, kClientHeight + height);
+  SetDesignedSize({kClientWidth, kClientHeight + height});
   // Grown downwards; lifted where its foot would leave the screen.
   if (const QScreen* screen = this->screen(); screen && isVisible()) {
     const QRect available = screen->availableGeometry();

@@ -22,6 +22,7 @@
 #include "app/elevation_scroll_bar.h"
 #include "app/field_help.h"
 #include "app/form_layout.h"
+#include "app/lesson_panel.h"
 #include "app/large_view.h"
 #include "app/param_edit.h"
 #include "app/picture_menu.h"
@@ -94,7 +95,8 @@ TForm1::TForm1(TFormServices services, QWidget* parent)
   setObjectName("Form1");
   setWindowTitle("Pexolar");
   setFont(FormFont());
-  setFixedSize(kClientWidth, kClientHeight);
+  designedSize_ = QSize(kClientWidth, kClientHeight);
+  setFixedSize(designedSize_);
   CreateControls();
   ConnectHandlers();
   ConnectReadout();
@@ -144,26 +146,32 @@ void TForm1::ApplyTabChain() {
 }
 
 bool TForm1::FitInto(const QRect& available, const QSize& decorations) {
-  const QSize designed(kClientWidth, kClientHeight);
-  QSize client = FittingClientSize(designed, decorations, available);
-  if (client == designed && !fitArea_) return false;
+  QSize client = FittingClientSize(designedSize_, decorations, available);
+  if (client == designedSize_ && !fitArea_) return false;
   if (!fitArea_) {
-    // The controls keep their places and sizes inside; only the window's
-    // view of them shrinks.
+    // The controls keep their places and sizes inside, the lesson strip
+    // under them; only the window's view of them shrinks.
+    fitContent_ = new QWidget;
+    fitContent_->setObjectName("FitContent");
+    fitContent_->resize(designedSize_);
+    Panel1->setParent(fitContent_);
+    Panel1->move(0, 0);
+    if (lessonPanel_) lessonPanel_->setParent(fitContent_);
     fitArea_ = new QScrollArea(this);
     fitArea_->setObjectName("FitArea");
     fitArea_->setFrameShape(QFrame::NoFrame);
     fitArea_->setFocusPolicy(Qt::NoFocus);
     fitArea_->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
     fitArea_->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
-    fitArea_->setWidget(Panel1);
+    fitArea_->setWidget(fitContent_);
     ApplyTabChain();  // moving Panel1 put its controls at the chain's end
+    if (lessonPanel_) ApplyLessonTabChain();
     // Whatever takes the focus (Tab, a click, the field an error points
     // at) is scrolled into view.
     connect(qApp, &QApplication::focusChanged, fitArea_, [this](QWidget*, QWidget* now) {
-      if (!now || !Panel1->isAncestorOf(now)) return;
+      if (!now || !fitContent_->isAncestorOf(now)) return;
       // The whole control, not only a field's cursor as ensureWidgetVisible.
-      const QRect area(now->mapTo(Panel1, QPoint(0, 0)), now->size());
+      const QRect area(now->mapTo(fitContent_, QPoint(0, 0)), now->size());
       fitArea_->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + 1, area.height() / 2 + 1);
     });
     fitArea_->show();
@@ -171,15 +179,25 @@ bool TForm1::FitInto(const QRect& available, const QSize& decorations) {
   // Room for one scroll bar, where there is room, so that scrolling one way
   // never hides a strip the other way too.
   const QSize most = FittingClientSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), decorations, available);
-  if (client.height() < designed.height())
-    client.setWidth(std::min(most.width(), designed.width() + fitArea_->verticalScrollBar()->sizeHint().width()));
-  if (client.width() < designed.width())
-    client.setHeight(std::min(most.height(), designed.height() + fitArea_->horizontalScrollBar()->sizeHint().height()));
+  if (client.height() < designedSize_.height())
+    client.setWidth(std::min(most.width(), designedSize_.width() + fitArea_->verticalScrollBar()->sizeHint().width()));
+  if (client.width() < designedSize_.width())
+    client.setHeight(std::min(most.height(), designedSize_.height() + fitArea_->horizontalScrollBar()->sizeHint().height()));
   if (client == size()) return false;
   setFixedSize(client);
   fitArea_->setGeometry(rect());
   return true;
 }
+
+void TForm1::SetDesignedSize(const QSize& designed) {
+  designedSize_ = designed;
+  if (fitContent_) fitContent_->resize(designed);
+  const QScreen* screen = this->screen();
+  if (shownCentred_ && screen && FitInto(screen->availableGeometry(), frameGeometry().size() - size())) return;
+  if (!fitArea_) setFixedSize(designed);
+}
+
+QWidget* TForm1::FormContent() { return fitContent_ ? fitContent_ : static_cast<QWidget*>(this); }
 
 std::vector<QRect> TForm1::ControlAreas() const {
   std::vector<QRect> areas;

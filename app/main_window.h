@@ -248,6 +248,8 @@ class TForm1 : public QWidget {
   void ConnectLessons();
   // The strip under the picture, made when a lesson is shown.
   void CreateLessonPanel();
+  // Tab goes from "save image" through the lesson strip's buttons.
+  void ApplyLessonTabChain();
   // Shows the lesson at this place in Lessons() and draws it.
   void ShowLesson(size_t place);
   // The window's height follows the strip: grown by it while a lesson is
@@ -284,6 +286,13 @@ class TForm1 : public QWidget {
   // Makes the window fit the free area for a frame of the given
   // decorations, if it does not; true when its size changed.
   bool FitInto(const QRect& available, const QSize& decorations);
+  // The size the window has where the screen has room for it: the design's,
+  // and the lesson strip's under it while a lesson is shown; where the
+  // screen has not, the window fits the screen and scrolls that.
+  void SetDesignedSize(const QSize& designed);
+  // What the form's controls and the lesson strip are children of: the
+  // window, or the scrolled content once the window fits a small screen.
+  QWidget* FormContent();
   // Once shown: fits the window again, and centres it in the free area,
   // when its frame's decorations have changed (a window manager adds its
   // title bar some time after the window is shown).
@@ -315,6 +324,8 @@ class TForm1 : public QWidget {
   QString paramsFileName_;   // the last parameter file saved or loaded
   TSweepChoice lastSweep_;   // what the sweep dialog offers next
   QScrollArea* fitArea_ = nullptr;  // see FitArea()
+  QWidget* fitContent_ = nullptr;   // what fitArea_ scrolls: Panel1 and the lesson strip
+  QSize designedSize_;              // see SetDesignedSize
   bool shownCentred_ = false;       // ShowCentred has run
   QSize fittedDecorations_;         // the frame's decorations the window was last fitted for
 };

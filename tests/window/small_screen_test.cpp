@@ -15,6 +15,8 @@
 
 #include "app/figure_dialog.h"
 #include "app/form_layout.h"
+#include "app/lesson_panel.h"
+#include "export/params/lessons.h"
 #include "app/plan_view.h"
 #include "app/sweep_dialog.h"
 #include "tests/window/form_harness.h"
@@ -77,7 +79,8 @@ class SmallScreenTest : public QObject {
     QVERIFY2(available.contains(form.frameGeometry()), qPrintable(Text(form.frameGeometry())));
     QVERIFY(form.FitArea());
     // Inside, the form is the designed one, every control where it was.
-    QCOMPARE(form.FitArea()->widget(), form.Panel1);
+    QVERIFY(form.FitArea()->widget()->isAncestorOf(form.Panel1));
+    QCOMPARE(form.Panel1->pos(), QPoint(0, 0));
     QCOMPARE(form.Panel1->size(), QSize(kClientWidth, kClientHeight));
     for (const TControlDesign& design : kFormControls)
       QCOMPARE(form.Panel1->findChild<QWidget*>(design.name)->pos(), QPoint(design.left, design.top));
@@ -124,6 +127,36 @@ class SmallScreenTest : public QObject {
     }
     QStringList expected = kTabOrder.mid(3) + kTabOrder.mid(0, 3);
     QCOMPARE(visited, expected);
+  }
+
+  // A lesson's strip under the controls is scrolled with them; the window
+  // stays on the screen, and Tab goes from "save image" through the
+  // strip's buttons.
+  void aLessonsStripScrollsWithTheControls() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    QVERIFY(harness.ShowAndActivate());
+    form.LoadLesson(Lessons().front().name);
+    QVERIFY(form.LessonPanel());
+    const QRect available = form.screen()->availableGeometry();
+    QVERIFY2(available.contains(form.frameGeometry()), qPrintable(Text(form.frameGeometry())));
+    QVERIFY(form.FitArea()->widget()->isAncestorOf(form.LessonPanel()));
+    QCOMPARE(form.LessonPanel()->pos(), QPoint(0, kClientHeight));
+    const auto* end = form.LessonPanel()->findChild<QWidget*>("EndLessonButton");
+    QVERIFY(end);
+    form.FitArea()->verticalScrollBar()->setValue(0);
+    QVERIFY(!Shown(form, *end));
+    QVERIFY(ScrollTo(*form.FitArea(), *end));
+    form.Button2->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form.Button2, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("PreviousLessonButton"));
+    QVERIFY(Shown(form, *QApplication::focusWidget()));
+    // Ended, the window is as it was before the lesson.
+    const QSize before = form.size();
+    form.EndLesson();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.LessonPanel(), 10000);
+    QVERIFY(available.contains(form.frameGeometry()));
+    QVERIFY(form.size().height() <= before.height());
   }
 
   void thePlanViewOpensOnTheScreen() {
