@@ -40,11 +40,12 @@ namespace pexolar::test {
 namespace {
 
 // A scattered family whose figure takes a while to draw even at preview size
-// on many cores (half a second on 15, two seconds on 2).
+// on many cores (two seconds on 15, nine on 2), so that a test sees it
+// drawing even on a loaded machine.
 TParamTexts ScatteredTexts() {
   TParamTexts texts = DefaultParamTexts();
   const std::pair<const char*, const char*> changes[] = {
-      {"x-interval", "1000003"}, {"x-number", "120000000"}, {"move-y", "10"}, {"y-number", "0"}};
+      {"x-interval", "1000003"}, {"x-number", "480000000"}, {"move-y", "10"}, {"y-number", "0"}};
   for (const auto& [option, text] : changes) {
     for (const TDrawParamField& field : kDrawParamFields)
       if (std::string_view(field.optionName) == option) texts[ParamIndex(field)] = text;
