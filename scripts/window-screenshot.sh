@@ -3,7 +3,9 @@
 # Xvfb (no window manager, so the windows show without title bars); with
 # --geometry, docs/window-geometry.png: the window at elevation 30 with the
 # horizon and the vanishing points shown and the readout naming one; with
-# --lesson, docs/window-lesson.png: the window showing a lesson and its answer.
+# --lesson, docs/window-lesson.png: the window showing a lesson and its answer;
+# with --presentation, docs/presentation-1366x768.png: View large filling the
+# screen, as on a projector, with the same geometry shown.
 # Run from the source folder after `make build`.
 set -euo pipefail
 mode=()
@@ -15,6 +17,10 @@ if [ "${1:-}" = --geometry ]; then
 elif [ "${1:-}" = --lesson ]; then
   mode=(--lesson)
   default=docs/window-lesson.png
+  shift
+elif [ "${1:-}" = --presentation ]; then
+  mode=(--presentation)
+  default=docs/presentation-1366x768.png
   shift
 fi
 out="${1:-$default}"

@@ -11,6 +11,9 @@
 //   --lesson OUTPUT.png    the lesson "tiled-floor" with its answer shown,
 //                          then one step of the scroll bar, so that the
 //                          strip says what changed: the main window
+//   --presentation OUTPUT.png
+//                          the same geometry in View large filling the
+//                          screen, as on a projector: the whole screen
 
 #include <QApplication>
 #include <QCursor>
@@ -26,6 +29,7 @@
 #include "app/main_window.h"
 #include "app/sweep_dialog.h"
 #include "app/elevation_scroll_bar.h"
+#include "app/large_view.h"
 #include "app/picture_view.h"
 #include "render/picture_overlay.h"
 
@@ -40,14 +44,20 @@ void Settle(int milliseconds) {
 
 }  // namespace
 
-// The main window at elevation 30 with its geometry shown and the readout
-// naming a vanishing point, cut from the screen.
-QPixmap GeometryShot(pexolar::TForm1& form) {
+// Elevation 30 with lines 100000 long, the horizon, the vanishing points
+// and their labels shown.
+void ShowGeometry(pexolar::TForm1& form) {
   const std::pair<const char*, const char*> texts[] = {{"Edit5", "100000"}, {"Edit8", "100000"}};
   for (const auto& [field, text] : texts) form.findChild<QLineEdit*>(field)->setText(text);
   form.ScrollBar1->setValue(30);  // writes the elevation and draws, as a user's drag would
   for (const unsigned part : {pexolar::OverlayHorizon, pexolar::OverlayVanishingPoints, pexolar::OverlayLabels})
     form.ToggleOverlayPart(part);
+}
+
+// The main window with its geometry shown and the readout naming a
+// vanishing point, cut from the screen.
+QPixmap GeometryShot(pexolar::TForm1& form) {
+  ShowGeometry(form);
   Settle(1500);
   QCursor::setPos(form.Image1->mapToGlobal(QPoint(250, 170)));
   Settle(800);
@@ -67,12 +77,26 @@ QPixmap LessonShot(pexolar::TForm1& form) {
   return form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
 }
 
+// The geometry in View large over the whole screen.
+QPixmap PresentationShot(pexolar::TForm1& form) {
+  ShowGeometry(form);
+  Settle(500);
+  form.ShowLargeView();
+  // Without a window manager nothing carries out the request to fill the
+  // screen; the view is put where a window manager would put it.
+  if (pexolar::TLargeView* view = form.LargeView()) view->setGeometry(form.screen()->geometry());
+  Settle(1500);
+  return form.screen()->grabWindow(0);
+}
+
 int main(int argc, char** argv) {
   const bool geometry = argc == 3 && QString(argv[1]) == "--geometry";
   const bool lesson = argc == 3 && QString(argv[1]) == "--lesson";
+  const bool presentation = argc == 3 && QString(argv[1]) == "--presentation";
   const bool dialog = argc == 4 && QString(argv[1]) == "--dialog";
-  if (argc != 2 && !geometry && !lesson && !dialog) {
-    std::fprintf(stderr, "usage: %s [--geometry | --lesson | --dialog figure|sweep] OUTPUT.png\n", argv[0]);
+  if (argc != 2 && !geometry && !lesson && !presentation && !dialog) {
+    std::fprintf(stderr, "usage: %s [--geometry | --lesson | --presentation | --dialog figure|sweep] OUTPUT.png\n",
+                 argv[0]);
     return 2;
   }
   QApplication app(argc, argv);
@@ -88,6 +112,13 @@ int main(int argc, char** argv) {
     Settle(1500);
     if (!form.screen()->grabWindow(0).save(QString::fromLocal8Bit(argv[3]))) {
       std::fprintf(stderr, "cannot write %s\n", argv[3]);
+      return 1;
+    }
+    return 0;
+  }
+  if (presentation) {
+    if (!PresentationShot(form).save(QString::fromLocal8Bit(argv[2]))) {
+      std::fprintf(stderr, "cannot write %s\n", argv[2]);
       return 1;
     }
     return 0;
