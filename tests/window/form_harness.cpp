@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 
+#include "app/picture_menu.h"
 #include "app/picture_view.h"
 
 namespace pexolar::test {
@@ -15,6 +16,13 @@ QAction* MenuAction(const QMenu& menu, const QString& name) {
       if (QAction* found = MenuAction(*sub, name)) return found;
   }
   return nullptr;
+}
+
+void Trigger(TForm1& form, const QString& name) {
+  const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
+  QAction* found = MenuAction(*menu, name);
+  QVERIFY2(found, qPrintable(name));
+  found->trigger();
 }
 
 namespace {

@@ -53,6 +53,10 @@ struct TShownMenu {
 // nothing when it shows none.
 QAction* MenuAction(const QMenu& menu, const QString& name);
 
+// Triggers the picture menu's action of that name, as a click on it would;
+// fails the test when the menu shows none.
+void Trigger(TForm1& form, const QString& name);
+
 class TFormHarness {
  public:
   // The pass the form runs; the form's own unless a test sets one. Passes

@@ -23,12 +23,6 @@ namespace pexolar::test {
 
 namespace {
 
-void Trigger(TForm1& form, const char* action) {
-  const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
-  auto* found = MenuAction(*menu, action);
-  QVERIFY2(found, action);
-  found->trigger();
-}
 
 void ExpectFields(const TFormHarness& harness, const TParamTexts& texts) {
   for (size_t i = 0; i < texts.size(); ++i)

@@ -51,12 +51,6 @@ TParamTexts FieldTextsOf(const TFormHarness& harness) {
   return texts;
 }
 
-void Trigger(TForm1& form, const char* action) {
-  const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
-  auto* found = MenuAction(*menu, action);
-  QVERIFY2(found, action);
-  found->trigger();
-}
 
 // Sends a drag of the given URLs over a widget and drops it there; true when
 // the drag was accepted.

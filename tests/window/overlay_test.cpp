@@ -24,12 +24,6 @@ namespace pexolar::test {
 
 namespace {
 
-void Trigger(TForm1& form, const char* action) {
-  const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
-  auto* found = MenuAction(*menu, action);
-  QVERIFY2(found, action);
-  found->trigger();
-}
 
 bool Checked(TForm1& form, const char* action) {
   const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);

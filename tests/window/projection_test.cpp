@@ -30,12 +30,6 @@ QStringList CheckedProjections(TForm1& form) {
   return checked;
 }
 
-void Trigger(TForm1& form, const QString& name) {
-  const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
-  auto* found = MenuAction(*menu, name);
-  QVERIFY2(found, qPrintable(name));
-  found->trigger();
-}
 
 // The picture the plain pass draws from the form's fields in a layout.
 TCanvas PlainPicture(TForm1& form, const TPictureLayout& layout) {
