@@ -81,6 +81,8 @@ TFigureChoice ChoiceOf(const QDialog& dialog) {
   for (const TFigureArg& arg : args) ApplyFigureArg(choice.options, arg, why);  // a bad value keeps the default
   choice.options.projection =
       ProjectionFromName(Child<QComboBox>(dialog, "FigureProjection")->currentText().toStdString()).value_or(TProjection::Equidistant);
+  // The figure follows the window's turn of the gaze, which the dialog does not offer.
+  choice.options.turn = {dialog.property("yawDeg").toInt(), dialog.property("rollDeg").toInt()};
   for (const TOverlaySwitch& part : OverlaySwitches())
     if (Child<QCheckBox>(dialog, ShowBoxName(part).toUtf8().constData())->isChecked()) choice.overlay |= part.part;
   choice.fileName = Child<QLineEdit>(dialog, "FigureFile")->text();
@@ -109,6 +111,8 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   QStringList pages{kNoPage};
   for (const TPaper& paper : kPapers) pages << paper.name;
   const TFigureOptions& o = initial.options;
+  dialog->setProperty("yawDeg", o.turn.yawDeg);
+  dialog->setProperty("rollDeg", o.turn.rollDeg);
   QComboBox* formatBox = combo("FigureFormat", formats, FormatName(initial.format));
   form->addRow("Format", formatBox);
   form->addRow("Style", combo("FigureStyle", {"dots", "lines"}, o.style == TFigureStyle::Lines ? "lines" : "dots"));

@@ -12,6 +12,7 @@
 
 #include "app/elevation_scroll_bar.h"
 #include "app/form_layout.h"
+#include "app/gaze_turn_panel.h"
 #include "app/lesson_panel.h"
 #include "app/main_window.h"
 #include "core/errors.h"
@@ -163,6 +164,8 @@ void TForm1::ToggleLongLines() {
 void TForm1::ResetToDefaults() {
   SetFieldTexts(DefaultParamTexts());
   MoveThumbTo(DefaultParamTexts()[0]);
+  layout_.turn = {};
+  if (turnPanel_) turnPanel_->SetTurn({});
   shortLines_ = {};
   EndLesson();
   Button1Click();

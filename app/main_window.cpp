@@ -22,6 +22,7 @@
 #include "app/elevation_scroll_bar.h"
 #include "app/field_help.h"
 #include "app/form_layout.h"
+#include "app/gaze_turn_panel.h"
 #include "app/lesson_panel.h"
 #include "app/large_view.h"
 #include "app/param_edit.h"
@@ -102,6 +103,7 @@ TForm1::TForm1(TFormServices services, QWidget* parent)
   ConnectReadout();
   ConnectShortcuts();
   ConnectLessons();
+  ConnectGazeTurn();
   Handle(&TForm1::FormCreate);
 }
 
@@ -333,9 +335,15 @@ void TForm1::ToggleOverlayPart(unsigned part) {
 }
 
 void TForm1::ShowOverlay() {
+  // The geometry follows the straight gaze: over a turned one it would be
+  // wrong, so the switches rest (and keep their choice) until it is straight.
+  const bool turned = PictureTurned();
   for (const TOverlaySwitch& overlay : OverlaySwitches())
-    if (QAction* action = Action(overlay.name)) action->setChecked(overlayParts_ & overlay.part);
-  Image1->SetOverlay(session_.SharedOverlay(overlayParts_));
+    if (QAction* action = Action(overlay.name)) {
+      action->setChecked(overlayParts_ & overlay.part);
+      action->setEnabled(!turned);
+    }
+  Image1->SetOverlay(turned ? nullptr : session_.SharedOverlay(overlayParts_));
 }
 
 void TForm1::ShowPlanView() {
@@ -358,14 +366,17 @@ void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
     return;
   }
   // What the picture shows there: the ghost lies only where it shows white.
-  readoutLabel_->setText(QString::fromStdString(session_.ReadoutAt(pixel->x(), pixel->y())));
+  // The readout traces the straight gaze, so a turned one is only named.
+  const TGazeTurn turn = session_.Layout().turn;
+  readoutLabel_->setText(PictureTurned() ? QString::fromUtf8(kTurnedGazeReadout).arg(turn.yawDeg).arg(turn.rollDeg)
+                                         : QString::fromStdString(session_.ReadoutAt(pixel->x(), pixel->y())));
   readoutLabel_->adjustSize();
   const QScreen* screen = QGuiApplication::screenAt(globalPos);
   if (!screen) screen = this->screen();
   readoutLabel_->move(ReadoutPlace(readoutLabel_->size(), globalPos, screen->availableGeometry(),
                                    [this](const QRect& place) { return ReadoutCrowding(place); }));
   readoutLabel_->show();
-  if (const TRetinaReadout* readout = session_.Readout(); planView_ && readout) {
+  if (const TRetinaReadout* readout = session_.Readout(); planView_ && readout && !PictureTurned()) {
     planView_->SetMarker(PlanePointAt(readout->State(), {pixel->x() + 0.5, pixel->y() + 0.5}, session_.Layout()));
   }
 }
@@ -390,7 +401,7 @@ double TForm1::ReadoutCrowding(const QRect& place) const {
 void TForm1::PointerOnPlan(std::optional<TPlanePointF> point) {
   std::optional<QPoint> marker;
   const TRetinaReadout* readout = session_.Readout();
-  if (point && readout && std::fabs(point->x) < 2147483647.0 && std::fabs(point->y) < 2147483647.0) {
+  if (point && readout && !PictureTurned() && std::fabs(point->x) < 2147483647.0 && std::fabs(point->y) < 2147483647.0) {
     // The dot of the whole-numbered point nearest to the pointer.
     TProjectionState state = readout->State();
     const auto x = static_cast<int32_t>(std::lround(point->x)), y = static_cast<int32_t>(std::lround(point->y));
@@ -403,7 +414,7 @@ void TForm1::PointerOnPlan(std::optional<TPlanePointF> point) {
 
 void TForm1::LinePicked(std::optional<TLineId> line) {
   std::vector<QPoint> dots;
-  if (const TRetinaReadout* readout = session_.Readout(); line && readout) {
+  if (const TRetinaReadout* readout = session_.Readout(); line && readout && !PictureTurned()) {
     for (const TDotCentre& d : readout->LineDots(line->family, line->line)) dots.emplace_back(d.px, d.py);
   }
   Image1->SetHighlight(std::move(dots));
@@ -571,7 +582,12 @@ void TForm1::RunPass() {
 }
 
 void TForm1::DescribePicture() {
-  const QString description = QString::fromStdString(session_.Description()) + "\n" + ControlHelp("Image1");
+  QString description = QString::fromStdString(session_.Description());
+  if (PictureTurned())
+    description += QStringLiteral(" The gaze is turned: yaw %1°, roll %2°.")
+                       .arg(session_.Layout().turn.yawDeg)
+                       .arg(session_.Layout().turn.rollDeg);
+  description += "\n" + ControlHelp("Image1");
   if (Image1->accessibleDescription() == description) return;
   Image1->setAccessibleDescription(description);
   // A screen reader that follows the picture hears the new one.

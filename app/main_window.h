@@ -46,6 +46,7 @@ class QPushButton;
 namespace pexolar {
 
 class TElevationScrollBar;
+class TGazeTurnPanel;
 class TLargeView;
 class TLessonPanel;
 class TPictureView;
@@ -159,6 +160,15 @@ class TForm1 : public QWidget {
   // equidistant at start. Choosing one draws the picture again in it.
   TProjection Projection() const { return layout_.projection; }
   void SetProjection(TProjection projection);
+  // The gaze turned beyond the elevation, yaw and roll (the "View…" panel,
+  // Ctrl+Shift+G, and a drag with Shift on the picture); straight at start.
+  // Setting it draws the picture again. While the gaze is turned the
+  // overlays are off and the readout says why.
+  TGazeTurn GazeTurn() const { return layout_.turn; }
+  void SetGazeTurn(TGazeTurn turn);
+  // Opens the "View…" panel beside the window, or raises it.
+  void ShowTurnPanel();
+  TGazeTurnPanel* TurnPanel() const { return turnPanel_.get(); }
 
   // The window's command of that name ("SaveFigure", "ShowHorizon",
   // "DrawLines", ...): one action, added to the window once, that its key
@@ -246,6 +256,13 @@ class TForm1 : public QWidget {
   QLineEdit* Field(const char* name) const;
   // The lesson commands, their strip and the long-lines switch.
   void ConnectLessons();
+  // The "View…" command and the picture's turning drag.
+  void ConnectGazeTurn();
+  // A drag on the picture moved by offset pixels from where it began
+  // (nothing: it ended): yaw across, elevation up and down.
+  void TurnDrag(std::optional<QPoint> offset);
+  // Whether the last pass drew a turned gaze, whose geometry is not shown.
+  bool PictureTurned() const { return !session_.Layout().turn.IsStraight(); }
   // The strip under the picture, made when a lesson is shown.
   void CreateLessonPanel();
   // Tab goes from "save image" through the lesson strip's buttons.
@@ -317,6 +334,13 @@ class TForm1 : public QWidget {
   std::unique_ptr<QLabel> readoutLabel_;
   std::unique_ptr<TPlanView> planView_;
   std::unique_ptr<TLargeView> largeView_;
+  std::unique_ptr<TGazeTurnPanel> turnPanel_;
+  // Where a turning drag began: the yaw, and the elevation when the field held a whole number.
+  struct TTurnDragStart {
+    int32_t yawDeg;
+    std::optional<int32_t> elevationDeg;
+  };
+  std::optional<TTurnDragStart> turnDragStart_;
   const char* faultField_ = nullptr;  // the field a failed pass points at, until its error is shown
   TLessonPanel* lessonPanel_ = nullptr;
   std::optional<size_t> lessonShown_;

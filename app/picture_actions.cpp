@@ -15,6 +15,7 @@
 #include <future>
 
 #include "app/application_title.h"
+#include "app/gaze_turn_panel.h"
 #include "app/elevation_scroll_bar.h"
 #include "app/main_window.h"
 #include "app/picture_view.h"
@@ -41,13 +42,16 @@ std::string LocalName(const QString& fileName) { return QFile::encodeName(fileNa
 
 // The figure options of a sweep dialog's choice, in its projection; a
 // caption the options do not take is refused, naming it.
-TFigureOptions SweepFigureOf(const TSweepChoice& choice) {
+TFigureOptions SweepFigureOf(const TSweepChoice& choice, TGazeTurn turn) {
+  if (!turn.IsStraight() && choice.lines) throw ESweepError(TurnedGeometryRefusal("The image of a line"));
+  if (!turn.IsStraight() && choice.overlay != OverlayNone) throw ESweepError(TurnedGeometryRefusal("The geometry"));
   TFigureOptions figure;
   std::string why;
   if (choice.lines) ApplyFigureArg(figure, {"--style", "lines"}, why);
   if (!choice.caption.isEmpty() && !ApplyFigureArg(figure, {"--caption", choice.caption.toStdString()}, why))
     throw ESweepError(why);
   figure.projection = choice.projection;
+  figure.turn = turn;
   return figure;
 }
 
@@ -101,7 +105,7 @@ void TForm1::ExportSweep() {
   }
   // The projection and the geometry shown open as the window shows them now.
   lastSweep_.projection = layout_.projection;
-  lastSweep_.overlay = overlayParts_;
+  lastSweep_.overlay = PictureTurned() ? OverlayNone : overlayParts_;
   const std::optional<TSweepChoice> choice = services_.sweepDialog(this, lastSweep_);
   if (!choice) return;
   lastSweep_ = *choice;
@@ -110,7 +114,7 @@ void TForm1::ExportSweep() {
                               choice->step.toStdString(), LocalName(choice->fileName), FieldTexts());
   // As pexolar-render --sweep draws it with --style, --caption, --projection
   // and --overlay.
-  job.figure = SweepFigureOf(*choice);
+  job.figure = SweepFigureOf(*choice, layout_.turn);
   job.layout = layout_;
   job.layout.projection = choice->projection;
   job.overlay = choice->overlay;
@@ -146,10 +150,11 @@ void TForm1::ExportSweep() {
 }
 
 void TForm1::ExportTable(const TSweepChoice& choice) {
+  if (!layout_.turn.IsStraight()) throw ESweepError(TurnedGeometryRefusal("The geometry a table's manifest holds"));
   TPictureLayout layout = layout_;
   layout.projection = choice.projection;
   TStimulusJob job = StimulusJobFor(LocalName(choice.table), LocalName(choice.frameNames), LocalName(choice.manifest),
-                                    FieldTexts(), layout, SweepFigureOf(choice));
+                                    FieldTexts(), layout, SweepFigureOf(choice, layout_.turn));
   job.valuesFrom = "the fields";
   // Every row is read and checked before anything is drawn, on a worker: a
   // table may be long, or a FIFO nobody writes.
@@ -271,7 +276,8 @@ void TForm1::SaveFigure() {
   // The projection and the geometry shown open as the window shows them now.
   TFigureChoice initial = StoredFigureChoice();
   initial.options.projection = layout_.projection;
-  initial.overlay = overlayParts_;
+  initial.options.turn = layout_.turn;
+  initial.overlay = PictureTurned() ? OverlayNone : overlayParts_;
   std::optional<TFigureChoice> choice = services_.figureDialog(this, initial, texts);
   if (!choice) return;
   // A name whose extension names another format takes the chosen one's:
@@ -280,12 +286,19 @@ void TForm1::SaveFigure() {
   StoreFigureChoice(*choice);
   if (const std::optional<std::string> problem = FigureFormatProblem(choice->options, choice->format))
     throw EEncodeError(*problem);
+  // The dialog does not offer the turn: the figure is of the picture as the window turns it.
+  choice->options.turn = layout_.turn;
+  if (!choice->options.turn.IsStraight() && choice->options.style == TFigureStyle::Lines)
+    throw EEncodeError(TurnedGeometryRefusal("The image of a line"));
+  if (!choice->options.turn.IsStraight() && choice->overlay != OverlayNone)
+    throw EEncodeError(TurnedGeometryRefusal("The geometry"));
   // Drawn, encoded and written on a worker: a large figure takes a while.
   // The same bytes as pexolar-render with the same options: the plain
   // picture when they are the defaults, else the figure; either with the
   // geometry chosen over it.
   TPictureLayout layout = layout_;
   layout.projection = choice->options.projection;
+  layout.turn = choice->options.turn;
   RunFileJob(kSavingFigure, [&](TPassControl& control) {
     const TDrawParams params = ConvertParamTexts(texts);
     TPictureInfo info{texts};

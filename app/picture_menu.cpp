@@ -93,6 +93,7 @@ std::unique_ptr<QMenu> BuildPictureMenu(TForm1& form) {
     if (std::string_view(item.name) == "ViewLarge") {
       AddShowItems(*menu, form);
       AddProjectionItems(*menu, form);
+      menu->addAction(form.Action("ViewTurn"));
     }
   }
   menu->addSeparator();

@@ -201,14 +201,35 @@ void TPictureView::paintEvent(QPaintEvent* /*event*/) {
   DrawFocusFrame(painter, *this);
 }
 
+void TPictureView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier) && onTurnDrag) {
+    dragStart_ = event->position().toPoint();
+    event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
 void TPictureView::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position();
   const QPoint p(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+  // The drag goes on whether Shift is still held or not, until the button is let go.
+  if (dragStart_ && (event->buttons() & Qt::LeftButton) && onTurnDrag) onTurnDrag(at.toPoint() - *dragStart_);
   if (onPointer) {
     if (rect().contains(p)) onPointer(p, event->globalPosition().toPoint());
     else onPointer(std::nullopt, {});
   }
   QWidget::mouseMoveEvent(event);
+}
+
+void TPictureView::mouseReleaseEvent(QMouseEvent* event) {
+  if (dragStart_ && event->button() == Qt::LeftButton) {
+    dragStart_.reset();
+    if (onTurnDrag) onTurnDrag(std::nullopt);
+    event->accept();
+    return;
+  }
+  QWidget::mouseReleaseEvent(event);
 }
 
 void TPictureView::leaveEvent(QEvent* event) {

@@ -62,6 +62,10 @@ class TPictureView : public QWidget {
   // Called for the picture's menu, at a global position: a right click, or
   // the Menu key while the picture has the focus.
   std::function<void(QPoint globalPos)> onMenu;
+  // Called as a drag with Shift and the left button moves, with the
+  // pointer's offset in pixels from where it was pressed; with nothing
+  // once the button is let go.
+  std::function<void(std::optional<QPoint> offset)> onTurnDrag;
 
   // A marker around a dot centre (drawing coordinates), or none.
   void SetMarker(std::optional<QPoint> dotCentre);
@@ -79,7 +83,9 @@ class TPictureView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -90,6 +96,7 @@ class TPictureView : public QWidget {
   std::optional<QPoint> marker_;
   std::vector<QPoint> highlight_;
   std::shared_ptr<const TPictureOverlay> overlay_;
+  std::optional<QPoint> dragStart_;  // where a turning drag was pressed
 };
 
 }  // namespace pexolar

@@ -85,9 +85,9 @@ class MenuTest : public QObject {
       if (!action->shortcut().isEmpty()) QVERIFY(action->isShortcutVisibleInContextMenu());
     }
     QCOMPARE(texts, (QStringList{"Plane from above", "View large", "Show", "Keep as ghost", "Projection",
-                                 "Copy picture", "Copy command line", "Save parameters…", "Load parameters…",
+                                 "View…", "Copy picture", "Copy command line", "Save parameters…", "Load parameters…",
                                  "Export sweep…", "Save figure…", "Lessons", "Reset to defaults"}));
-    QCOMPARE(keys, (QStringList{"Ctrl+P", "F11", "", "", "", "Ctrl+Shift+C", "Ctrl+Shift+L", "Ctrl+Shift+S", "Ctrl+O",
+    QCOMPARE(keys, (QStringList{"Ctrl+P", "F11", "", "", "", "Ctrl+Shift+G", "Ctrl+Shift+C", "Ctrl+Shift+L", "Ctrl+Shift+S", "Ctrl+O",
                                 "Ctrl+E", "Ctrl+Shift+F", "", ""}));
     const auto* show = menu->findChild<QMenu*>("ShowMenu");
     QVERIFY(show);
