@@ -5,7 +5,8 @@
 # horizon and the vanishing points shown and the readout naming one; with
 # --lesson, docs/window-lesson.png: the window showing a lesson and its answer;
 # with --presentation, docs/presentation-1366x768.png: View large filling the
-# screen, as on a projector, with the same geometry shown.
+# screen, as on a projector, with the same geometry shown; with --turn,
+# docs/window-turn.png: the gaze turned in the "View…" panel beside the window.
 # Run from the source folder after `make build`.
 set -euo pipefail
 mode=()
@@ -17,6 +18,10 @@ if [ "${1:-}" = --geometry ]; then
 elif [ "${1:-}" = --lesson ]; then
   mode=(--lesson)
   default=docs/window-lesson.png
+  shift
+elif [ "${1:-}" = --turn ]; then
+  mode=(--turn)
+  default=docs/window-turn.png
   shift
 elif [ "${1:-}" = --presentation ]; then
   mode=(--presentation)

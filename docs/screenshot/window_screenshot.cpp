@@ -14,6 +14,10 @@
 //   --presentation OUTPUT.png
 //                          the same geometry in View large filling the
 //                          screen, as on a projector: the whole screen
+//   --turn OUTPUT.png      elevation 30 with both slanted families, the gaze
+//                          turned (yaw 30, roll 10) in the "View…" panel
+//                          beside the window, the readout saying that its
+//                          geometry is not shown: the whole screen
 
 #include <QApplication>
 #include <QCursor>
@@ -26,6 +30,7 @@
 #include <cstdio>
 
 #include "app/figure_dialog.h"
+#include "app/gaze_turn_panel.h"
 #include "app/main_window.h"
 #include "app/sweep_dialog.h"
 #include "app/elevation_scroll_bar.h"
@@ -89,13 +94,27 @@ QPixmap PresentationShot(pexolar::TForm1& form) {
   return form.screen()->grabWindow(0);
 }
 
+// A turned gaze with the panel that turned it, and the readout over it.
+QPixmap TurnShot(pexolar::TForm1& form) {
+  const std::pair<const char*, const char*> texts[] = {{"Edit1", "30"}, {"Edit10", "2"}, {"Edit15", "2"}};
+  for (const auto& [field, text] : texts) form.findChild<QLineEdit*>(field)->setText(text);
+  form.Handle(&pexolar::TForm1::ShowTurnPanel);
+  form.TurnPanel()->SetTurn({30, 10});
+  form.Handle([&form] { form.SetGazeTurn({30, 10}); });
+  Settle(1000);
+  QCursor::setPos(form.Image1->mapToGlobal(QPoint(330, 120)));
+  Settle(800);
+  return form.screen()->grabWindow(0);
+}
+
 int main(int argc, char** argv) {
   const bool geometry = argc == 3 && QString(argv[1]) == "--geometry";
   const bool lesson = argc == 3 && QString(argv[1]) == "--lesson";
   const bool presentation = argc == 3 && QString(argv[1]) == "--presentation";
+  const bool turn = argc == 3 && QString(argv[1]) == "--turn";
   const bool dialog = argc == 4 && QString(argv[1]) == "--dialog";
-  if (argc != 2 && !geometry && !lesson && !presentation && !dialog) {
-    std::fprintf(stderr, "usage: %s [--geometry | --lesson | --presentation | --dialog figure|sweep] OUTPUT.png\n",
+  if (argc != 2 && !geometry && !lesson && !presentation && !turn && !dialog) {
+    std::fprintf(stderr, "usage: %s [--geometry | --lesson | --presentation | --turn | --dialog figure|sweep] OUTPUT.png\n",
                  argv[0]);
     return 2;
   }
@@ -124,8 +143,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   form.move(form.screen()->availableGeometry().topLeft());
-  if (geometry || lesson) {
-    if (!(geometry ? GeometryShot(form) : LessonShot(form)).save(QString::fromLocal8Bit(argv[2]))) {
+  if (geometry || lesson || turn) {
+    if (!(geometry ? GeometryShot(form) : lesson ? LessonShot(form) : TurnShot(form)).save(QString::fromLocal8Bit(argv[2]))) {
       std::fprintf(stderr, "cannot write %s\n", argv[2]);
       return 1;
     }
