@@ -86,8 +86,11 @@ void TForm1::ShowLesson(size_t place) {
   SetFieldTexts(texts);
   MoveThumbTo(texts[0]);
   shortLines_ = {};
-  // Its point shown: the overlays it speaks of on, the others as they were.
+  // Its point shown: the overlays it speaks of on, the others as they were,
+  // over the straight gaze they are worked out for.
   overlayParts_ |= lesson.overlay;
+  layout_.turn = {};
+  if (turnPanel_) turnPanel_->SetTurn({});
   lessonShown_ = place;
   if (!lessonPanel_) CreateLessonPanel();
   lessonPanel_->ShowLesson(lesson, place, Lessons().size());

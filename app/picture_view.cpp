@@ -203,6 +203,7 @@ void TPictureView::paintEvent(QPaintEvent* /*event*/) {
 
 void TPictureView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier) && onTurnDrag) {
+    if (dragStart_) onTurnDrag(std::nullopt);  // one whose release never came
     dragStart_ = event->position().toPoint();
     event->accept();
     return;
@@ -213,8 +214,13 @@ void TPictureView::mousePressEvent(QMouseEvent* event) {
 void TPictureView::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position();
   const QPoint p(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
-  // The drag goes on whether Shift is still held or not, until the button is let go.
-  if (dragStart_ && (event->buttons() & Qt::LeftButton) && onTurnDrag) onTurnDrag(at.toPoint() - *dragStart_);
+  // The drag goes on whether Shift is still held or not, until the button
+  // is let go; a release a modal box took ends it at the next move.
+  if (dragStart_ && !(event->buttons() & Qt::LeftButton)) {
+    dragStart_.reset();
+    if (onTurnDrag) onTurnDrag(std::nullopt);
+  }
+  if (dragStart_ && onTurnDrag) onTurnDrag(at.toPoint() - *dragStart_);
   if (onPointer) {
     if (rect().contains(p)) onPointer(p, event->globalPosition().toPoint());
     else onPointer(std::nullopt, {});

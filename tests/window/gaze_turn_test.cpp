@@ -164,6 +164,18 @@ class GazeTurnTest : public QObject {
     QVERIFY(form.Canvas().Rgb() == TurnedPicture(form, {}).Rgb());
   }
 
+  void aLessonIsShownOverTheStraightGaze() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    Trigger(form, "ViewTurn");
+    form.TurnPanel()->Yaw()->setValue(50);
+    form.Action("NextLesson")->trigger();
+    QCOMPARE(form.GazeTurn(), TGazeTurn{});
+    QCOMPARE(form.TurnPanel()->Turn(), TGazeTurn{});
+    QVERIFY(form.OverlayParts() != OverlayNone);
+    QVERIFY(form.Image1->Overlay());
+  }
+
   void theReadoutSaysTheGeometryOfATurnedGazeIsNotShown() {
     TFormHarness harness;
     TForm1& form = harness.Create();
@@ -220,6 +232,17 @@ class GazeTurnTest : public QObject {
               Qt::NoModifier);
     QCOMPARE(harness.passes, 0);
     QCOMPARE(form.GazeTurn().yawDeg, 134);
+
+    // A release that never reaches the picture (a modal box took it) ends
+    // the drag at the next move: the next drag starts from the turn as it is.
+    SendMouse(form.Image1, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    SendMouse(form.Image1, QEvent::MouseMove, start + QPoint(40, 0), Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(form.GazeTurn().yawDeg, 164);
+    SendMouse(form.Image1, QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCOMPARE(form.GazeTurn().yawDeg, 164);
+    SendMouse(form.Image1, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    SendMouse(form.Image1, QEvent::MouseMove, start + QPoint(40, 0), Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(form.GazeTurn().yawDeg, -166);
   }
 
   void aDragLeavesAnElevationThatIsNoWholeNumberAlone() {
