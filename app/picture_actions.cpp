@@ -298,7 +298,6 @@ void TForm1::SaveFigure() {
   // geometry chosen over it.
   TPictureLayout layout = layout_;
   layout.projection = choice->options.projection;
-  layout.turn = choice->options.turn;
   RunFileJob(kSavingFigure, [&](TPassControl& control) {
     const TDrawParams params = ConvertParamTexts(texts);
     TPictureInfo info{texts};

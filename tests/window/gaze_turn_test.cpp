@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/figure_dialog.h"
 #include "app/gaze_turn_panel.h"
 #include "app/picture_menu.h"
 #include "app/render_program.h"
@@ -325,6 +326,15 @@ class GazeTurnTest : public QObject {
     const QByteArray frames = FileBytes(dir.filePath("sweep.gif"));
     QVERIFY(frames.startsWith("GIF89a"));
     QVERIFY(frames == FileBytes(dir.filePath("cli-sweep.gif")));
+  }
+
+  void theFigureDialogCarriesTheTurnToItsPreview() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    TFigureChoice initial;
+    initial.options.turn = {-25, 40};
+    const std::unique_ptr<QDialog> dialog = MakeFigureDialog(&form, initial, DefaultParamTexts());
+    QCOMPARE(FigureDialogChoice(*dialog).options.turn, (TGazeTurn{-25, 40}));
   }
 
   void theGeometryOfATurnedGazeIsRefusedInFilesAndNothingIsWritten_data() {
