@@ -65,7 +65,7 @@ bool RenderAsTheWindowWould(TFormHarness& harness, const QString& name, const st
   return render.waitForFinished(120000) && render.exitStatus() == QProcess::NormalExit && render.exitCode() == 0;
 }
 
-// Every control of the form with its geometry, by name: the specified layout.
+// Every control of the form with its geometry, by name: the window as designed.
 QStringList FormLayoutOf(const TForm1& form) {
   QStringList controls;
   for (const QWidget* control : form.findChildren<QWidget*>()) {
