@@ -343,9 +343,9 @@ class FigureTest : public QObject {
     render.start("/bin/sh", {"-c", QString::fromStdString(line)});
     QVERIFY(render.waitForFinished(120000));
     QVERIFY2(render.exitCode() == 0, render.readAllStandardError().constData());
-    const QByteArray expected = ReadBytes(fromCommandLine);
+    const QByteArray expected = WithoutCreationDate(ReadBytes(fromCommandLine));
     QVERIFY(!expected.isEmpty());
-    QVERIFY(ReadBytes(fromWindow) == expected);
+    QVERIFY(WithoutCreationDate(ReadBytes(fromWindow)) == expected);
   }
 };
 

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 
 namespace pexolar::test {
@@ -17,6 +18,14 @@ inline bool WriteText(const QString& name, const QByteArray& text) {
 inline QByteArray ReadBytes(const QString& name) {
   QFile file(name);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file's bytes without a PDF's creation date, which names the second the
+// file was made in: two PDFs made a moment apart differ there and nowhere
+// else. Other files come back as they are.
+inline QByteArray WithoutCreationDate(const QByteArray& bytes) {
+  static const QRegularExpression date(R"(/CreationDate \(D:[0-9Z+'-]*\))");
+  return QString::fromLatin1(bytes).remove(date).toLatin1();
 }
 
 }  // namespace pexolar::test
