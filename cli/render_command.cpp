@@ -248,14 +248,9 @@ void ReadGazeTurn(const CLI::App& app, const TScannedArgs& scanned, TRequest& re
   }
   const bool sweptAngle = request.sweep && request.sweep->angle != TSweptAngle::None;
   if (request.layout.turn.IsStraight() && !sweptAngle) return;
-  const auto refuse = [&](const std::string& option, const std::string& what) {
-    problems.push_back(option + ": " + what + " of a turned gaze is not worked out yet; leave out --yaw-deg and --roll-deg");
-  };
-  if (request.describe) refuse("--describe", "the geometry");
-  if (request.at) refuse("--at", "the readout");
-  if (request.overlay != OverlayNone) refuse("--overlay", "the geometry");
-  if (request.figure.style == TFigureStyle::Lines) refuse("--style lines", "the image of a line");
-  if (!request.conditions.empty()) refuse("--conditions", "the geometry a table's manifest holds");
+  if (!request.conditions.empty())
+    problems.push_back("--conditions: the geometry a table's manifest holds of a turned gaze is not worked out yet; "
+                       "leave out --yaw-deg and --roll-deg");
   if (sweptAngle && !request.writeParams.empty())
     problems.push_back("--write-params: a parameter file does not hold the turn that --sweep " + request.sweep->Name() +
                        " varies");

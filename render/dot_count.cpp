@@ -34,8 +34,8 @@ uint64_t NoDotsBetween(const TProjectionConstants& k, int64_t lo, int64_t hi) {
 // some directions.
 constexpr uint64_t kMostProjected = uint64_t{1} << 22;
 
-// The count where the projection leaves out directions: every sample
-// projected, when there are few enough.
+// The count where the projection leaves out directions, or the gaze is
+// turned: every sample projected, when there are few enough.
 TDotCount CountShownDots(const TRetinaReadout& readout) {
   TDotCount count;
   for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
@@ -62,7 +62,8 @@ TDotCount CountShownDots(const TRetinaReadout& readout) {
 }  // namespace
 
 TDotCount CountDots(const TRetinaReadout& readout) {
-  if (readout.Layout().projection != TProjection::Equidistant) return CountShownDots(readout);
+  // The depth test below is the straight gaze's.
+  if (readout.Layout().projection != TProjection::Equidistant || readout.State().Turn) return CountShownDots(readout);
   const TProjectionConstants& k = readout.State().Constants;
   TDotCount count;
   TSampleCount noDots = 0;

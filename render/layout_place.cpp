@@ -4,8 +4,18 @@
 
 namespace pexolar {
 
+namespace {
+
+// Whether the layout's places are the default picture's: the turn of the
+// gaze moves directions, not places.
+bool PlacedAsDefault(const TPictureLayout& layout) {
+  return layout.size == PictureSize && layout.projection == TProjection::Equidistant;
+}
+
+}  // namespace
+
 std::optional<TPicturePoint> DefaultPlaceOf(const TPictureLayout& layout, TPicturePoint place) {
-  if (layout.IsDefault()) return place;
+  if (PlacedAsDefault(layout)) return place;
   const long double centre = layout.Centre();
   const long double ox = place.x - centre, oy = centre - place.y;
   const long double rho = hypotl(ox, oy);
@@ -17,7 +27,7 @@ std::optional<TPicturePoint> DefaultPlaceOf(const TPictureLayout& layout, TPictu
 }
 
 std::optional<TPicturePoint> LayoutPlaceOf(const TPictureLayout& layout, TPicturePoint place) {
-  if (layout.IsDefault()) return place;
+  if (PlacedAsDefault(layout)) return place;
   const long double ox = place.x - RetinaCentre, oy = RetinaCentre - static_cast<long double>(place.y);
   const long double rho = hypotl(ox, oy);
   const long double centre = layout.Centre();

@@ -239,7 +239,12 @@ bool TLineFamily::IsSightLine(int64_t line, std::optional<int32_t> lineOfSightY)
 
 std::optional<TPlanePoint> TLineFamily::SampleVisitedBefore(int64_t line, int64_t t,
                                                          std::optional<int32_t> lineOfSightY) const {
-  auto onSight = [&](const TPlanePoint& p) { return p.x == 0 && lineOfSightY && p.y == *lineOfSightY; };
+  return SampleVisitedBefore(line, t, lineOfSightY ? std::optional(TPlanePoint{0, *lineOfSightY}) : std::nullopt);
+}
+
+std::optional<TPlanePoint> TLineFamily::SampleVisitedBefore(int64_t line, int64_t t,
+                                                         std::optional<TPlanePoint> sightPoint) const {
+  auto onSight = [&](const TPlanePoint& p) { return sightPoint && p.x == sightPoint->x && p.y == sightPoint->y; };
   const int64_t n = static_cast<int64_t>(sampleCount_);
   // A line holds at most one sight sample, so two steps back within a line
   // suffice. Lines repeat every 2^32 / 2^z lines, so two lines that are all
@@ -280,12 +285,17 @@ std::optional<int64_t> TLineFamily::NextSightLine(int64_t from, std::optional<in
 
 std::optional<TPlanePoint> TPassFamilies::SampleVisitedBefore(int family, int64_t line, int64_t t,
                                                               std::optional<int32_t> lineOfSightY) const {
+  return SampleVisitedBefore(family, line, t, lineOfSightY ? std::optional(TPlanePoint{0, *lineOfSightY}) : std::nullopt);
+}
+
+std::optional<TPlanePoint> TPassFamilies::SampleVisitedBefore(int family, int64_t line, int64_t t,
+                                                              std::optional<TPlanePoint> sightPoint) const {
   for (int before = family; before >= 0; --before) {
     const TLineFamily& f = families[static_cast<size_t>(before)];
     if (!f.HasSamples()) continue;
     const std::optional<TPlanePoint> sample =
-        before == family ? f.SampleVisitedBefore(line, t, lineOfSightY)
-                         : f.SampleVisitedBefore(f.LastLine(), static_cast<int64_t>(f.SampleCount()), lineOfSightY);
+        before == family ? f.SampleVisitedBefore(line, t, sightPoint)
+                         : f.SampleVisitedBefore(f.LastLine(), static_cast<int64_t>(f.SampleCount()), sightPoint);
     if (sample) return sample;
   }
   return std::nullopt;

@@ -165,6 +165,9 @@ class TLineFamily {
   // within this family; nothing when the family has no such sample before
   // it. That sample's azimuth pair is the one a line-of-sight sample keeps.
   std::optional<TPlanePoint> SampleVisitedBefore(int64_t line, int64_t t, std::optional<int32_t> lineOfSightY) const;
+  // The same for a line of sight that meets the plane at `sightPoint` (a
+  // turned gaze's, which need not have x = 0).
+  std::optional<TPlanePoint> SampleVisitedBefore(int64_t line, int64_t t, std::optional<TPlanePoint> sightPoint) const;
   // The first sight line at or after `from`, if any up to LastLine, and the
   // distance between consecutive sight lines.
   std::optional<int64_t> NextSightLine(int64_t from, std::optional<int32_t> lineOfSightY, uint64_t& period) const;
@@ -199,6 +202,8 @@ struct TPassFamilies {
   // pass's start value stands.
   std::optional<TPlanePoint> SampleVisitedBefore(int family, int64_t line, int64_t t,
                                                  std::optional<int32_t> lineOfSightY) const;
+  std::optional<TPlanePoint> SampleVisitedBefore(int family, int64_t line, int64_t t,
+                                                 std::optional<TPlanePoint> sightPoint) const;
 };
 
 // Whether the samples of `inner`, an axis-parallel family, all lie among

@@ -108,12 +108,13 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
       if (step > 1) unnoted[static_cast<size_t>(g.id)] = overlay.strokes.size() + static_cast<size_t>(number / step);
       // The centre line always, then outwards every step-th line on both
       // sides. A line parallel to the y axis right of the centre is the
-      // mirror image of its twin on the left, traced just before.
+      // mirror image of its twin on the left, traced just before, unless
+      // the gaze is turned.
       const size_t first = overlay.strokes.size();
       for (int64_t line = -(number / step) * step; line <= number; line += step) {
         const size_t twin = first + static_cast<size_t>((-line + (number / step) * step) / step);
         const TLineFamily& family = geometry.Readout().Families()[static_cast<size_t>(g.id)];
-        const bool mirrored = g.id == TFamilyId::YParallel && line > 0 &&
+        const bool mirrored = g.id == TFamilyId::YParallel && line > 0 && layout.turn.IsStraight() &&
                               int64_t{family.LineCoordinate(line)} == -int64_t{family.LineCoordinate(-line)};  // (not where the x wraps)
         overlay.strokes.push_back({FamilyColour(g.id), mirrored ? MirroredCurve(overlay.strokes[twin].curve, geometry.Layout())
                                                                 : geometry.LineImage(g.id, line, TLineStretch::Whole)});

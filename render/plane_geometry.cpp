@@ -52,16 +52,45 @@ std::optional<TPicturePoint> TracedPlace(const TPictureLayout& layout, const std
   return place;
 }
 
+// The place of the vector (x, y, z) seen by a turned gaze: its offset in
+// the turned frame as the turned projection forms it, unrounded.
+std::optional<TPicturePoint> TurnedPlaceOf(const TProjectionConstants& k, const TTurnConstants& t, long double x,
+                                           long double y, long double z, const TPictureLayout& layout) {
+  const long double h = x * t.CosYaw - y * t.SinYaw;
+  const long double ahead = x * t.SinYaw + y * t.CosYaw;
+  const long double D = ahead * k.SinA + z * k.CosA;
+  if (!(D < 0 || D > 0)) return std::nullopt;
+  const long double v = ahead * k.CosA - z * k.SinA;
+  const long double L = sqrtl(v * v + h * h);
+  const long double centre = layout.Centre();
+  if (L == 0) {
+    if (D < 0) return std::nullopt;
+    return TPicturePoint{static_cast<double>(centre), static_cast<double>(centre)};
+  }
+  const std::optional<long double> f = ProjectedRadius(layout.projection, atan2l(L, D));
+  if (!f) return std::nullopt;
+  const long double c = (h * t.CosRoll - v * t.SinRoll) / L, s = (h * t.SinRoll + v * t.CosRoll) / L;
+  const long double scale = layout.PixelsPerRadian();
+  return TPicturePoint{static_cast<double>(centre + *f * c * scale), static_cast<double>(centre - *f * s * scale)};
+}
+
+// ExactPlaceOf with the turn's constants formed once by the caller.
+std::optional<TPicturePoint> PlaceOf(const TProjectionConstants& k, const std::optional<TTurnConstants>& turn,
+                                     long double x, long double y, long double z, const TPictureLayout& layout) {
+  if (turn) return TurnedPlaceOf(k, *turn, x, y, z, layout);
+  return ExactPlaceOf(k, x, y, z, layout);
+}
+
 // ExactPlaceOf for the points of a line's image between its vanishing
 // points, whose vectors are of ordinary size: every decision (which side
 // of the eye, which side of the centre) is taken as ExactPlaceOf takes it,
 // in long double, and the magnitudes in double. The place moves by less
 // than 1e-12 pixels, far inside the curves' tolerance, and the x87
 // arithmetic, most of a trace's cost, is saved.
-std::optional<TPicturePoint> TracePlaceOf(const TProjectionConstants& k, long double x, long double y, long double z,
-                                          const TPictureLayout& layout) {
-  // Other layouts take the exact steps with their own radial law.
-  if (!layout.IsDefault()) return TracedPlace(layout, ExactPlaceOf(k, x, y, z, layout));
+std::optional<TPicturePoint> TracePlaceOf(const TProjectionConstants& k, const std::optional<TTurnConstants>& turn,
+                                          long double x, long double y, long double z, const TPictureLayout& layout) {
+  // Other layouts and turned gazes take the exact steps.
+  if (!layout.IsDefault()) return TracedPlace(layout, PlaceOf(k, turn, x, y, z, layout));
   const long double D = z * k.CosA + y * k.SinA;
   if (!(D < 0 || D > 0)) return std::nullopt;
   const long double v = y * k.CosA - z * k.SinA;
@@ -147,6 +176,8 @@ class TCurveTracer {
 
 std::optional<TPicturePoint> ExactPlaceOf(const TProjectionConstants& k, long double x, long double y, long double z,
                                           const TPictureLayout& layout) {
+  if (const std::optional<TTurnConstants> turn = TurnConstantsOf(layout.turn))
+    return TurnedPlaceOf(k, *turn, x, y, z, layout);
   // The projection's own steps with the distance replaced by z, unrounded.
   const long double D = z * k.CosA + y * k.SinA;
   if (!(D < 0 || D > 0)) return std::nullopt;
@@ -185,11 +216,12 @@ TVanishingPoint DescribePlace(TPicturePoint place, const TPictureLayout& layout)
 }
 
 namespace {
-TPictureCurve TraceHorizon(const TProjectionConstants& k, const TPictureLayout& layout);
+TPictureCurve TraceHorizon(const TProjectionConstants& k, const std::optional<TTurnConstants>& turn,
+                           const TPictureLayout& layout);
 }  // namespace
 
 TPlaneGeometry::TPlaneGeometry(const TDrawParams& params, const TPictureLayout& layout)
-    : readout_(params, layout), k_(readout_.State().Constants) {
+    : readout_(params, layout), k_(readout_.State().Constants), turn_(readout_.State().Turn) {
   // At a multiple of 180 degrees the plane lies square to the gaze. The
   // elevation's double misses the multiple by a sine of about 1e-16, which
   // would send the far ends of the lines to the other branch only beyond
@@ -200,7 +232,7 @@ TPlaneGeometry::TPlaneGeometry(const TDrawParams& params, const TPictureLayout& 
   // Far along a direction the plane's offset vanishes; which side of the
   // eye it leaves decides ties (the plane just in front when it holds the eye).
   const long double tie = k.I < 0 ? -1 : 1;
-  horizon_ = TraceHorizon(k, layout);
+  horizon_ = TraceHorizon(k, turn_, layout);
   for (int fi = 0; fi < kFamilyCount; ++fi) {
     const TLineFamily& f = readout_.Families()[static_cast<size_t>(fi)];
     TFamilyGeometry& g = families_[static_cast<size_t>(fi)];
@@ -213,20 +245,21 @@ TPlaneGeometry::TPlaneGeometry(const TDrawParams& params, const TPictureLayout& 
     f.Direction(dx, dy);
     const long double n = hypotl(dx, dy);
     g.directionX = static_cast<double>(dx / n), g.directionY = static_cast<double>(dy / n);
-    if (const auto p = ExactPlaceOf(k, dx / n, dy / n, tie * kFar, layout)) g.toward = DescribePlace(*p, layout);
-    if (const auto p = ExactPlaceOf(k, -dx / n, -dy / n, tie * kFar, layout)) g.away = DescribePlace(*p, layout);
+    if (const auto p = PlaceOf(k, turn_, dx / n, dy / n, tie * kFar, layout)) g.toward = DescribePlace(*p, layout);
+    if (const auto p = PlaceOf(k, turn_, -dx / n, -dy / n, tie * kFar, layout)) g.away = DescribePlace(*p, layout);
   }
 }
 
 namespace {
 
 // The image of the directions parallel to the plane.
-TPictureCurve TraceHorizon(const TProjectionConstants& k, const TPictureLayout& layout) {
+TPictureCurve TraceHorizon(const TProjectionConstants& k, const std::optional<TTurnConstants>& turn,
+                           const TPictureLayout& layout) {
   const long double tie = k.I < 0 ? -1 : 1;
   const auto place = [&](long double psi) {
     long double sine, cosine;
     sincosl(psi, &sine, &cosine);  // one argument reduction for both, the same values as sinl and cosl
-    return TracedPlace(layout, ExactPlaceOf(k, cosine, sine, tie * kFar, layout));
+    return TracedPlace(layout, PlaceOf(k, turn, cosine, sine, tie * kFar, layout));
   };
   TCurveTracer tracer(place);
   TPictureCurve curve = tracer.Trace(0, 2 * kPi);
@@ -260,18 +293,19 @@ TPictureCurve TPlaneGeometry::LineImage(TFamilyId family, int64_t line, TLineStr
   const auto place = [&](long double u) -> std::optional<TPicturePoint> {
     if (fabsl(u) >= 1) {
       const long double sign = u > 0 ? 1 : -1;
-      return TracedPlace(layout, ExactPlaceOf(k, sign * dx + kFar * x0, sign * dy + kFar * y0, kFar * k.I, layout));
+      return TracedPlace(layout, PlaceOf(k, turn_, sign * dx + kFar * x0, sign * dy + kFar * y0, kFar * k.I, layout));
     }
     const long double w = (1 - u) * (1 + u), a = 2 * u;
-    return TracePlaceOf(k, w * x0 + a * dx, w * y0 + a * dy, w * k.I, layout);
+    return TracePlaceOf(k, turn_, w * x0 + a * dx, w * y0 + a * dy, w * k.I, layout);
   };
   TCurveTracer tracer(place);
   // along = half at u = half / (1 + sqrt(1 + half^2)).
   const long double half = static_cast<long double>(f.HalfLength());
   const long double end = stretch == TLineStretch::Whole ? 1 : half / (1 + sqrtl(1 + half * half));
-  if (f.Id() != TFamilyId::XParallel) return tracer.Trace(-end, end);
+  if (f.Id() != TFamilyId::XParallel || turn_) return tracer.Trace(-end, end);
   // A line parallel to the x axis is its own mirror image (u -> -u is
-  // x -> -x): trace its right half only, and mirror it for the left.
+  // x -> -x) unless the gaze is turned: trace its right half only, and
+  // mirror it for the left.
   const TPictureCurve right = tracer.Trace(0, end);
   TPictureCurve whole = MirroredCurve(right, layout);
   std::reverse(whole.begin(), whole.end());

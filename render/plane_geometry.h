@@ -56,6 +56,7 @@ enum class TLineStretch {
 // Nothing for a direction exactly 90 degrees from the gaze, for the
 // direction straight behind the eye, whose place depends on the point drawn
 // before it, and for a direction the layout's projection does not show.
+// A layout with a turned gaze takes the turned projection's steps.
 std::optional<TPicturePoint> ExactPlaceOf(const TProjectionConstants& k, long double x, long double y, long double z,
                                           const TPictureLayout& layout = {});
 
@@ -81,6 +82,7 @@ class TPlaneGeometry {
  private:
   TRetinaReadout readout_;
   TProjectionConstants k_;
+  std::optional<TTurnConstants> turn_;  // the gaze's turn, if any
   std::array<TFamilyGeometry, kFamilyCount> families_{};
   TPictureCurve horizon_;  // traced once: the readout asks for it at every move
 };

@@ -37,12 +37,16 @@ struct TVec3 {
 // point in front lands mirrored through the centre and a point behind at
 // radius 2 pi - phi (tan, and with it every test of the projection, has a
 // period of 180 degrees; sin and cos change sign).
+// A gaze turned by yaw and roll shows every direction as it is: its frame
+// is never turned half round, and carries the turn.
 struct TFrame {
   long double sinA, cosA;
   bool turned;
+  std::optional<TTurnConstants> gazeTurn{};
 };
 
 TFrame FrameOf(const TProjectionState& state) {
+  if (state.Turn) return {state.Constants.SinA, state.Constants.CosA, false, state.Turn};
   const long double a = state.ElevationRad;
   TFrame f{sinl(a), cosl(a), false};
   if (f.cosA < 0) f = {-f.sinA, -f.cosA, true};
@@ -57,7 +61,36 @@ TVec3 DirectionOf(const TFrame& f, long double ox, long double oy) {
   const long double phi = rho / kScale;
   const long double ca = rho > 0 ? ox / rho : 1, sa = rho > 0 ? oy / rho : 0;
   const long double sp = sinl(phi), cp = cosl(phi);
-  return {sp * ca, sp * sa * f.cosA + cp * f.sinA, -sp * sa * f.sinA + cp * f.cosA};
+  if (!f.gazeTurn) return {sp * ca, sp * sa * f.cosA + cp * f.sinA, -sp * sa * f.sinA + cp * f.cosA};
+  // The picture turned back by the roll gives the offset to the right of and
+  // above the gaze; the elevation and then the yaw turned back, the plane's frame.
+  const TTurnConstants& t = *f.gazeTurn;
+  const long double right = sp * (ca * t.CosRoll + sa * t.SinRoll), up = sp * (sa * t.CosRoll - ca * t.SinRoll);
+  const long double ahead = up * f.cosA + cp * f.sinA;
+  return {right * t.CosYaw + ahead * t.SinYaw, ahead * t.CosYaw - right * t.SinYaw, -up * f.sinA + cp * f.cosA};
+}
+
+// Where the turned gaze's line of sight meets the plane, if a sample can lie
+// there: the one plane point whose offset from the gaze the projection
+// forms as exactly 0, so that it keeps the azimuth pair before it. Such a
+// point's h and v vanish to within far less than a unit, so it is one of
+// the whole points next to the true crossing I tan A (sin Y, cos Y).
+std::optional<TPlanePoint> TurnedSightPoint(const TProjectionState& state) {
+  const TProjectionConstants& k = state.Constants;
+  const long double along = k.I * k.SinA / k.CosA;
+  const long double cx = along * state.Turn->SinYaw, cy = along * state.Turn->CosYaw;
+  constexpr long double kRange = 2147483647.0L;
+  if (!(fabsl(cx) < kRange && fabsl(cy) < kRange)) return std::nullopt;
+  const int64_t x0 = llroundl(cx), y0 = llroundl(cy);
+  for (int64_t x = x0 - 1; x <= x0 + 1; ++x)
+    for (int64_t y = y0 - 1; y <= y0 + 1; ++y) {
+      if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) continue;
+      TProjectionState probe = state;
+      probe.AzimuthCos = kUnsetPair;
+      ProjectToRetina(probe, static_cast<int32_t>(x), static_cast<int32_t>(y));
+      if (probe.AzimuthCos == kUnsetPair) return TPlanePoint{static_cast<int32_t>(x), static_cast<int32_t>(y)};
+    }
+  return std::nullopt;
 }
 
 // The offset scaled to radius `radius` (same azimuth).
@@ -280,6 +313,17 @@ std::optional<TPicturePoint> PicturePlaceOf(const TProjectionState& state, TPlan
   }
   const TFrame f = FrameOf(state);
   const long double I = state.PlaneDistance, x = point.x, y = point.y;
+  if (f.gazeTurn) {
+    const TTurnConstants& t = *f.gazeTurn;
+    const long double h = x * t.CosYaw - y * t.SinYaw, ahead = x * t.SinYaw + y * t.CosYaw;
+    const long double depth = ahead * f.sinA + I * f.cosA, v = ahead * f.cosA - I * f.sinA;
+    if (depth == 0) return std::nullopt;
+    const long double lateral = hypotl(h, v);
+    const long double radius = atan2l(lateral, depth) * kScale;
+    const long double c = lateral > 0 ? (h * t.CosRoll - v * t.SinRoll) / lateral : 0;
+    const long double s = lateral > 0 ? (h * t.SinRoll + v * t.CosRoll) / lateral : 0;
+    return TPicturePoint{static_cast<double>(RetinaCentre + radius * c), static_cast<double>(RetinaCentre - radius * s)};
+  }
   const long double depth = y * f.sinA + I * f.cosA;
   if (depth == 0) return std::nullopt;
   const long double v = y * f.cosA - I * f.sinA;
@@ -295,16 +339,19 @@ std::optional<TPicturePoint> PicturePlaceOf(const TProjectionState& state, TPlan
 }
 
 TRetinaReadout::TRetinaReadout(const TDrawParams& p, const TPictureLayout& layout)
-    : state_(MakeProjectionState(p.ElevationDeg, p.PlaneDistance)),
-      layout_(layout),
-      pass_(PassFamiliesOf(p)),
-      lineOfSightY_(TFastProjection(state_).LineOfSightY()) {}
+    : state_(MakeProjectionState(p.ElevationDeg, p.PlaneDistance, layout.turn)), layout_(layout), pass_(PassFamiliesOf(p)) {
+  if (state_.Turn) {
+    sightPoint_ = TurnedSightPoint(state_);
+  } else if (const std::optional<int32_t> y = TFastProjection(state_).LineOfSightY()) {
+    sightPoint_ = TPlanePoint{0, *y};
+  }
+}
 
 void TRetinaReadout::PairBefore(int familyIndex, int64_t line, int64_t step, double& c, double& s) const {
   c = 1, s = 0;  // the pass's start value
   // Only a sample on the line of sight keeps the pair, so the last one
   // visited off it sets the pair.
-  if (const std::optional<TPlanePoint> before = pass_.SampleVisitedBefore(familyIndex, line, step, lineOfSightY_)) {
+  if (const std::optional<TPlanePoint> before = pass_.SampleVisitedBefore(familyIndex, line, step, sightPoint_)) {
     TProjectionState probe = state_;
     ProjectToRetina(probe, before->x, before->y);
     c = probe.AzimuthCos, s = probe.AzimuthSin;

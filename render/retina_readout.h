@@ -105,7 +105,7 @@ class TRetinaReadout {
   TProjectionState state_;
   TPictureLayout layout_;
   TPassFamilies pass_;
-  std::optional<int32_t> lineOfSightY_;  // the y of the samples that keep the pair before them
+  std::optional<TPlanePoint> sightPoint_;  // the plane point whose samples keep the pair before them
 };
 
 }  // namespace pexolar

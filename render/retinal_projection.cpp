@@ -53,11 +53,15 @@ std::optional<double> ProjectTurned(TProjectionState& state, int32_t x, int32_t 
 
 }  // namespace
 
+std::optional<TTurnConstants> TurnConstantsOf(const TGazeTurn& turn) {
+  if (turn.IsStraight()) return std::nullopt;
+  const long double yaw = RadiansOf(turn.yawDeg), roll = RadiansOf(turn.rollDeg);
+  return TTurnConstants{sinl(yaw), cosl(yaw), sinl(roll), cosl(roll)};
+}
+
 TProjectionState MakeProjectionState(int32_t elevationDeg, int32_t planeDistance, const TGazeTurn& turn) {
   TProjectionState state = MakeProjectionState(elevationDeg, planeDistance);
-  if (turn.IsStraight()) return state;
-  const long double yaw = RadiansOf(turn.yawDeg), roll = RadiansOf(turn.rollDeg);
-  state.Turn = TTurnConstants{sinl(yaw), cosl(yaw), sinl(roll), cosl(roll)};
+  state.Turn = TurnConstantsOf(turn);
   return state;
 }
 

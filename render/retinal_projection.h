@@ -40,6 +40,9 @@ struct TTurnConstants {
   long double SinRoll = 0, CosRoll = 1;
 };
 
+// The constants of a turn; nothing for a straight one.
+std::optional<TTurnConstants> TurnConstantsOf(const TGazeTurn& turn);
+
 // The projection's state for one pass. The azimuth pair carries over from
 // point to point through all line families; it starts as (1, 0), so that a
 // first point on the line of sight behind the eye lands on the 180-degree

@@ -68,6 +68,8 @@ void WriteFamilies(std::ostream& out, const TPictureSession& session) {
   const TPlaneGeometry& geometry = *session.Geometry();
   if (session.Layout().projection != TProjection::Equidistant)
     out << "  \"projection\": \"" << ProjectionName(session.Layout().projection) << "\",\n";
+  if (const TGazeTurn& turn = session.Layout().turn; !turn.IsStraight())
+    out << "  \"yaw_deg\": " << turn.yawDeg << ",\n  \"roll_deg\": " << turn.rollDeg << ",\n";
   out << "  \"families\": [";
   for (const TFamilyGeometry& g : geometry.Families()) {
     out << (&g == &geometry.Families().front() ? "\n" : ",\n");

@@ -22,7 +22,7 @@ namespace pexolar::testing_support {
 inline std::map<std::pair<int, int>, TSampleId> FirstSamplesByWalking(const TDrawParams& p,
                                                                       const TPictureLayout& layout = {}) {
   std::map<std::pair<int, int>, TSampleId> first;
-  TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
+  TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance, layout.turn);
   auto visit = [&](TFamilyId family, int64_t line, int64_t along, int32_t x, int32_t y) {
     const std::optional<double> phi = ProjectToRetina(state, x, y);
     if (!phi) return;
