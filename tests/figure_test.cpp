@@ -352,22 +352,29 @@ bool OnTheStraightLine(const TLineFamily& f, const TDrawParams& p, int64_t along
 TEST(FigureLines, EverySampleLiesOnTheDrawnPath) {
   for (const TDrawParams& p : RandomParameterSets(16)) {
     SCOPED_TRACE("elevation " + std::to_string(p.ElevationDeg) + ", distance " + std::to_string(p.PlaneDistance));
-    // A vector figure, a raster one at another size, and one in a flat projection.
+    // A vector figure, a raster one at another size, one in a flat
+    // projection, and turned gazes.
     struct TCase {
       bool raster;
       int size;
       TProjection projection;
+      TGazeTurn turn{};
     };
     for (const TCase c : {TCase{false, PictureSize, TProjection::Equidistant}, TCase{true, 1300, TProjection::Equidistant},
-                          TCase{true, 900, TProjection::Gnomonic}}) {
+                          TCase{true, 900, TProjection::Gnomonic}, TCase{false, PictureSize, TProjection::Equidistant, {35, -20}},
+                          TCase{true, 700, TProjection::Stereographic, {-120, 90}}}) {
       TFigureOptions options = LinesStyle();
       if (c.raster) options.size = c.size;
       options.projection = c.projection;
+      options.turn = c.turn;
       const TFigureScene scene = BuildFigureScene(p, options, c.raster, true, "", nullptr);
       TPictureLayout layout;
       layout.size = scene.grid;
       layout.projection = c.projection;
-      const TRetinaReadout readout(p);
+      layout.turn = c.turn;
+      TPictureLayout turnedOnly;
+      turnedOnly.turn = c.turn;
+      const TRetinaReadout readout(p, turnedOnly);
       for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
         const TLineFamily& f = readout.Families()[static_cast<size_t>(fi)];
         if (!f.HasSamples()) continue;

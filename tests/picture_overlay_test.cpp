@@ -77,20 +77,26 @@ TEST(PictureOverlay, DrawsAReadableSubsetOfALargeFamilyAndSaysSo) {
 }
 
 // The overlay takes the lines parallel to the y axis right of the centre as
-// mirror images of those on the left; each must still be its own line's image.
+// mirror images of those on the left; each must still be its own line's
+// image, also where a turned gaze breaks the symmetry.
 TEST(PictureOverlay, EveryWholeLineIsItsOwnLinesImage) {
-  for (const int elevation : {0, 30, 90, 135, -60}) {
-    const TPlaneGeometry geometry(DefaultsWith({{&TDrawParams::ElevationDeg, elevation}, {&TDrawParams::PlaneDistance, 40}}));
-    const TPictureOverlay overlay = BuildPictureOverlay(geometry, OverlayLines);
-    ASSERT_EQ(overlay.strokes.size(), 42u);
-    for (size_t i = 0; i < overlay.strokes.size(); ++i) {
-      const TFamilyId family = i < 21 ? TFamilyId::YParallel : TFamilyId::XParallel;
-      const TPictureCurve traced = geometry.LineImage(family, static_cast<int64_t>(i % 21) - 10, TLineStretch::Whole);
-      for (const TPolyline& piece : overlay.strokes[i].curve)
-        for (const TPicturePoint& p : piece)
-          ASSERT_LE(DistanceToCurve(traced, p), kCurveTolerance) << elevation << " stroke " << i;
+  for (const TGazeTurn turn : {TGazeTurn{}, TGazeTurn{25, 0}, TGazeTurn{0, 40}})
+    for (const int elevation : {0, 30, 90, 135, -60}) {
+      TPictureLayout layout;
+      layout.turn = turn;
+      const TPlaneGeometry geometry(DefaultsWith({{&TDrawParams::ElevationDeg, elevation}, {&TDrawParams::PlaneDistance, 40}}),
+                                    layout);
+      const TPictureOverlay overlay = BuildPictureOverlay(geometry, OverlayLines);
+      ASSERT_EQ(overlay.strokes.size(), 42u);
+      for (size_t i = 0; i < overlay.strokes.size(); ++i) {
+        const TFamilyId family = i < 21 ? TFamilyId::YParallel : TFamilyId::XParallel;
+        const TPictureCurve traced = geometry.LineImage(family, static_cast<int64_t>(i % 21) - 10, TLineStretch::Whole);
+        for (const TPolyline& piece : overlay.strokes[i].curve)
+          for (const TPicturePoint& p : piece)
+            ASSERT_LE(DistanceToCurve(traced, p), kCurveTolerance)
+                << elevation << " yaw " << turn.yawDeg << " roll " << turn.rollDeg << " stroke " << i;
+      }
     }
-  }
 }
 
 TEST(PictureOverlay, DrawsIntoTheCanvasInItsColoursAndLeavesPenAndBrush) {

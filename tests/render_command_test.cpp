@@ -267,12 +267,10 @@ const UsageCase kUsageCases[] = {
     {"GhostUnderAFigure", {"--ghost=p.txt", "--style=lines", "-o", "x.png"}, {"--ghost lies under the plain picture, not a figure"}},
     {"TurnNotAWholeNumber", {"--yaw-deg", "30.5", "--roll-deg=x", "-o", "x.bmp"},
      {"--yaw-deg: '30.5' is not a whole number of degrees", "--roll-deg: 'x' is not a whole number of degrees"}},
-    {"TurnedGazeGeometryNotWorkedOut",
-     {"--yaw-deg=10", "--describe", "--at", "250,250", "--overlay", "horizon", "--style", "lines", "-o", "x.png"},
-     {"--describe: the geometry of a turned gaze is not worked out yet; leave out --yaw-deg and --roll-deg",
-      "--at: the readout of a turned gaze is not worked out yet; leave out --yaw-deg and --roll-deg",
-      "--overlay: the geometry of a turned gaze is not worked out yet; leave out --yaw-deg and --roll-deg",
-      "--style lines: the image of a line of a turned gaze is not worked out yet; leave out --yaw-deg and --roll-deg"}},
+    {"TurnedGazeTableNotWorkedOut",
+     {"--roll-deg=10", "--conditions", "table.csv", "-o", "f-%d.png"},
+     {"--conditions: the geometry a table's manifest holds of a turned gaze is not worked out yet; leave out --yaw-deg "
+      "and --roll-deg"}},
 };
 
 class RenderUsageTest : public RenderCommandTest, public ::testing::WithParamInterface<UsageCase> {};
@@ -376,6 +374,8 @@ TEST_F(RenderCommandTest, AtDescribeAndErrorsAreThePictureSessions) {
       {"--slant1-number", "2", "--slant1-slope-den", "0"},
       {"--move-y", "many"},
       {"--projection", "stereographic", "--elevation-deg", "45"},
+      {"--yaw-deg", "35", "--roll-deg", "-20", "--elevation-deg", "40", "--slant1-number", "3"},
+      {"--yaw-deg", "-150", "--plane-distance", "-30", "--projection", "equal-area"},
   };
   const std::vector<std::array<int, 2>> pixels = {{250, 250}, {250, 170}, {120, 333}, {499, 0}};
   for (const std::vector<std::string>& set : sets) {
@@ -383,6 +383,8 @@ TEST_F(RenderCommandTest, AtDescribeAndErrorsAreThePictureSessions) {
     TPictureLayout layout;
     for (size_t i = 0; i + 1 < set.size(); i += 2) {
       if (set[i] == "--projection") layout.projection = *ProjectionFromName(set[i + 1]);
+      else if (set[i] == "--yaw-deg") layout.turn.yawDeg = std::stoi(set[i + 1]);
+      else if (set[i] == "--roll-deg") layout.turn.rollDeg = std::stoi(set[i + 1]);
       else texts[*ParamIndexOf(set[i].substr(2))] = set[i + 1];
     }
     TPictureSession session;
@@ -714,12 +716,63 @@ TEST_F(RenderCommandTest, SweepTurnsTheGazeFrameByFrame) {
             "elevation 45\u00B0, distance 50, yaw 30\u00B0");
 
   for (const auto& [args, message] :
-       {std::pair{std::vector<std::string>{"--sweep", "yaw-deg=0:30:10", "--describe"},
-                  "--describe: the geometry of a turned gaze is not worked out yet"},
-        std::pair{std::vector<std::string>{"--sweep", "roll-deg=0:30:10", "-o", "f-%d.bmp", "--write-params", "p-%d.txt"},
+       {std::pair{std::vector<std::string>{"--sweep", "roll-deg=0:30:10", "-o", "f-%d.bmp", "--write-params", "p-%d.txt"},
                   "--write-params: a parameter file does not hold the turn that --sweep roll-deg varies"}}) {
     EXPECT_EQ(Run(args), kExitUsage) << message;
     EXPECT_NE(err_.str().find(message), std::string::npos) << err_.str();
+  }
+
+  // Each frame's overlay is the geometry of its own turn.
+  ASSERT_EQ(Run({"--elevation-deg=45", "--sweep", "yaw-deg=0:60:30", "--overlay", "horizon,lines,vanishing-points", "-o",
+                 (dir_ / "o-%d.png").string()}),
+            kExitOk)
+      << err_.str();
+  ASSERT_EQ(Run({"--elevation-deg=45", "--yaw-deg=30", "--overlay", "horizon,lines,vanishing-points", "-o", out_file_ + ".png"}),
+            kExitOk)
+      << err_.str();
+  EXPECT_EQ(ReadFile(dir_ / "o-1.png"), ReadFile(out_file_ + ".png"));
+  EXPECT_NE(ReadFile(dir_ / "o-0.png"), ReadFile(dir_ / "o-1.png"));
+}
+
+// Turned by a right angle to the right at elevation 30, the lines along the
+// plane's y axis run off to the left on the 90-degree circle and those along
+// its x axis meet 60 degrees above the centre; a roll by a right angle
+// turns the horizon's top to the left. A straight turn named is no turn.
+TEST_F(RenderCommandTest, DescribeOverlayAndLinesFollowATurnedGaze) {
+  ASSERT_EQ(Run({"--describe", "--elevation-deg=30", "--yaw-deg=90"}), kExitOk) << err_.str();
+  const std::string json = out_.str();
+  EXPECT_NE(json.find("\n  },\n  \"yaw_deg\": 90,\n  \"roll_deg\": 0,\n  \"families\": ["), std::string::npos) << json;
+  const size_t y = json.find("\"toward\"", json.find("\"y-parallel\"")), x = json.find("\"toward\"", json.find("\"x-parallel\""));
+  EXPECT_NEAR(JsonNumber(json, "x", y), 250 - RetinaScale * M_PI / 2, 1e-9);
+  EXPECT_NEAR(JsonNumber(json, "y", y), 250, 1e-9);
+  EXPECT_NEAR(JsonNumber(json, "y", x), 250 - RetinaScale * M_PI / 3, 1e-9);
+  EXPECT_NEAR(JsonNumber(json, "angle_deg", x), 60, 1e-9);
+  EXPECT_EQ(JsonNumber(json, "dots"), 2 * 21 * 201);
+
+  ASSERT_EQ(Run({"--describe", "--elevation-deg=30"}), kExitOk) << err_.str();
+  const std::string straight = out_.str();
+  ASSERT_EQ(Run({"--describe", "--elevation-deg=30", "--yaw-deg=0", "--roll-deg=0"}), kExitOk) << err_.str();
+  EXPECT_EQ(out_.str(), straight);
+
+  const std::string png = (dir_ / "o.png").string();
+  ASSERT_EQ(Run({"--elevation-deg=30", "--roll-deg=90", "--overlay", "horizon", "-o", png}), kExitOk) << err_.str();
+  const TCanvas drawn = DecodePng(testing_support::Bytes(ReadFile(png))).canvas;
+  const int left = static_cast<int>(std::floor(250 - RetinaScale * M_PI / 3));
+  bool horizonThere = false;
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy) horizonThere = horizonThere || drawn.Pixel(left + dx, 250 + dy) == kHorizonColour;
+  EXPECT_TRUE(horizonThere);
+  EXPECT_NE(drawn.Pixel(250, left), kHorizonColour) << "the straight gaze's place of the horizon's top";
+
+  for (const char* extension : {"svg", "png"}) {
+    const std::string file = (dir_ / (std::string("l.") + extension)).string();
+    ASSERT_EQ(Run({"--elevation-deg=30", "--style", "lines", "-o", file}), kExitOk) << err_.str();
+    const std::string own = ReadFile(file);
+    ASSERT_EQ(Run({"--elevation-deg=30", "--style", "lines", "--yaw-deg=0", "-o", file}), kExitOk) << err_.str();
+    EXPECT_EQ(ReadFile(file), own) << extension;
+    ASSERT_EQ(Run({"--elevation-deg=30", "--style", "lines", "--yaw-deg=40", "--roll-deg=10", "-o", file}), kExitOk)
+        << err_.str();
+    EXPECT_NE(ReadFile(file), own) << extension;
   }
 }
 
