@@ -233,8 +233,8 @@ void ReadStimulusOptions(const CLI::App& app, const TScannedArgs& scanned, TRequ
 }
 
 // Understands --yaw-deg and --roll-deg, each a whole number of degrees read
-// as a field's text is; what a turned gaze cannot be asked for yet (its
-// geometry, readout and overlays follow the straight gaze's) is refused.
+// as a field's text is; what a turned gaze cannot be asked for yet (a
+// table's frames, whose manifest does not record the turn) is refused.
 void ReadGazeTurn(const CLI::App& app, const TScannedArgs& scanned, TRequest& request,
                   std::vector<std::string>& problems) {
   for (const auto& [name, degrees] : {std::pair{"--yaw-deg", &TGazeTurn::yawDeg}, std::pair{"--roll-deg", &TGazeTurn::rollDeg}}) {
