@@ -14,10 +14,8 @@ class QSpinBox;
 
 namespace pexolar {
 
-// What the readout says over a turned gaze, with its yaw and roll.
-inline constexpr const char* kTurnedGazeReadout = "Yaw %1°, roll %2°: the geometry of a turned gaze is not shown yet";
-
-// Why a file with the geometry of a turned gaze is not written, naming what asked for it.
+// Why a file with the geometry of a turned gaze is not written, naming what
+// asked for it (a table's manifest, which does not record the turn).
 std::string TurnedGeometryRefusal(const std::string& what);
 
 class TGazeTurnPanel : public QDialog {

@@ -335,15 +335,9 @@ void TForm1::ToggleOverlayPart(unsigned part) {
 }
 
 void TForm1::ShowOverlay() {
-  // The geometry follows the straight gaze: over a turned one it would be
-  // wrong, so the switches rest (and keep their choice) until it is straight.
-  const bool turned = PictureTurned();
   for (const TOverlaySwitch& overlay : OverlaySwitches())
-    if (QAction* action = Action(overlay.name)) {
-      action->setChecked(overlayParts_ & overlay.part);
-      action->setEnabled(!turned);
-    }
-  Image1->SetOverlay(turned ? nullptr : session_.SharedOverlay(overlayParts_));
+    if (QAction* action = Action(overlay.name)) action->setChecked(overlayParts_ & overlay.part);
+  Image1->SetOverlay(session_.SharedOverlay(overlayParts_));
 }
 
 void TForm1::ShowPlanView() {
@@ -366,17 +360,14 @@ void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
     return;
   }
   // What the picture shows there: the ghost lies only where it shows white.
-  // The readout traces the straight gaze, so a turned one is only named.
-  const TGazeTurn turn = session_.Layout().turn;
-  readoutLabel_->setText(PictureTurned() ? QString::fromUtf8(kTurnedGazeReadout).arg(turn.yawDeg).arg(turn.rollDeg)
-                                         : QString::fromStdString(session_.ReadoutAt(pixel->x(), pixel->y())));
+  readoutLabel_->setText(QString::fromStdString(session_.ReadoutAt(pixel->x(), pixel->y())));
   readoutLabel_->adjustSize();
   const QScreen* screen = QGuiApplication::screenAt(globalPos);
   if (!screen) screen = this->screen();
   readoutLabel_->move(ReadoutPlace(readoutLabel_->size(), globalPos, screen->availableGeometry(),
                                    [this](const QRect& place) { return ReadoutCrowding(place); }));
   readoutLabel_->show();
-  if (const TRetinaReadout* readout = session_.Readout(); planView_ && readout && !PictureTurned()) {
+  if (const TRetinaReadout* readout = session_.Readout(); planView_ && readout) {
     planView_->SetMarker(PlanePointAt(readout->State(), {pixel->x() + 0.5, pixel->y() + 0.5}, session_.Layout()));
   }
 }
@@ -401,7 +392,7 @@ double TForm1::ReadoutCrowding(const QRect& place) const {
 void TForm1::PointerOnPlan(std::optional<TPlanePointF> point) {
   std::optional<QPoint> marker;
   const TRetinaReadout* readout = session_.Readout();
-  if (point && readout && !PictureTurned() && std::fabs(point->x) < 2147483647.0 && std::fabs(point->y) < 2147483647.0) {
+  if (point && readout && std::fabs(point->x) < 2147483647.0 && std::fabs(point->y) < 2147483647.0) {
     // The dot of the whole-numbered point nearest to the pointer.
     TProjectionState state = readout->State();
     const auto x = static_cast<int32_t>(std::lround(point->x)), y = static_cast<int32_t>(std::lround(point->y));
@@ -414,7 +405,7 @@ void TForm1::PointerOnPlan(std::optional<TPlanePointF> point) {
 
 void TForm1::LinePicked(std::optional<TLineId> line) {
   std::vector<QPoint> dots;
-  if (const TRetinaReadout* readout = session_.Readout(); line && readout && !PictureTurned()) {
+  if (const TRetinaReadout* readout = session_.Readout(); line && readout) {
     for (const TDotCentre& d : readout->LineDots(line->family, line->line)) dots.emplace_back(d.px, d.py);
   }
   Image1->SetHighlight(std::move(dots));

@@ -162,8 +162,8 @@ class TForm1 : public QWidget {
   void SetProjection(TProjection projection);
   // The gaze turned beyond the elevation, yaw and roll (the "View…" panel,
   // Ctrl+Shift+G, and a drag with Shift on the picture); straight at start.
-  // Setting it draws the picture again. While the gaze is turned the
-  // overlays are off and the readout says why.
+  // Setting it draws the picture again; the overlays, the readout and the
+  // plan view's marker follow the turn.
   TGazeTurn GazeTurn() const { return layout_.turn; }
   void SetGazeTurn(TGazeTurn turn);
   // Opens the "View…" panel beside the window, or raises it.
@@ -261,7 +261,7 @@ class TForm1 : public QWidget {
   // A drag on the picture moved by offset pixels from where it began
   // (nothing: it ended): yaw across, elevation up and down.
   void TurnDrag(std::optional<QPoint> offset);
-  // Whether the last pass drew a turned gaze, whose geometry is not shown.
+  // Whether the last pass drew a turned gaze.
   bool PictureTurned() const { return !session_.Layout().turn.IsStraight(); }
   // The strip under the picture, made when a lesson is shown.
   void CreateLessonPanel();

@@ -40,11 +40,9 @@ namespace {
 // A file name as the core reads it: the bytes the system uses for it.
 std::string LocalName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
-// The figure options of a sweep dialog's choice, in its projection; a
-// caption the options do not take is refused, naming it.
+// The figure options of a sweep dialog's choice, in its projection and the
+// window's turn; a caption the options do not take is refused, naming it.
 TFigureOptions SweepFigureOf(const TSweepChoice& choice, TGazeTurn turn) {
-  if (!turn.IsStraight() && choice.lines) throw ESweepError(TurnedGeometryRefusal("The image of a line"));
-  if (!turn.IsStraight() && choice.overlay != OverlayNone) throw ESweepError(TurnedGeometryRefusal("The geometry"));
   TFigureOptions figure;
   std::string why;
   if (choice.lines) ApplyFigureArg(figure, {"--style", "lines"}, why);
@@ -105,7 +103,7 @@ void TForm1::ExportSweep() {
   }
   // The projection and the geometry shown open as the window shows them now.
   lastSweep_.projection = layout_.projection;
-  lastSweep_.overlay = PictureTurned() ? OverlayNone : overlayParts_;
+  lastSweep_.overlay = overlayParts_;
   const std::optional<TSweepChoice> choice = services_.sweepDialog(this, lastSweep_);
   if (!choice) return;
   lastSweep_ = *choice;
@@ -277,7 +275,7 @@ void TForm1::SaveFigure() {
   TFigureChoice initial = StoredFigureChoice();
   initial.options.projection = layout_.projection;
   initial.options.turn = layout_.turn;
-  initial.overlay = PictureTurned() ? OverlayNone : overlayParts_;
+  initial.overlay = overlayParts_;
   std::optional<TFigureChoice> choice = services_.figureDialog(this, initial, texts);
   if (!choice) return;
   // A name whose extension names another format takes the chosen one's:
@@ -288,10 +286,6 @@ void TForm1::SaveFigure() {
     throw EEncodeError(*problem);
   // The dialog does not offer the turn: the figure is of the picture as the window turns it.
   choice->options.turn = layout_.turn;
-  if (!choice->options.turn.IsStraight() && choice->options.style == TFigureStyle::Lines)
-    throw EEncodeError(TurnedGeometryRefusal("The image of a line"));
-  if (!choice->options.turn.IsStraight() && choice->overlay != OverlayNone)
-    throw EEncodeError(TurnedGeometryRefusal("The geometry"));
   // Drawn, encoded and written on a worker: a large figure takes a while.
   // The same bytes as pexolar-render with the same options: the plain
   // picture when they are the defaults, else the figure; either with the

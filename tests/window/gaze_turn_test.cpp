@@ -143,9 +143,9 @@ class GazeTurnTest : public QObject {
     form.TurnPanel()->Yaw()->setValue(25);
     form.TurnPanel()->Roll()->setValue(10);
     QVERIFY(form.Canvas().Rgb() != straight.Rgb());
-    // Over a turned gaze the geometry rests, its choice kept.
-    QVERIFY(!form.Image1->Overlay());
-    QVERIFY(!form.Action("ShowHorizon")->isEnabled());
+    // The geometry follows the turn: the overlay stays on.
+    QVERIFY(form.Image1->Overlay());
+    QVERIFY(form.Action("ShowHorizon")->isEnabled());
     QVERIFY(form.Action("ShowHorizon")->isChecked());
 
     form.TurnPanel()->findChild<QPushButton*>("StraightAhead")->click();
@@ -177,7 +177,8 @@ class GazeTurnTest : public QObject {
     QVERIFY(form.Image1->Overlay());
   }
 
-  void theReadoutSaysTheGeometryOfATurnedGazeIsNotShown() {
+  void theReadoutSaysWhatTheTurnedPictureShowsAsTheCommandLineDoes() {
+    QTemporaryDir dir;
     TFormHarness harness;
     TForm1& form = harness.Create();
     QVERIFY(harness.ShowAndActivate());
@@ -185,12 +186,18 @@ class GazeTurnTest : public QObject {
     QTest::mouseMove(form.Image1, QPoint(200, 180));
     QLabel* label = form.ReadoutLabel();
     QTRY_VERIFY_WITH_TIMEOUT(label->isVisible(), 10000);
-    QCOMPARE(label->text(), QString("Yaw 30°, roll -5°: the geometry of a turned gaze is not shown yet"));
+    QProcess render;
+    TPictureLayout layout;
+    layout.turn = form.GazeTurn();
+    render.start("/bin/sh", {"-c", QString::fromStdString(RenderCommandLine(DefaultParamTexts(),
+                                                                             dir.filePath("at.bmp").toStdString(),
+                                                                             PEXOLAR_RENDER_PATH, layout) +
+                                                           " --at 200,180")});
+    QVERIFY(render.waitForFinished(120000));
+    const QString said = QString::fromUtf8(render.readAllStandardOutput()).trimmed();
+    QVERIFY(said.startsWith("pixel (200, 180)"));
+    QCOMPARE(label->text(), said);
     QVERIFY(form.Image1->accessibleDescription().contains("yaw 30°, roll -5°"));
-
-    form.SetGazeTurn({});
-    QTest::mouseMove(form.Image1, QPoint(201, 180));
-    QTRY_VERIFY_WITH_TIMEOUT(!label->text().contains("turned"), 10000);
   }
 
   void aDragWithShiftTurnsTheYawAndStepsTheElevation() {
@@ -337,19 +344,17 @@ class GazeTurnTest : public QObject {
     QCOMPARE(FigureDialogChoice(*dialog).options.turn, (TGazeTurn{-25, 40}));
   }
 
-  void theGeometryOfATurnedGazeIsRefusedInFilesAndNothingIsWritten_data() {
+  void theGeometryOfATurnedGazeIsWrittenAsPexolarRenderWritesIt_data() {
     QTest::addColumn<bool>("figure");
     QTest::addColumn<bool>("lines");
-    QTest::addColumn<QString>("what");
-    QTest::newRow("figure with the overlay") << true << false << "The geometry of a turned gaze";
-    QTest::newRow("figure of lines") << true << true << "The image of a line of a turned gaze";
-    QTest::newRow("sweep with the overlay") << false << false << "The geometry of a turned gaze";
-    QTest::newRow("sweep of lines") << false << true << "The image of a line of a turned gaze";
+    QTest::newRow("figure with the overlay") << true << false;
+    QTest::newRow("figure of lines") << true << true;
+    QTest::newRow("sweep with the overlay") << false << false;
+    QTest::newRow("sweep of lines") << false << true;
   }
-  void theGeometryOfATurnedGazeIsRefusedInFilesAndNothingIsWritten() {
+  void theGeometryOfATurnedGazeIsWrittenAsPexolarRenderWritesIt() {
     QFETCH(bool, figure);
     QFETCH(bool, lines);
-    QFETCH(QString, what);
     QTemporaryDir dir;
     TFormHarness harness;
     TForm1& form = harness.Create();
@@ -373,9 +378,14 @@ class GazeTurnTest : public QObject {
       harness.sweepAnswers = {sweep};
       Trigger(form, "ExportSweep");
     }
-    QCOMPARE(harness.errorBoxes.size(), size_t{1});
-    QVERIFY2(harness.errorBoxes[0].text.startsWith(what), qPrintable(harness.errorBoxes[0].text));
-    QVERIFY(QDir(dir.path()).isEmpty());
+    QVERIFY2(harness.errorBoxes.empty(), harness.errorBoxes.empty() ? "" : qPrintable(harness.errorBoxes[0].text));
+    const QString written = dir.filePath(figure ? "figure.svg" : "sweep.gif");
+    const QString expected = dir.filePath(figure ? "cli.svg" : "cli.gif");
+    std::string extra = lines ? " --style lines" : " --overlay horizon";
+    if (!figure) extra += " --sweep elevation-deg=0:30:30";
+    QVERIFY(RenderAsTheWindowWould(harness, expected, extra));
+    QVERIFY(!FileBytes(written).isEmpty());
+    QVERIFY(FileBytes(written) == FileBytes(expected));
   }
 };
 
