@@ -80,10 +80,15 @@ void TForm1::LoadParams() {
 }
 
 void TForm1::LoadParamsFrom(const QString& fileName) {
-  // Nothing changes unless the whole file is good.
+  // Nothing changes unless the whole file is good; a turned gaze is refused
+  // rather than drawn straight, as the window cannot turn one yet.
   TParamTexts texts;
-  if (!RunFileJob(kReadingParameters,
-                  [&](TPassControl& control) { texts = pexolar::LoadParams(LocalName(fileName), &control.cancelRequested); }))
+  if (!RunFileJob(kReadingParameters, [&](TPassControl& control) {
+        const std::string name = LocalName(fileName);
+        const TParamFile file = LoadParamFile(name, &control.cancelRequested);
+        if (!file.turn.IsStraight()) throw EParamsError(TurnNotShownMessage(name, file.turn, "the window"));
+        texts = file.texts;
+      }))
     return;
   paramsFileName_ = fileName;
   for (size_t i = 0; i < kDrawParamFields.size(); ++i) {

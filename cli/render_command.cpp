@@ -232,9 +232,20 @@ void ReadStimulusOptions(const CLI::App& app, const TScannedArgs& scanned, TRequ
   }
 }
 
+// What a turned gaze cannot be asked for yet (a table's frames, whose
+// manifest does not record the turn); nothing for a straight one.
+std::vector<std::string> TurnedGazeProblems(const TRequest& request) {
+  std::vector<std::string> problems;
+  const bool sweptAngle = request.sweep && request.sweep->angle != TSweptAngle::None;
+  if (request.layout.turn.IsStraight() && !sweptAngle) return problems;
+  if (!request.conditions.empty())
+    problems.push_back("--conditions: the geometry a table's manifest holds of a turned gaze is not worked out yet; "
+                       "leave out --yaw-deg and --roll-deg");
+  return problems;
+}
+
 // Understands --yaw-deg and --roll-deg, each a whole number of degrees read
-// as a field's text is; what a turned gaze cannot be asked for yet (a
-// table's frames, whose manifest does not record the turn) is refused.
+// as a field's text is; what a turned gaze cannot be asked for yet is refused.
 void ReadGazeTurn(const CLI::App& app, const TScannedArgs& scanned, TRequest& request,
                   std::vector<std::string>& problems) {
   for (const auto& [name, degrees] : {std::pair{"--yaw-deg", &TGazeTurn::yawDeg}, std::pair{"--roll-deg", &TGazeTurn::rollDeg}}) {
@@ -246,14 +257,8 @@ void ReadGazeTurn(const CLI::App& app, const TScannedArgs& scanned, TRequest& re
       problems.push_back(std::string(name) + ": '" + *given->value + "' is not a whole number of degrees");
     }
   }
-  const bool sweptAngle = request.sweep && request.sweep->angle != TSweptAngle::None;
-  if (request.layout.turn.IsStraight() && !sweptAngle) return;
-  if (!request.conditions.empty())
-    problems.push_back("--conditions: the geometry a table's manifest holds of a turned gaze is not worked out yet; "
-                       "leave out --yaw-deg and --roll-deg");
-  if (sweptAngle && !request.writeParams.empty())
-    problems.push_back("--write-params: a parameter file does not hold the turn that --sweep " + request.sweep->Name() +
-                       " varies");
+  const std::vector<std::string> turnProblems = TurnedGazeProblems(request);
+  problems.insert(problems.end(), turnProblems.begin(), turnProblems.end());
 }
 
 // Understands the output, format, sweep and frame options; their problems
@@ -410,11 +415,15 @@ void ReadRecordedFigure(const CLI::App& app, const TScannedArgs& scanned, const 
   request.figure = figure;
 }
 
-// The field texts: the defaults, then a parameter file or picture, then the
-// options on the command line in the order given.
+// The field texts and the turn: the defaults, then a parameter file or
+// picture, then the options on the command line in the order given.
 void ReadParamTexts(const CLI::App& app, const TScannedArgs& scanned, TRequest& request, const TRenderTerminal& terminal) {
   if (const TScannedOption* params = LastGiven(app, scanned, "--params")) {
-    request.texts = LoadParams(*params->value, terminal.interrupted);
+    const TParamFile file = LoadParamFile(*params->value, terminal.interrupted);
+    request.texts = file.texts;
+    // The file's turn, each angle unless the command line gives it.
+    if (!LastGiven(app, scanned, "--yaw-deg")) request.layout.turn.yawDeg = file.turn.yawDeg;
+    if (!LastGiven(app, scanned, "--roll-deg")) request.layout.turn.rollDeg = file.turn.rollDeg;
     ReadRecordedFigure(app, scanned, *params->value, request, terminal.interrupted);
   }
   if (const TScannedOption* preset = LastGiven(app, scanned, "--preset")) request.texts = *LessonTexts(*preset->value);
@@ -461,6 +470,7 @@ void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, co
   }
   const TCanvas& picture = withGhost ? *withGhost : session.Canvas();
   TPictureInfo info{request.texts};
+  info.turn = request.layout.turn;
   info.stop = terminal.interrupted;
   info.pngLevel = request.pngLevel;
   const std::optional<TPictureOverlay> overlay = session.Overlay(request.overlay);
@@ -538,6 +548,15 @@ TParamTexts SweepTexts(const TRequest& request, int64_t frame) {
   job.sweep = *request.sweep;
   job.texts = request.texts;
   return SweepFrameTexts(job, frame);
+}
+
+// The parameter file of a sweep's frame: its texts and its turn.
+TParamFile SweepParamFile(const TRequest& request, int64_t frame) {
+  TSweepJob job;
+  job.sweep = *request.sweep;
+  job.texts = request.texts;
+  job.layout = request.layout;
+  return {SweepFrameTexts(job, frame), SweepFrameLayout(job, frame).turn};
 }
 
 // --describe and --at for every frame of a sweep, as JSON lines: the first
@@ -722,9 +741,21 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
     PrintUsageProblems(program, problems, err);
     return kExitUsage;
   }
+  const TGazeTurn askedTurn = request.layout.turn;
   if (const std::optional<int> stopped =
           ReadNamedFiles([&] { ReadParamTexts(app, scanned, request, terminal); }, program, err))
     return *stopped;
+  if (request.layout.turn != askedTurn) {  // the file turned the gaze
+    if (std::vector<std::string> turnProblems = TurnedGazeProblems(request); !turnProblems.empty()) {
+      const TGazeTurn& turn = request.layout.turn;
+      turnProblems.insert(turnProblems.begin(), "--params: '" + *LastGiven(app, scanned, "--params")->value +
+                                                    "' turns the gaze (yaw-deg " + std::to_string(turn.yawDeg) +
+                                                    ", roll-deg " + std::to_string(turn.rollDeg) +
+                                                    "); --yaw-deg 0 --roll-deg 0 draw it straight");
+      PrintUsageProblems(program, turnProblems, err);
+      return kExitUsage;
+    }
+  }
   if (!request.conditions.empty()) return RunStimulusCommand(StimulusJobOf(request), program, out, err, terminal);
   if (request.sweep && !request.sweep->ReachesTo()) {
     err << program << ": --sweep: the last frame shows " << request.sweep->Name() << " = "
@@ -747,9 +778,9 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     if (!request.writeParams.empty() && request.sweep) {
       for (int64_t frame = 0; frame < request.sweep->frames; ++frame)
-        SaveParamFile(FrameFileName(request.writeParams, frame), SweepTexts(request, frame), terminal.interrupted);
+        SaveParamFile(FrameFileName(request.writeParams, frame), SweepParamFile(request, frame), terminal.interrupted);
     } else if (!request.writeParams.empty()) {
-      SaveParamFile(request.writeParams, request.texts, terminal.interrupted);
+      SaveParamFile(request.writeParams, TParamFile{request.texts, request.layout.turn}, terminal.interrupted);
     }
   } catch (const EPexolarError& e) {
     PrintError(e, err);

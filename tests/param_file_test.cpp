@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -103,9 +104,112 @@ TEST(ParamFileTest, BadFilesNameTheFileAndLine) {
   }
 }
 
+TEST(ParamFileTest, TurnReadsBackAndIsWrittenOnlyWhenItTurns) {
+  TParamTexts texts = DefaultParamTexts();
+  texts[0] = "30";
+  for (const TGazeTurn turn : {TGazeTurn{30, 0}, TGazeTurn{0, -15}, TGazeTurn{-200, 45}, TGazeTurn{INT32_MIN, INT32_MAX}}) {
+    const std::string file = WriteParamFile(texts, turn);
+    const std::optional<TParamFile> read = ReadParamFile(file, "p.txt");
+    ASSERT_TRUE(read) << file;
+    EXPECT_EQ(read->texts, texts) << file;
+    EXPECT_EQ(read->turn, turn) << file;
+    EXPECT_EQ(file.find("yaw-deg") != std::string::npos, turn.yawDeg != 0) << file;
+    EXPECT_EQ(file.find("roll-deg") != std::string::npos, turn.rollDeg != 0) << file;
+    EXPECT_EQ(ParseParamFile(file, "p.txt"), texts) << "the 18 texts alone, as before";
+  }
+  EXPECT_TRUE(WriteParamFile(texts, {30, -5}).ends_with("slant2-move-x = 1000\nyaw-deg = 30\nroll-deg = -5\n"));
+  // A straight gaze's file is the file of a program that knows no turn.
+  const std::string straight = WriteParamFile(DefaultParamTexts(), {});
+  EXPECT_EQ(straight.substr(straight.find('\n') + 1),
+      "elevation-deg = 0\n"
+      "plane-distance = 50\n"
+      "x-interval = 10\n"
+      "x-number = 10\n"
+      "move-y = 100\n"
+      "y-interval = 10\n"
+      "y-number = 10\n"
+      "move-x = 100\n"
+      "slant1-interval = 20\n"
+      "slant1-number = 0\n"
+      "slant1-slope-num = 1\n"
+      "slant1-slope-den = 1\n"
+      "slant1-move-x = 1000\n"
+      "slant2-interval = 20\n"
+      "slant2-number = 0\n"
+      "slant2-slope-num = -1\n"
+      "slant2-slope-den = 1\n"
+      "slant2-move-x = 1000\n");
+}
+
+TEST(ParamFileTest, TurnIsReadAsTheCommandLineReadsIt) {
+  struct TCase {
+    const char* text;
+    TGazeTurn turn;
+  };
+  const TCase cases[] = {
+      {"elevation-deg = 30\n", {}},
+      {"roll-deg = 7\n", {0, 7}},  // a turn alone is a file too
+      {"yaw-deg = ' +12'  # quoted\nelevation-deg = 30\n", {12, 0}},
+      {"yaw-deg = $10\nroll-deg = 0xFFFFFFFF\n", {16, -1}},
+      {"yaw-deg = 0\nroll-deg = 0\n", {}},
+  };
+  for (const TCase& c : cases) {
+    const std::optional<TParamFile> read = ReadParamFile(c.text, "p.txt");
+    ASSERT_TRUE(read) << c.text;
+    EXPECT_EQ(read->turn, c.turn) << c.text;
+  }
+  EXPECT_EQ(ReadParamFile("# nothing\n\n", "p.txt"), std::nullopt);
+  EXPECT_EQ(ParseParamFileNamingOne("roll-deg = 7\n", "p.txt"), std::nullopt) << "the 18 texts: none given";
+}
+
+TEST(ParamFileTest, BadTurnsNameTheFileAndLine) {
+  struct TCase {
+    const char* text;
+    const char* message;
+  };
+  const TCase cases[] = {
+      {"yaw-deg = 12.5\n", "t.txt:1: bad value of \"yaw-deg\": \"12.5\" is not a whole number of degrees"},
+      {"roll-deg =\n", "t.txt:1: bad value of \"roll-deg\": \"\" is not a whole number of degrees"},
+      {"roll-deg = \"5\n", "t.txt:1: bad value of \"roll-deg\": no closing quote"},
+      {"yaw-deg = 1\n\nyaw-deg = 2\n", "t.txt:3: \"yaw-deg\" is given twice (first on line 1)"},
+      {"yaw = 10\n", "t.txt:1: unknown parameter \"yaw\""},
+  };
+  for (const TCase& c : cases) {
+    for (const bool withTurn : {true, false}) {
+      try {
+        if (withTurn) ReadParamFile(c.text, "t.txt");
+        else ParseParamFile(c.text, "t.txt");
+        ADD_FAILURE() << "accepted: " << c.text;
+      } catch (const EParamsError& e) {
+        EXPECT_EQ(std::string(e.what()), c.message) << c.text;
+      }
+    }
+  }
+}
+
+// What a program that knows no turn does with a turned file: the name it
+// does not know is refused, on its line, so nothing is drawn straight.
+TEST(ParamFileTest, AnEntryOfANewerVersionIsRefusedOnItsLine) {
+  TParamTexts texts = DefaultParamTexts();
+  std::string file = WriteParamFile(texts, {30, 0});
+  file.replace(file.find("yaw-deg"), 7, "tilt-deg");  // a name this version does not know, where the turn stands
+  try {
+    ReadParamFile(file, "newer.txt");
+    ADD_FAILURE() << "accepted: " << file;
+  } catch (const EParamsError& e) {
+    EXPECT_EQ(std::string(e.what()), "newer.txt:20: unknown parameter \"tilt-deg\"");
+  }
+}
+
+TEST(ParamFileTest, FrontEndsThatCannotTurnSaySo) {
+  EXPECT_EQ(TurnNotShownMessage("a.png", {30, -5}, "the window"),
+            "a.png: turns the gaze (yaw-deg 30, roll-deg -5), which the window does not show yet");
+}
+
 TEST(ParamFileTest, OptionNamesFindTheirFields) {
   for (size_t i = 0; i < kDrawParamFields.size(); ++i) EXPECT_EQ(ParamIndexOf(kDrawParamFields[i].optionName), i);
   EXPECT_EQ(ParamIndexOf("Edit1"), std::nullopt);
+  EXPECT_EQ(ParamIndexOf(kYawEntryName), std::nullopt) << "the turn is no field";
   EXPECT_EQ(ParamIndexOf(""), std::nullopt);
 }
 

@@ -88,6 +88,36 @@ TEST_F(PictureParamsTest, PictureRedrawsFromItsOwnParametersToTheSameBitmap) {
   }
 }
 
+TEST_F(PictureParamsTest, PicturesCarryTheTurnOnlyWhenItTurns) {
+  for (TImageFormat format : {TImageFormat::Png, TImageFormat::Svg, TImageFormat::Pdf, TImageFormat::Gif}) {
+    for (const TGazeTurn turn : {TGazeTurn{}, TGazeTurn{30, 0}, TGazeTurn{0, -15}, TGazeTurn{-200, 45}}) {
+      TPictureInfo info;
+      info.texts = Sample();
+      info.turn = turn;
+      info.dated = false;
+      const std::vector<uint8_t> bytes = EncodePicture(format, *canvas_, info);
+      const TParamFile read = ReadPictureParamFile(bytes, "x");
+      EXPECT_EQ(read.texts, Sample()) << FormatName(format);
+      EXPECT_EQ(read.turn, turn) << FormatName(format) << " " << turn.yawDeg << " " << turn.rollDeg;
+      const std::string file = folder_.Write(std::string("x.") + FormatName(format), bytes);
+      EXPECT_EQ(LoadParamFile(file).turn, turn) << FormatName(format);
+      EXPECT_EQ(LoadParams(file), Sample()) << "the 18 texts alone, as before";
+      if (turn.IsStraight()) {
+        TPictureInfo plain;
+        plain.texts = Sample();
+        plain.dated = false;
+        EXPECT_EQ(bytes, EncodePicture(format, *canvas_, plain)) << FormatName(format);
+      }
+      if (format != TImageFormat::Pdf) {  // a PDF's strings may be written in hexadecimal
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("yaw-deg") != std::string::npos, turn.yawDeg != 0)
+            << FormatName(format);
+      }
+    }
+  }
+  EXPECT_EQ(LoadParamFile(folder_.Write("p.txt", Bytes(WriteParamFile(Sample(), {5, 6})))).turn, (TGazeTurn{5, 6}));
+  EXPECT_EQ(LoadParamFile(folder_.Write("only.txt", Bytes("roll-deg = 3\n"))).turn, (TGazeTurn{0, 3}));
+}
+
 TEST_F(PictureParamsTest, AnimationGivesItsFirstFrame) {
   TGifAnimationWriter writer(100);
   TPictureInfo first, second;

@@ -48,24 +48,24 @@ std::vector<uint8_t> EncodeBmpWithInfo(const TCanvas& canvas, const TPictureInfo
   return EncodeBmp(canvas);
 }
 
-TParamTexts BmpParams(TByteSource& /*source*/, const std::string& fileName) {
+TParamFile BmpParams(TByteSource& /*source*/, const std::string& fileName) {
   throw EParamsError(fileName + ": a BMP holds no parameters");
 }
 
 // A parameter file carried inside a picture; it must name at least one parameter.
-TParamTexts EmbeddedParams(const std::optional<std::string>& text, const std::string& fileName) {
+TParamFile EmbeddedParams(const std::optional<std::string>& text, const std::string& fileName) {
   if (text)
-    if (std::optional<TParamTexts> texts = ParseParamFileNamingOne(*text, fileName)) return *texts;
+    if (std::optional<TParamFile> file = ReadParamFile(*text, fileName)) return *file;
   throw EParamsError(fileName + ": the picture holds no Pexolar parameters");
 }
 
-TParamTexts GifParams(TByteSource& source, const std::string& fileName) {
+TParamFile GifParams(TByteSource& source, const std::string& fileName) {
   return EmbeddedParams(ReadGifParamsText(source, fileName), fileName);
 }
-TParamTexts PdfParams(TByteSource& source, const std::string& fileName) {
+TParamFile PdfParams(TByteSource& source, const std::string& fileName) {
   return EmbeddedParams(ReadPdfParamsText(source, fileName), fileName);
 }
-TParamTexts SvgParams(TByteSource& source, const std::string& fileName) {
+TParamFile SvgParams(TByteSource& source, const std::string& fileName) {
   return EmbeddedParams(ReadSvgParamsText(source, fileName), fileName);
 }
 

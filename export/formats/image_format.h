@@ -29,9 +29,9 @@ struct TImageFormatRow {
   bool (*startsLike)(std::span<const uint8_t> head);
   // The whole file of the picture, with info inside where the format holds it.
   std::vector<uint8_t> (*encode)(const TCanvas& canvas, const TPictureInfo& info);
-  // The parameters recorded in a file of this format, read from its first
-  // byte; throws EParamsError naming fileName (a BMP records none).
-  TParamTexts (*readParams)(TByteSource& source, const std::string& fileName);
+  // The parameters and turn recorded in a file of this format, read from its
+  // first byte; throws EParamsError naming fileName (a BMP records none).
+  TParamFile (*readParams)(TByteSource& source, const std::string& fileName);
   // The text that holds a file's figure options ("# figure:" lines), read
   // from its first byte; nothing when it holds none. Throws EParamsError
   // naming fileName for a damaged file.

@@ -1,6 +1,6 @@
 #pragma once
-// What a picture file records besides its pixels: the parameters that drew it
-// and the program that wrote it.
+// What a picture file records besides its pixels: the parameters and turn of
+// the gaze that drew it and the program that wrote it.
 
 #include <atomic>
 #include <optional>
@@ -29,9 +29,11 @@ struct TPictureInfo {
   // zlib's level for a PNG, 0 (stored) to 9 (smallest); unset, 9 for a
   // picture and 6 for a figure. The pixels are the same at every level.
   std::optional<int> pngLevel = std::nullopt;
+  // The turn of the gaze the picture was drawn in; recorded only when it turns.
+  TGazeTurn turn{};
 
-  // The parameter file a picture holds: the texts, then the figure lines.
-  std::string ParamText() const { return WriteParamFile(texts) + figure; }
+  // The parameter file a picture holds: the texts and turn, then the figure lines.
+  std::string ParamText() const { return WriteParamFile(texts, turn) + figure; }
 
   // "Pexolar 1.0.0": the writing software as files name it.
   std::string Software() const { return program + " " + version; }

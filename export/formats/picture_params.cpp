@@ -15,14 +15,14 @@ namespace {
 
 // A parameter file: at most kLargestParamFile bytes, not empty, naming at
 // least one parameter.
-TParamTexts ParamFileParams(TByteSource& source, const std::string& fileName) {
+TParamFile ParamFileParams(TByteSource& source, const std::string& fileName) {
   const std::optional<std::string> read = ReadParamFileText(source);
   if (!read)
     throw EParamsError(fileName + ": too large for a parameter file (over " + std::to_string(kLargestParamFile) + " bytes)");
   const std::string& text = *read;
   if (text.find_first_not_of(" \t\r\n") == std::string::npos || text == "\xEF\xBB\xBF")
     throw EParamsError(fileName + ": is empty");
-  if (std::optional<TParamTexts> texts = ParseParamFileNamingOne(text, fileName)) return *texts;
+  if (std::optional<TParamFile> file = ReadParamFile(text, fileName)) return *file;
   throw EParamsError(fileName + ": names no parameter (only comments and blank lines)");
 }
 
@@ -42,14 +42,22 @@ std::optional<std::string> ReadParamFileText(TByteSource& source) {
 
 bool LooksLikePicture(const std::vector<uint8_t>& bytes) { return FormatOfHead(bytes) != nullptr; }
 
-TParamTexts ReadPictureParams(const std::vector<uint8_t>& bytes, const std::string& fileName) {
+TParamFile ReadPictureParamFile(const std::vector<uint8_t>& bytes, const std::string& fileName) {
   const TImageFormatRow* format = FormatOfHead(bytes);
   if (!format) throw EParamsError(fileName + ": not a PNG, SVG, PDF or GIF picture");
   TByteSource source(bytes);
   return format->readParams(source, fileName);
 }
 
+TParamTexts ReadPictureParams(const std::vector<uint8_t>& bytes, const std::string& fileName) {
+  return ReadPictureParamFile(bytes, fileName).texts;
+}
+
 TParamTexts LoadParams(const std::string& fileName, const std::atomic<bool>* stop) {
+  return LoadParamFile(fileName, stop).texts;
+}
+
+TParamFile LoadParamFile(const std::string& fileName, const std::atomic<bool>* stop) {
   // Opening never waits, even for a FIFO without a writer; reading does, a
   // slice at a time, watching stop.
   TOpenFile file(fileName);

@@ -150,10 +150,10 @@ class TTextChunkWalk {
 
 }  // namespace
 
-TParamTexts ReadPngParams(TByteSource& source, const std::string& fileName) {
+TParamFile ReadPngParams(TByteSource& source, const std::string& fileName) {
   TTextChunkWalk walk(source, fileName);
   TParamCollector collector;
-  while (walk.Next([](const std::string& keyword) { return ParamIndexOf(keyword).has_value(); })) {
+  while (walk.Next([](const std::string& keyword) { return ParamIndexOf(keyword).has_value() || TParamCollector::IsTurnName(keyword); })) {
     const std::string& keyword = walk.Keyword();
     const TEntryPlace place{fileName + ": text chunk " + std::to_string(walk.Number()) + ": ", "in chunk " + std::to_string(walk.Number())};
     const size_t limit = walk.Type() == "tEXt" ? kLongestValueText : kLongestCompressed;
@@ -164,8 +164,8 @@ TParamTexts ReadPngParams(TByteSource& source, const std::string& fileName) {
     if (value->size() > kLongestValueText) collector.RefuseTooLong(keyword, kLongestValueText, place, true);
     collector.Add(keyword, *value, place);
   }
-  if (!collector.Any()) throw EParamsError(fileName + ": the picture holds no Pexolar parameters");
-  return collector.Texts();
+  if (!collector.Any() && !collector.AnyTurn()) throw EParamsError(fileName + ": the picture holds no Pexolar parameters");
+  return {collector.Texts(), collector.Turn()};
 }
 
 std::optional<std::string> ReadPngFigureText(TByteSource& source, const std::string& fileName) {

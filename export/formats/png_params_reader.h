@@ -11,10 +11,10 @@
 
 namespace pexolar {
 
-// The texts of the PNG that source holds from its first byte. Throws
+// The texts and turn of the PNG that source holds from its first byte. Throws
 // EParamsError naming fileName for a damaged file, a parameter chunk that is
 // damaged, too long or given twice, or a picture without parameters.
-TParamTexts ReadPngParams(TByteSource& source, const std::string& fileName);
+TParamFile ReadPngParams(TByteSource& source, const std::string& fileName);
 
 // The keyword of the text chunk that holds a figure's options.
 inline constexpr const char* kFigureKeyword = "figure";

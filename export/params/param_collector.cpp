@@ -32,7 +32,27 @@ void TParamCollector::RefuseTooLong(const std::string& name, uint64_t bytes, con
                      std::to_string(bytes) + " bytes; at most " + std::to_string(kMaxParamValueBytes) + ")");
 }
 
+bool TParamCollector::IsTurnName(const std::string& name) { return name == kYawEntryName || name == kRollEntryName; }
+
+void TParamCollector::AddTurn(const std::string& name, const std::string& valueText, const TEntryPlace& place) {
+  const size_t which = name == kYawEntryName ? 0 : 1;
+  if (turnGiven_[which]) throw EParamsError(place.prefix + Quoted(name) + " is given twice (first " + turnFirstPlace_[which] + ")");
+  if (valueText.size() > kLongestValueText) throw EParamsError(place.prefix + "the value of " + Quoted(name) + " is too long");
+  std::string value;
+  try {
+    value = ParseParamValue(valueText);
+    (which == 0 ? turn_.yawDeg : turn_.rollDeg) = TextToInteger(value);
+  } catch (const std::invalid_argument& e) {
+    throw EParamsError(place.prefix + "bad value of " + Quoted(name) + ": " + e.what());
+  } catch (const EConvertError&) {
+    throw EParamsError(place.prefix + "bad value of " + Quoted(name) + ": " + Quoted(value) + " is not a whole number of degrees");
+  }
+  turnGiven_[which] = true;
+  turnFirstPlace_[which] = place.phrase;
+}
+
 void TParamCollector::Add(const std::string& name, const std::string& valueText, const TEntryPlace& place) {
+  if (IsTurnName(name)) return AddTurn(name, valueText, place);
   const size_t index = IndexOf(name, place);
   // A value written with an escape for every byte is four times as long,
   // plus its quotes and blanks; anything longer is refused before it is read.

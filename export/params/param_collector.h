@@ -37,8 +37,8 @@ TEntryPlace LinePlace(const std::string& fileName, int line);
 class TParamCollector {
  public:
   // Takes the value text of a named parameter (everything after "=", or a
-  // PNG chunk's text), read as a parameter file reads it. Throws EParamsError
-  // at place for an unknown name, a name given before, a value too long, or a
+  // PNG chunk's text), read as a parameter file reads it; yaw-deg and
+  // roll-deg are the turn's. Throws EParamsError at place for an unknown name, a name given before, a value too long, or a
   // bad value.
   void Add(const std::string& name, const std::string& valueText, const TEntryPlace& place);
 
@@ -56,12 +56,27 @@ class TParamCollector {
   // The defaults with the given entries in their places.
   TParamTexts Texts() const;
 
+  // True when the turn's yaw or roll was given.
+  bool AnyTurn() const { return turnGiven_[0] || turnGiven_[1]; }
+
+  // The turn given; 0 for an angle not given.
+  const TGazeTurn& Turn() const { return turn_; }
+
+  // True for the name of one of the turn's entries.
+  static bool IsTurnName(const std::string& name);
+
  private:
   // The table index of a name not given before; throws otherwise.
   size_t IndexOf(const std::string& name, const TEntryPlace& place) const;
 
+  // Takes a value of the turn, a whole number of degrees.
+  void AddTurn(const std::string& name, const std::string& valueText, const TEntryPlace& place);
+
   std::array<std::optional<std::string>, kDrawParamCount> entries_;
   std::array<std::string, kDrawParamCount> firstPlace_;
+  TGazeTurn turn_{};
+  std::array<bool, 2> turnGiven_{};  // yaw, roll
+  std::array<std::string, 2> turnFirstPlace_;
 };
 
 }  // namespace pexolar

@@ -163,20 +163,28 @@ std::string ParseParamValue(const std::string& value) {
   return Trimmed(trimmed.substr(0, trimmed.find('#')));
 }
 
-std::string WriteParamFile(const TParamTexts& texts) {
+std::string WriteParamFile(const TParamTexts& texts, const TGazeTurn& turn) {
   std::string out = std::string("# ") + kProgramName + " " + ProgramVersion() + " drawing parameters\n";
   for (size_t i = 0; i < texts.size(); ++i)
     out.append(kDrawParamFields[i].optionName).append(" = ").append(FormatParamValue(texts[i])).push_back('\n');
+  if (turn.yawDeg != 0) out.append(kYawEntryName).append(" = ").append(std::to_string(turn.yawDeg)).push_back('\n');
+  if (turn.rollDeg != 0) out.append(kRollEntryName).append(" = ").append(std::to_string(turn.rollDeg)).push_back('\n');
   return out;
 }
 
 void SaveParamFile(const std::string& fileName, const TParamTexts& texts, const std::atomic<bool>* stop) {
-  const std::string file = WriteParamFile(texts);
-  WriteTarget(fileName, std::vector<uint8_t>(file.begin(), file.end()), stop);
+  SaveParamFile(fileName, TParamFile{texts, {}}, stop);
 }
 
-std::array<std::optional<std::string>, kDrawParamCount> ReadParamEntries(const std::string& text,
-                                                                         const std::string& fileName) {
+void SaveParamFile(const std::string& fileName, const TParamFile& file, const std::atomic<bool>* stop) {
+  const std::string text = WriteParamFile(file.texts, file.turn);
+  WriteTarget(fileName, std::vector<uint8_t>(text.begin(), text.end()), stop);
+}
+
+namespace {
+
+// Every entry of a file, the turn's among them.
+TParamCollector CollectEntries(const std::string& text, const std::string& fileName) {
   TParamCollector collector;
   size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a byte-order mark says nothing
   for (int lineNumber = 1; start <= text.size(); ++lineNumber) {
@@ -194,7 +202,14 @@ std::array<std::optional<std::string>, kDrawParamCount> ReadParamEntries(const s
       throw EParamsError(place.prefix + "expected a line \"name = value\", e.g. \"elevation-deg = 30\"");
     collector.Add(name, trimmed.substr(equals + 1), place);
   }
-  return collector.Entries();
+  return collector;
+}
+
+}  // namespace
+
+std::array<std::optional<std::string>, kDrawParamCount> ReadParamEntries(const std::string& text,
+                                                                         const std::string& fileName) {
+  return CollectEntries(text, fileName).Entries();
 }
 
 TParamTexts ParseParamFile(const std::string& text, const std::string& fileName) {
@@ -212,6 +227,17 @@ std::optional<TParamTexts> ParseParamFileNamingOne(const std::string& text, cons
   for (size_t i = 0; i < texts.size(); ++i)
     if (entries[i]) texts[i] = *entries[i];
   return texts;
+}
+
+std::optional<TParamFile> ReadParamFile(const std::string& text, const std::string& fileName) {
+  const TParamCollector collector = CollectEntries(text, fileName);
+  if (!collector.Any() && !collector.AnyTurn()) return std::nullopt;
+  return TParamFile{collector.Texts(), collector.Turn()};
+}
+
+std::string TurnNotShownMessage(const std::string& fileName, const TGazeTurn& turn, const std::string& shower) {
+  return fileName + ": turns the gaze (" + kYawEntryName + " " + std::to_string(turn.yawDeg) + ", " + kRollEntryName + " " +
+         std::to_string(turn.rollDeg) + "), which " + shower + " does not show yet";
 }
 
 }  // namespace pexolar

@@ -1,6 +1,7 @@
 #pragma once
 // Parameter files: the 18 field texts as "name = value" lines under their
-// option names, with "#" comments. The same text travels inside pictures.
+// option names, with "#" comments, and the turn of the gaze where there is
+// one. The same text travels inside pictures.
 
 #include <array>
 #include <atomic>
@@ -9,6 +10,7 @@
 
 #include "core/draw_params.h"
 #include "core/errors.h"
+#include "render/picture_layout.h"
 
 namespace pexolar {
 
@@ -17,6 +19,19 @@ namespace pexolar {
 class EParamsError : public EPexolarError {
  public:
   using EPexolarError::EPexolarError;
+};
+
+// The names of the turn's two entries, whole degrees each. A file holds
+// them only for a turned gaze, so a straight gaze's file is as it always was
+// and a program that knows no turn refuses a turned file by the unknown name.
+inline constexpr const char* kYawEntryName = "yaw-deg";
+inline constexpr const char* kRollEntryName = "roll-deg";
+
+// What a parameter file or picture gives: the 18 texts and the turn (straight
+// when the file names none).
+struct TParamFile {
+  TParamTexts texts = DefaultParamTexts();
+  TGazeTurn turn{};
 };
 
 // Index of the parameter with this option name in the field table, if any.
@@ -34,17 +49,19 @@ std::string FormatParamValue(const std::string& text);
 std::string ParseParamValue(const std::string& value);
 
 // The whole file: a comment naming the program and version, then one line per
-// parameter in table order.
-std::string WriteParamFile(const TParamTexts& texts);
+// parameter in table order, then yaw-deg and roll-deg for each that is not 0.
+std::string WriteParamFile(const TParamTexts& texts, const TGazeTurn& turn = {});
 
 // Writes that file under fileName, as pictures are written (WriteTarget,
 // which watches stop while a FIFO waits for its reader).
 void SaveParamFile(const std::string& fileName, const TParamTexts& texts, const std::atomic<bool>* stop = nullptr);
+void SaveParamFile(const std::string& fileName, const TParamFile& file, const std::atomic<bool>* stop = nullptr);
 
 // The texts a file gives, by table index; names it does not mention stay
-// empty. Blank lines and lines starting with "#" are skipped. Throws
-// EParamsError naming fileName and the line for an unknown name, a name given
-// twice, a line without "=", or a bad value.
+// empty, and its turn is left out (ReadParamFile gives it). Blank lines and
+// lines starting with "#" are skipped. Throws EParamsError naming fileName
+// and the line for an unknown name, a name given twice, a line without "=",
+// or a bad value (of the turn too: a whole number of degrees).
 std::array<std::optional<std::string>, kDrawParamCount> ReadParamEntries(const std::string& text,
                                                                          const std::string& fileName);
 
@@ -54,5 +71,14 @@ TParamTexts ParseParamFile(const std::string& text, const std::string& fileName)
 // The same, or nothing when the file names no parameter at all (only blank
 // lines and comments): a source of parameters must name one.
 std::optional<TParamTexts> ParseParamFileNamingOne(const std::string& text, const std::string& fileName);
+
+// The texts and the turn a file gives (straight when it names no turn), or
+// nothing when it names neither a parameter nor a turn.
+std::optional<TParamFile> ReadParamFile(const std::string& text, const std::string& fileName);
+
+// "f.txt: turns the gaze (yaw-deg 30, roll-deg 0), which the window does not
+// show yet": the refusal of a front end that draws only a straight gaze,
+// naming itself in shower ("the window").
+std::string TurnNotShownMessage(const std::string& fileName, const TGazeTurn& turn, const std::string& shower);
 
 }  // namespace pexolar

@@ -89,6 +89,7 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
   if (oneFilePerFrame) {
     frames.encode = [&](int64_t frame, const TCanvas& canvas) {
       TPictureInfo info{SweepFrameTexts(job, frame)};
+      info.turn = SweepFrameLayout(job, frame).turn;
       info.stop = job.cancelled;
       info.pngLevel = job.pngLevel;
       const TDrawParams params = ConvertParamTexts(info.texts);
@@ -104,6 +105,7 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
       if (drawn.error) std::rethrow_exception(drawn.error);
       if (oneFilePerFrame) return WriteTarget(FrameFileName(job.output, frame), drawn.bytes, job.cancelled);
       TPictureInfo info{SweepFrameTexts(job, frame)};
+      info.turn = SweepFrameLayout(job, frame).turn;
       const TDrawParams params = ConvertParamTexts(info.texts);
       const std::optional<TPictureOverlay> overlay = FrameOverlay(job, frame, params, drawn.canvas);
       if (!figure && !overlay) return animation->AddFrame(drawn.canvas, info);
