@@ -651,6 +651,69 @@ TEST_F(RenderCommandTest, ParamsRedrawAnyPictureAndOptionsGivenWin) {
   EXPECT_NE(ReadFile(dir_ / "only.txt").find("elevation-deg = 30\n"), std::string::npos);
 }
 
+// A turned picture or parameter file draws the same turned picture again;
+// --write-params keeps the turn, and an angle given on the command line wins.
+TEST_F(RenderCommandTest, ParamsAndWriteParamsCarryTheTurn) {
+  const std::string turned = (dir_ / "turned.bmp").string();
+  ASSERT_EQ(Run({"--elevation-deg=30", "--yaw-deg=25", "--roll-deg=-10", "-o", turned}), kExitOk) << err_.str();
+  const std::string params = (dir_ / "turned.txt").string(), png = (dir_ / "turned.png").string();
+  ASSERT_EQ(Run({"--elevation-deg=30", "--yaw-deg=25", "--roll-deg=-10", "-o", png, "--write-params", params}), kExitOk)
+      << err_.str();
+  EXPECT_TRUE(ReadFile(params).ends_with("slant2-move-x = 1000\nyaw-deg = 25\nroll-deg = -10\n")) << ReadFile(params);
+  for (const std::string& source : {params, png}) {
+    ASSERT_EQ(Run({"--params", source, "-o", out_file_}), kExitOk) << err_.str();
+    EXPECT_EQ(ReadFile(out_file_), ReadFile(turned)) << source;
+  }
+
+  const std::string yawOnly = (dir_ / "yaw-only.bmp").string();
+  ASSERT_EQ(Run({"--elevation-deg=30", "--yaw-deg=25", "-o", yawOnly}), kExitOk) << err_.str();
+  ASSERT_EQ(Run({"--params", params, "--roll-deg=0", "-o", out_file_}), kExitOk) << err_.str();
+  EXPECT_EQ(ReadFile(out_file_), ReadFile(yawOnly)) << "the command line's roll wins, the file's yaw stays";
+  TDrawParams p = DefaultDrawParams();
+  p.ElevationDeg = 30;
+  ASSERT_EQ(Run({"--yaw-deg", "0", "--params", png, "--roll-deg=0", "-o", out_file_}), kExitOk) << err_.str();
+  EXPECT_EQ(ReadFile(out_file_), Expected(p)) << "straightened, it is the straight picture";
+
+  // A straight file written again is the straight file, with no turn in it.
+  const std::string straight = (dir_ / "straight.txt").string(), again = (dir_ / "again.txt").string();
+  ASSERT_EQ(Run({"--elevation-deg=30", "--write-params", straight}), kExitOk) << err_.str();
+  ASSERT_EQ(Run({"--params", params, "--yaw-deg=0", "--roll-deg=0", "--write-params", again}), kExitOk) << err_.str();
+  EXPECT_EQ(ReadFile(again), ReadFile(straight));
+  EXPECT_EQ(ReadFile(straight).find("-deg = 0\nyaw"), std::string::npos);
+
+  // A figure records its turn as the plain picture does.
+  for (const auto& [extension, size] : {std::pair{"png", "--size=600"}, std::pair{"gif", "--size=600"},
+                                        std::pair{"svg", "--page=A5"}, std::pair{"pdf", "--page=A5"}}) {
+    const std::string figure = (dir_ / ("figure." + std::string(extension))).string();
+    ASSERT_EQ(Run({"--params", params, size, "-o", figure}), kExitOk) << err_.str();
+    EXPECT_EQ(ReadPictureParamFile(testing_support::Bytes(ReadFile(figure)), figure).turn, (TGazeTurn{25, -10})) << extension;
+  }
+
+  // What a turn cannot have yet is refused for a file's turn as for an option's.
+  EXPECT_EQ(Run({"--params", params, "--describe"}), kExitUsage);
+  EXPECT_NE(err_.str().find("turns the gaze (yaw-deg 25, roll-deg -10)"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("--describe: the geometry of a turned gaze is not worked out yet"), std::string::npos) << err_.str();
+}
+
+// A sweep over an angle writes each frame's turn into its parameter file,
+// and each file draws its frame again.
+TEST_F(RenderCommandTest, SweepParameterFilesHoldEachFramesTurn) {
+  ASSERT_EQ(Run({"--elevation-deg=45", "--roll-deg=5", "--sweep", "yaw-deg=0:60:30", "-o", (dir_ / "y-%d.png").string(),
+                 "--write-params", (dir_ / "y-%d.txt").string()}),
+            kExitOk)
+      << err_.str();
+  for (int frame = 0; frame < 3; ++frame) {
+    const std::string name = "y-" + std::to_string(frame);
+    const std::optional<TParamFile> file = ReadParamFile(ReadFile(dir_ / (name + ".txt")), name);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->turn, (TGazeTurn{30 * frame, 5})) << frame;
+    EXPECT_EQ(file->texts[0], "45");
+    EXPECT_EQ(ReadPictureParamFile(testing_support::Bytes(ReadFile(dir_ / (name + ".png"))), name).turn, file->turn);
+    ASSERT_EQ(Run({"--params", (dir_ / (name + ".txt")).string(), "-o", out_file_ + ".png"}), kExitOk) << err_.str();
+    EXPECT_EQ(ReadFile(out_file_ + ".png"), ReadFile(dir_ / (name + ".png"))) << frame;
+  }
+}
+
 TEST_F(RenderCommandTest, BadParameterFilesNameTheFileAndLineAndWriteNothing) {
   struct Case {
     const char* content;  // nullptr: no such file
@@ -688,7 +751,7 @@ TEST_F(RenderCommandTest, SweepWritesOneFilePerValueWithItsParameters) {
 
 // A sweep may turn the gaze instead of changing a parameter: each frame is
 // the single picture of its turn, a figure's automatic caption names it,
-// and what cannot follow a turn yet is refused.
+// and each frame's overlay is its own turn's geometry.
 TEST_F(RenderCommandTest, SweepTurnsTheGazeFrameByFrame) {
   ASSERT_EQ(Run({"--elevation-deg=45", "--roll-deg=5", "--sweep", "yaw-deg=0:60:30", "-o", (dir_ / "y-%d.bmp").string()}),
             kExitOk)
@@ -714,13 +777,6 @@ TEST_F(RenderCommandTest, SweepTurnsTheGazeFrameByFrame) {
   turned.caption = "auto";
   EXPECT_EQ(FigureCaption(turned, p, std::nullopt),
             "elevation 45\u00B0, distance 50, yaw 30\u00B0");
-
-  for (const auto& [args, message] :
-       {std::pair{std::vector<std::string>{"--sweep", "roll-deg=0:30:10", "-o", "f-%d.bmp", "--write-params", "p-%d.txt"},
-                  "--write-params: a parameter file does not hold the turn that --sweep roll-deg varies"}}) {
-    EXPECT_EQ(Run(args), kExitUsage) << message;
-    EXPECT_NE(err_.str().find(message), std::string::npos) << err_.str();
-  }
 
   // Each frame's overlay is the geometry of its own turn.
   ASSERT_EQ(Run({"--elevation-deg=45", "--sweep", "yaw-deg=0:60:30", "--overlay", "horizon,lines,vanishing-points", "-o",
