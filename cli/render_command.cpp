@@ -610,10 +610,10 @@ void AddOptions(CLI::App& app) {
   app.add_option("--format")
       ->description("bmp, png, svg, pdf or gif, whatever the output's name says")->type_name("NAME");
   app.add_option("--params")
-      ->description("Take the parameters from a parameter file or a picture Pexolar wrote; options given here win")
+      ->description("Take the parameters (and the turn of the gaze) from a parameter file or a picture Pexolar wrote; options given here win")
       ->type_name("FILE");
   app.add_option("--write-params")
-      ->description("Write the parameters used as a parameter file")->type_name("FILE");
+      ->description("Write the parameters used (and the turn of the gaze) as a parameter file")->type_name("FILE");
   app.add_option("--sweep")
       ->description("One picture per value of a parameter (or of yaw-deg or roll-deg), e.g. elevation-deg=0:90:15; the "
                     "output names the frames with a counter (frame-%03d.png) or is one animated .gif")
