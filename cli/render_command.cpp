@@ -82,6 +82,7 @@ struct TRequest {
   std::optional<std::array<int, 2>> at;  // print the readout of this pixel (column, row)
   unsigned overlay = OverlayNone;     // parts of the geometry drawn over the picture
   std::optional<TParamTexts> ghost;   // an earlier picture's parameters, drawn light underneath
+  TGazeTurn ghostTurn{};               // and the turn it was drawn in
   TFigureOptions figure;              // how the picture is drawn (plain unless a figure option is given)
   TPictureLayout layout;              // the picture's projection
   bool formatGiven = false;           // --format, which every frame of a table takes
@@ -427,8 +428,11 @@ void ReadParamTexts(const CLI::App& app, const TScannedArgs& scanned, TRequest& 
     ReadRecordedFigure(app, scanned, *params->value, request, terminal.interrupted);
   }
   if (const TScannedOption* preset = LastGiven(app, scanned, "--preset")) request.texts = *LessonTexts(*preset->value);
-  if (const TScannedOption* ghost = LastGiven(app, scanned, "--ghost"))
-    request.ghost = LoadParams(*ghost->value, terminal.interrupted);
+  if (const TScannedOption* ghost = LastGiven(app, scanned, "--ghost")) {
+    const TParamFile file = LoadParamFile(*ghost->value, terminal.interrupted);
+    request.ghost = file.texts;
+    request.ghostTurn = file.turn;
+  }
   for (const TScannedOption& option : scanned.options) {
     const std::string longName = LongName(app, option.name);
     if (const std::optional<size_t> param = ParamIndexOf(longName.substr(2))) request.texts[*param] = *option.value;
@@ -464,7 +468,9 @@ void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, co
   std::optional<TCanvas> withGhost;  // a copy only when a ghost lies under the picture
   if (request.ghost) {
     TPictureSession ghost;
-    DrawSession(ghost, *request.ghost, request.layout, err, terminal);
+    TPictureLayout ghostLayout = request.layout;  // the earlier picture in its own turn
+    ghostLayout.turn = request.ghostTurn;
+    DrawSession(ghost, *request.ghost, ghostLayout, err, terminal);
     withGhost = session.Canvas();
     LayGhostUnder(*withGhost, ghost.Canvas());
   }

@@ -28,12 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (figure && figure->size() > pexolar::kLongestEmbeddedParams) std::abort();
   } catch (const pexolar::EParamsError&) {
   }
-  pexolar::TParamTexts texts;
+  pexolar::TParamFile file;
   try {
-    texts = pexolar::ReadPictureParams(bytes, "fuzz");
+    file = pexolar::ReadPictureParamFile(bytes, "fuzz");
   } catch (const pexolar::EParamsError&) {
     return 0;
   }
-  if (pexolar::ParseParamFile(pexolar::WriteParamFile(texts), "again.txt") != texts) std::abort();
+  const std::optional<pexolar::TParamFile> again =
+      pexolar::ReadParamFile(pexolar::WriteParamFile(file.texts, file.turn), "again.txt");
+  if (!again || again->texts != file.texts || again->turn != file.turn) std::abort();
   return 0;
 }

@@ -537,6 +537,21 @@ TEST_F(RenderCommandTest, GhostLiesLightUnderThePictureForComparison) {
       ghostly += underneath;
     }
   EXPECT_GT(ghostly, 1000);
+
+  // A turned ghost lies under the picture in its own turn, whatever this one's.
+  const std::string turnedGhost = (dir_ / "turned.txt").string();
+  ASSERT_EQ(Run({"--elevation-deg=30", "--yaw-deg=40", "--write-params", turnedGhost}), kExitOk) << err_.str();
+  for (const char* roll : {"0", "20"}) {
+    ASSERT_EQ(Run({"--ghost", turnedGhost, "--roll-deg", roll, "-o", png}), kExitOk) << err_.str();
+    TPictureLayout ghostLayout, pictureLayout;
+    ghostLayout.turn = {40, 0};
+    pictureLayout.turn = {0, std::stoi(roll)};
+    TCanvas ghostPicture, picture;
+    RunDrawingPass(ghostPicture, [&] { return at30; }, ghostLayout);
+    RunDrawingPass(picture, [&] { return DefaultDrawParams(); }, pictureLayout);
+    LayGhostUnder(picture, ghostPicture);
+    EXPECT_EQ(DecodePng(testing_support::Bytes(ReadFile(png))).canvas.Rgb(), picture.Rgb()) << roll;
+  }
 }
 
 TEST_F(RenderCommandTest, AtPrintsTheWindowsReadoutOfThePixel) {
