@@ -37,7 +37,7 @@ bool TParamCollector::IsTurnName(const std::string& name) { return name == kYawE
 void TParamCollector::AddTurn(const std::string& name, const std::string& valueText, const TEntryPlace& place) {
   const size_t which = name == kYawEntryName ? 0 : 1;
   if (turnGiven_[which]) throw EParamsError(place.prefix + Quoted(name) + " is given twice (first " + turnFirstPlace_[which] + ")");
-  if (valueText.size() > kLongestValueText) throw EParamsError(place.prefix + "the value of " + Quoted(name) + " is too long");
+  if (valueText.size() > kLongestValueText) RefuseTooLong(name, valueText.size(), place);
   std::string value;
   try {
     value = ParseParamValue(valueText);
