@@ -484,7 +484,9 @@ void TForm1::Button2Click() {
   if (!SaveDialog1->Execute(this)) return;
   const std::string fileName = SaveDialog1->FileName.toStdString();
   RunFileJob(kSavingPicture, [&](TPassControl& control) {
-    SaveImage(session_.Canvas(), fileName, TPictureInfo{session_.Texts()}, &control.cancelRequested);
+    TPictureInfo info{session_.Texts()};
+    info.turn = session_.Layout().turn;  // recorded beside the texts, as pexolar-render records it
+    SaveImage(session_.Canvas(), fileName, info, &control.cancelRequested);
   });
 }
 

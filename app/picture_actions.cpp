@@ -67,9 +67,9 @@ void TForm1::SaveParams() {
   const std::optional<QString> chosen = services_.paramsSaveDialog(this, {folder, paramsFileName_});
   if (!chosen || chosen->isEmpty()) return;
   paramsFileName_ = *chosen;
-  const TParamTexts texts = FieldTexts();
+  const TParamFile file{FieldTexts(), layout_.turn};
   RunFileJob(kSavingParameters,
-             [&](TPassControl& control) { SaveParamFile(LocalName(*chosen), texts, &control.cancelRequested); });
+             [&](TPassControl& control) { SaveParamFile(LocalName(*chosen), file, &control.cancelRequested); });
 }
 
 void TForm1::LoadParams() {
@@ -80,20 +80,18 @@ void TForm1::LoadParams() {
 }
 
 void TForm1::LoadParamsFrom(const QString& fileName) {
-  // Nothing changes unless the whole file is good; a turned gaze is refused
-  // rather than drawn straight, as the window cannot turn one yet.
-  TParamTexts texts;
-  if (!RunFileJob(kReadingParameters, [&](TPassControl& control) {
-        const std::string name = LocalName(fileName);
-        const TParamFile file = LoadParamFile(name, &control.cancelRequested);
-        if (!file.turn.IsStraight()) throw EParamsError(TurnNotShownMessage(name, file.turn, "the window"));
-        texts = file.texts;
-      }))
+  // Nothing changes unless the whole file is good. The file's turn (straight
+  // when it names none) replaces the window's, in one pass with the fields.
+  TParamFile file;
+  if (!RunFileJob(kReadingParameters,
+                  [&](TPassControl& control) { file = LoadParamFile(LocalName(fileName), &control.cancelRequested); }))
     return;
   paramsFileName_ = fileName;
   for (size_t i = 0; i < kDrawParamFields.size(); ++i) {
-    Field(kDrawParamFields[i].control)->setText(QString::fromStdString(texts[i]));
+    Field(kDrawParamFields[i].control)->setText(QString::fromStdString(file.texts[i]));
   }
+  layout_.turn = file.turn;
+  if (turnPanel_) turnPanel_->SetTurn(file.turn);
   Button1Click();
 }
 
@@ -300,6 +298,7 @@ void TForm1::SaveFigure() {
   RunFileJob(kSavingFigure, [&](TPassControl& control) {
     const TDrawParams params = ConvertParamTexts(texts);
     TPictureInfo info{texts};
+    info.turn = layout.turn;
     info.stop = &control.cancelRequested;
     // The picture itself is drawn for the plain file, and for the geometry
     // over a figure, whose labels keep clear of the picture's dots.

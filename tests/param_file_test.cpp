@@ -201,11 +201,6 @@ TEST(ParamFileTest, AnEntryOfANewerVersionIsRefusedOnItsLine) {
   }
 }
 
-TEST(ParamFileTest, FrontEndsThatCannotTurnSaySo) {
-  EXPECT_EQ(TurnNotShownMessage("a.png", {30, -5}, "the window"),
-            "a.png: turns the gaze (yaw-deg 30, roll-deg -5), which the window does not show yet");
-}
-
 TEST(ParamFileTest, OptionNamesFindTheirFields) {
   for (size_t i = 0; i < kDrawParamFields.size(); ++i) EXPECT_EQ(ParamIndexOf(kDrawParamFields[i].optionName), i);
   EXPECT_EQ(ParamIndexOf("Edit1"), std::nullopt);

@@ -235,9 +235,4 @@ std::optional<TParamFile> ReadParamFile(const std::string& text, const std::stri
   return TParamFile{collector.Texts(), collector.Turn()};
 }
 
-std::string TurnNotShownMessage(const std::string& fileName, const TGazeTurn& turn, const std::string& shower) {
-  return fileName + ": turns the gaze (" + kYawEntryName + " " + std::to_string(turn.yawDeg) + ", " + kRollEntryName + " " +
-         std::to_string(turn.rollDeg) + "), which " + shower + " does not show yet";
-}
-
 }  // namespace pexolar

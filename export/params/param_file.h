@@ -76,9 +76,4 @@ std::optional<TParamTexts> ParseParamFileNamingOne(const std::string& text, cons
 // nothing when it names neither a parameter nor a turn.
 std::optional<TParamFile> ReadParamFile(const std::string& text, const std::string& fileName);
 
-// "f.txt: turns the gaze (yaw-deg 30, roll-deg 0), which the window does not
-// show yet": the refusal of a front end that draws only a straight gaze,
-// naming itself in shower ("the window").
-std::string TurnNotShownMessage(const std::string& fileName, const TGazeTurn& turn, const std::string& shower);
-
 }  // namespace pexolar

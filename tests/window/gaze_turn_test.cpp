@@ -21,6 +21,7 @@
 #include "export/params/command_line_text.h"
 #include "render/drawing_pass.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/test_files.h"
 #include "tests/window/window_test_registry.h"
 
 namespace pexolar::test {
@@ -302,6 +303,41 @@ class GazeTurnTest : public QObject {
 
     Trigger(form, "CopyCommandLine");
     QVERIFY(QGuiApplication::clipboard()->text().contains("--yaw-deg=-40 --roll-deg=15"));
+  }
+
+  // Save parameters writes the turn beside the fields, and Load parameters
+  // takes a file's turn (straight when it names none) in the one pass it draws.
+  void parameterFilesAndPicturesCarryTheTurnBothWays() {
+    QTemporaryDir dir;
+    const QString params = dir.filePath("turned.txt"), picture = dir.filePath("turned.png");
+    TFormHarness harness;
+    harness.paramsSaveAnswers = {params};
+    harness.saveAnswers = {picture};
+    TForm1& form = harness.Create();
+    harness.Field("Edit1")->setText("35");
+    form.SetGazeTurn({-40, 15});
+    Trigger(form, "SaveParameters");
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QVERIFY(harness.errorBoxes.empty());
+    QVERIFY2(ReadBytes(params).endsWith("slant2-move-x = 1000\nyaw-deg = -40\nroll-deg = 15\n"), ReadBytes(params).constData());
+
+    const QString straight = dir.filePath("straight.txt");
+    QVERIFY(WriteText(straight, "elevation-deg = 20\n"));
+    Trigger(form, "ViewTurn");
+    harness.paramsOpenAnswers = {straight, params, picture};
+    for (const auto& [expected, elevation] : {std::pair{TGazeTurn{}, "20"}, std::pair{TGazeTurn{-40, 15}, "35"},
+                                              std::pair{TGazeTurn{-40, 15}, "35"}}) {
+      if (expected.IsStraight()) form.SetGazeTurn({10, 10});
+      else form.SetGazeTurn({});
+      harness.ResetCounts();
+      Trigger(form, "LoadParameters");
+      QVERIFY(harness.errorBoxes.empty());
+      QCOMPARE(form.GazeTurn(), expected);
+      QCOMPARE(form.TurnPanel()->Turn(), expected);
+      QCOMPARE(harness.Field("Edit1")->text(), QString(elevation));
+      QCOMPARE(harness.passes, 1);
+      QVERIFY(form.Canvas().Rgb() == TurnedPicture(form, expected).Rgb());
+    }
   }
 
   void aTurnedFigureAndSweepAreDrawnAsPexolarRenderDrawsThem() {

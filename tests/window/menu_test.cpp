@@ -256,11 +256,7 @@ class MenuTest : public QObject {
     QTest::newRow("unknown name") << QByteArray("elevation-deg = 10\nazimuth = 3\n") << ":2: ";
     QTest::newRow("line without =") << QByteArray("# fine\nelevation-deg 10\n") << ":2: ";
     QTest::newRow("picture without parameters") << QByteArray("\x89PNG\r\n\x1a\n", 8) << "";
-    // The window draws only a straight gaze: a turned file is not drawn straight.
-    QTest::newRow("turned gaze") << QByteArray("elevation-deg = 10\nyaw-deg = 30\n")
-                                 << ": turns the gaze (yaw-deg 30, roll-deg 0), which the window does not show yet";
-    QTest::newRow("a turn alone") << QByteArray("roll-deg = -5\n")
-                                  << ": turns the gaze (yaw-deg 0, roll-deg -5), which the window does not show yet";
+    QTest::newRow("turn that is no whole number") << QByteArray("elevation-deg = 10\nyaw-deg = 12.5\n") << ":2: ";
   }
   void aFileThatCannotBeLoadedChangesNoFieldAndDrawsNothing() {
     QFETCH(QByteArray, content);
