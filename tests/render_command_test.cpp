@@ -704,10 +704,19 @@ TEST_F(RenderCommandTest, ParamsAndWriteParamsCarryTheTurn) {
     EXPECT_EQ(ReadPictureParamFile(testing_support::Bytes(ReadFile(figure)), figure).turn, (TGazeTurn{25, -10})) << extension;
   }
 
+  // The geometry follows a file's turn as it follows the options'.
+  ASSERT_EQ(Run({"--elevation-deg=30", "--yaw-deg=25", "--roll-deg=-10", "--describe"}), kExitOk) << err_.str();
+  const std::string described = out_.str();
+  ASSERT_EQ(Run({"--params", params, "--describe"}), kExitOk) << err_.str();
+  EXPECT_EQ(out_.str(), described);
+
   // What a turn cannot have yet is refused for a file's turn as for an option's.
-  EXPECT_EQ(Run({"--params", params, "--describe"}), kExitUsage);
+  EXPECT_EQ(Run({"--params", params, "--conditions", (dir_ / "table.csv").string(), "-o", (dir_ / "f-%d.png").string()}),
+            kExitUsage);
   EXPECT_NE(err_.str().find("turns the gaze (yaw-deg 25, roll-deg -10)"), std::string::npos) << err_.str();
-  EXPECT_NE(err_.str().find("--describe: the geometry of a turned gaze is not worked out yet"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("--conditions: the geometry a table's manifest holds of a turned gaze is not worked out yet"),
+            std::string::npos)
+      << err_.str();
 }
 
 // A sweep over an angle writes each frame's turn into its parameter file,
