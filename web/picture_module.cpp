@@ -208,10 +208,11 @@ class TPicturePage {
     return result;
   }
 
-  // The picture as the desktop's SVG file, the parameters inside.
+  // The picture as the desktop's SVG file, the parameters and turn inside.
   std::string Svg() {
     TPictureInfo info;
     info.texts = session_.Texts();
+    info.turn = session_.Layout().turn;
     const std::vector<uint8_t> bytes = EncodeSvg(session_.Canvas(), info);
     return std::string(bytes.begin(), bytes.end());
   }
@@ -242,6 +243,10 @@ class TPicturePage {
     texts.call<void>("push", Pair("Software", info.Software()));
     for (size_t i = 0; i < kDrawParamCount; ++i)
       texts.call<void>("push", Pair(kDrawParamFields[i].optionName, FormatParamValue(info.texts[i])));
+    // The turn's chunks only when it turns, as the desktop writes them.
+    const TGazeTurn turn = session_.Layout().turn;
+    if (turn.yawDeg != 0) texts.call<void>("push", Pair(kYawEntryName, std::to_string(turn.yawDeg)));
+    if (turn.rollDeg != 0) texts.call<void>("push", Pair(kRollEntryName, std::to_string(turn.rollDeg)));
     result.set("texts", texts);
     return result;
   }
