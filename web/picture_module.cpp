@@ -79,13 +79,27 @@ val Texts(const TParamTexts& texts) {
   return list;
 }
 
-// The projection of a name the page offers.
-TPictureLayout LayoutOf(const std::string& projectionName) {
+// The layout of a projection the page offers, with the gaze turned by yaw
+// and roll (whole degrees; both 0 for the program's own gaze).
+TPictureLayout LayoutOf(const std::string& projectionName, int32_t yawDeg, int32_t rollDeg) {
   const std::optional<TProjection> projection = ProjectionFromName(projectionName);
   if (!projection) throw std::invalid_argument("not a projection: " + projectionName);  // the page offers only known names
   TPictureLayout layout;
   layout.projection = *projection;
+  layout.turn = {yawDeg, rollDeg};
   return layout;
+}
+
+// What the readout says over a picture of a turned gaze: its inverse
+// projection and the geometry behind it follow the straight gaze only.
+constexpr const char* kTurnedReadout =
+    "The readout follows the straight gaze only: set Yaw and Roll to 0 to read the directions.";
+
+// The turn in words, for the picture's description; "" for a straight gaze.
+std::string TurnWords(const TGazeTurn& turn) {
+  if (turn.IsStraight()) return "";
+  return " The gaze is turned by a yaw of " + std::to_string(turn.yawDeg) + " degrees and a roll of " +
+         std::to_string(turn.rollDeg) + " degrees.";
 }
 
 // Glue between the page and the picture session: the session holds the
@@ -93,15 +107,16 @@ TPictureLayout LayoutOf(const std::string& projectionName) {
 class TPicturePage {
  public:
   // Runs a pass with the 18 texts (in the table's order) in the named
-  // projection (one of projections()) and returns {state: "done"|"error",
+  // projection (one of projections()), the gaze turned by yawDeg and
+  // rollDeg, and returns {state: "done"|"error",
   // message, explanation, field, description, passMs}; field is the option
   // name of the field at fault, or null. The picture stays 500 pixels. Texts
   // that no file could carry are refused, {state: "refused", field, message},
   // and the last picture stays as it was.
-  val Draw(const val& textList, const std::string& projectionName) {
+  val Draw(const val& textList, const std::string& projectionName, int32_t yawDeg, int32_t rollDeg) {
     const TParamTexts texts = TextsOf(textList);
     if (std::optional<val> refusal = Refusal(texts)) return *refusal;
-    const TPictureLayout layout = LayoutOf(projectionName);
+    const TPictureLayout layout = LayoutOf(projectionName, yawDeg, rollDeg);
     const auto start = std::chrono::steady_clock::now();
     session_.Draw(texts, layout, [&](TCanvas& canvas, const TReadDrawParams& read) {
       RunFastDrawingPass(canvas, read, nullptr, layout);
@@ -124,19 +139,20 @@ class TPicturePage {
       result.set("state", "done");
     }
     result.set("passMs", passMs);
-    result.set("description", session_.Description());
+    result.set("description", session_.Description() + TurnWords(layout.turn));
     return result;
   }
 
-  // Takes back a picture a pass drew, with its texts and projection, as RGBA
+  // Takes back a picture a pass drew, with its texts, projection and turn, as RGBA
   // bytes row by row: a new module then answers for the picture on the page
   // (its readout, overlay and files) without drawing it again. False when
   // the texts or the pixels are not such a picture's.
-  bool Restore(const val& textList, const std::string& projectionName, const val& rgbaBytes) {
+  bool Restore(const val& textList, const std::string& projectionName, int32_t yawDeg, int32_t rollDeg,
+               const val& rgbaBytes) {
     const TParamTexts texts = TextsOf(textList);
     if (Refusal(texts)) return false;
     const std::vector<uint8_t> rgba = emscripten::convertJSArrayToNumberVector<uint8_t>(rgbaBytes);
-    const TPictureLayout layout = LayoutOf(projectionName);
+    const TPictureLayout layout = LayoutOf(projectionName, yawDeg, rollDeg);
     if (rgba.size() != static_cast<size_t>(layout.size) * static_cast<size_t>(layout.size) * 4) return false;
     std::vector<uint8_t> rgb;
     rgb.reserve(rgba.size() / 4 * 3);
@@ -158,22 +174,26 @@ class TPicturePage {
     return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
   }
 
-  // The readout's text for pixel (column, row), as the desktop shows it.
+  // The readout's text for pixel (column, row), as the desktop shows it;
+  // over a turned gaze's picture, a note that it is not read.
   std::string Readout(int column, int row) {
     const TCanvas& canvas = session_.Canvas();
     if (column < 0 || row < 0 || column >= canvas.Width() || row >= canvas.Height()) return "";
+    if (!session_.Layout().turn.IsStraight()) return kTurnedReadout;
     return session_.ReadoutAt(column, row);
   }
 
   // The overlay's parts (TOverlayPart bits) as {rgba, labels}: its strokes and
   // rings as a transparent RGBA layer, its labels placed at labelSize (0: the
-  // files' size) as {text, colour, size, lines: [{x, y, text}]}.
+  // files' size) as {text, colour, size, lines: [{x, y, text}]}. A turned
+  // gaze's picture has none: the geometry follows the straight gaze.
   val Overlay(unsigned parts, double labelSize) {
     val result = val::object();
     TCanvas layer;
     std::vector<uint8_t> rgba(static_cast<size_t>(layer.Width()) * layer.Height() * 4, 0);
     val labels = val::array();
-    if (const std::optional<TPictureOverlay> overlay = session_.Overlay(parts, labelSize)) {
+    const bool straight = session_.Layout().turn.IsStraight();
+    if (const std::optional<TPictureOverlay> overlay = straight ? session_.Overlay(parts, labelSize) : std::nullopt) {
       DrawPictureOverlay(layer, *overlay);
       const std::vector<uint8_t>& rgb = layer.Rgb();
       for (size_t p = 0, q = 0; p < rgb.size(); p += 3, q += 4) {
@@ -310,6 +330,16 @@ std::string ChangedSinceLessonNamed(const std::string& name, const val& textList
   return lesson ? ChangedSinceLesson(*lesson, TextsOf(textList)) : "";
 }
 
+// A yaw's or roll's text as the command line reads it (a whole number, as
+// the parameter fields take one), or null when it is not one.
+val WholeDegrees(const std::string& text) {
+  try {
+    return val(TextToInteger(text));
+  } catch (const EConvertError&) {
+    return val::null();
+  }
+}
+
 bool LinesReach(const val& textList) { return LinesReachVanishingPoints(TextsOf(textList)); }
 
 // "Reach the vanishing points" chosen: {texts, before}, before what the
@@ -346,6 +376,7 @@ EMSCRIPTEN_BINDINGS(pexolar_page) {
   emscripten::function("linesReachVanishingPoints", &LinesReach);
   emscripten::function("switchLongLines", &SwitchLines);
   emscripten::function("fieldTextFault", &FieldTextFault);
+  emscripten::function("wholeDegrees", &WholeDegrees);
   emscripten::constant("maxTextBytes", static_cast<int>(kMaxParamValueBytes));
 }
 

@@ -1,5 +1,5 @@
 // The page: fields from the module's parameter table, the slider, the
-// projection, the picture, the readout, overlays, lessons (each sets the
+// projection and the turn of the gaze, the picture, the readout, overlays, lessons (each sets the
 // fields, the slider and its overlays, and says when the drawn parameters
 // have left it), downloads and the link. Every pass runs in the worker; while one runs, only the newest
 // request waits. The readout, the overlays and the downloads answer for the
@@ -14,6 +14,8 @@ const picture = $('picture');
 const overlayCanvas = $('overlay');
 const slider = $('elevation-slider');
 const projectionSelect = $('projection');
+const yawInput = $('yaw');
+const rollInput = $('roll');
 
 let worker;
 let fields = [];
@@ -28,7 +30,7 @@ const answers = new Map(); // request id -> resolve, for readouts and files
 let firstPictureShown = false;
 let linkNote = ''; // what the opening link held that the page could not take, said with the first picture
 let linkFaults = []; // [{index, message}]: link values refused, shown with the first picture
-let shown = null; // the picture on screen: {texts, projection, rgba}, or null before the first pass
+let shown = null; // the picture on screen: {texts, projection, turn, rgba}, or null before the first pass
 let maxTextBytes = 0; // the longest text a field takes, in bytes of UTF-8
 let lessonShown = null; // the lesson in the lesson box, or null
 let shortLines = [null, null, null, null]; // what "Reach the vanishing points" replaced, for the module
@@ -41,9 +43,38 @@ function currentTexts() {
   return inputs.map((input) => input.value);
 }
 
-// The address's query for the fields and the projection.
-function currentQuery() {
-  return queryFromTexts(currentTexts(), fields, projectionSelect.value, projections);
+// The turn of the gaze the View fields hold, {yaw, roll} in whole degrees,
+// or {fault: {input, message}} for a field that holds none. An empty field
+// is 0.
+function currentTurn() {
+  const turn = {};
+  for (const [key, name, input] of [['yaw', 'Yaw', yawInput], ['roll', 'Roll', rollInput]]) {
+    const degrees = input.value === '' && !input.validity.badInput ? 0 : Number(input.value);
+    if (input.validity.badInput || !Number.isInteger(degrees) || degrees < -(2 ** 31) || degrees >= 2 ** 31)
+      return { fault: { input, message: `${name} must be a whole number of degrees.` } };
+    turn[key] = degrees;
+  }
+  return turn;
+}
+
+const isTurned = ({ yaw, roll }) => yaw !== 0 || roll !== 0;
+
+// The address's query for the fields, the projection and the turn (a View
+// field that holds no whole number leaves the picture's turn in it).
+function currentQuery(turn = currentTurn()) {
+  const held = turn.fault ? shown?.turn ?? { yaw: 0, roll: 0 } : turn;
+  return queryFromTexts(currentTexts(), fields, projectionSelect.value, projections, held);
+}
+
+// The overlays follow the straight gaze: while the picture's gaze is
+// turned, their boxes are off and say why.
+function followTurn(turn) {
+  const turned = isTurned(turn);
+  for (const box of document.querySelectorAll('input[name=overlay]')) box.disabled = turned;
+  $('overlay-note').textContent = turned
+    ? 'The horizon, vanishing points, whole lines and labels follow the straight gaze: they are off while Yaw or Roll is not 0.'
+    : '';
+  $('overlay-note').hidden = !turned;
 }
 
 function startWorker() {
@@ -73,11 +104,20 @@ function ask(request) {
 // Asks for a pass with the fields' texts in the chosen projection; a pass
 // asked for while one runs waits, and only the newest waits.
 function draw() {
+  const turn = currentTurn();
+  for (const input of [yawInput, rollInput]) input.removeAttribute('aria-invalid');
+  if (turn.fault) {
+    // Nothing is drawn: the picture and what answers for it stay.
+    showMessages([{ text: turn.fault.message }], []);
+    turn.fault.input.setAttribute('aria-invalid', 'true');
+    $('status').textContent = 'Not drawn: the picture is still the last one drawn.';
+    return;
+  }
   const request = {
-    type: 'draw', texts: currentTexts(), projection: projectionSelect.value, overlay: overlayParts(), labelSize: labelSize(),
-    lesson: lessonShown ? lessonShown.name : '',
+    type: 'draw', texts: currentTexts(), projection: projectionSelect.value, turn, overlay: overlayParts(),
+    labelSize: labelSize(), lesson: lessonShown ? lessonShown.name : '',
   };
-  followAddress(currentQuery());
+  followAddress(currentQuery(turn));
   if (running) {
     waiting = request;
     return;
@@ -149,7 +189,8 @@ function showPass({ result, ms, rgba, overlay, lessonState }) {
     $('status').textContent = 'Not drawn: the picture is still the last one drawn.';
   } else {
     picture.getContext('2d').putImageData(new ImageData(rgba, 500, 500), 0, 0);
-    shown = { texts: request.texts, projection: request.projection, rgba };
+    shown = { texts: request.texts, projection: request.projection, turn: request.turn, rgba };
+    followTurn(request.turn);
     showOverlay(overlay);
     if (overlayParts() !== request.overlay || labelSize() !== request.labelSize) askOverlay();
     $('description').textContent = result.description;
@@ -193,6 +234,9 @@ function showLesson(place) {
   lessonShown = lesson;
   $('lesson').value = lesson.name;
   setTexts(lesson.texts);
+  // A lesson speaks of the straight gaze, and shows it.
+  yawInput.value = '0';
+  rollInput.value = '0';
   shortLines = [null, null, null, null];
   for (const box of document.querySelectorAll('input[name=overlay]')) if (lesson.overlay & Number(box.value)) box.checked = true;
   $('lesson-title').textContent = `Lesson ${place + 1} of ${lessons.length}: ${lesson.name}`;
@@ -289,8 +333,8 @@ async function cancel() {
   answers.clear();
   const started = startWorker();
   if (shown) {
-    const { texts, projection, rgba } = shown;
-    ask({ type: 'restore', texts, projection, rgba }).then((answer) => {
+    const { texts, projection, turn, rgba } = shown;
+    ask({ type: 'restore', texts, projection, turn, rgba }).then((answer) => {
       if (answer.taken) return;
       shown = null; // cannot happen: the module drew it
       updateDownloads();
@@ -394,6 +438,7 @@ async function takeLink() {
     }
     setTexts(texts);
     projectionSelect.value = query.projection;
+    await takeLinkTurn(query.turn);
     const more = query.unknownCount - query.unknown.length;
     if (query.unknownCount)
       notes.push(`Not a parameter of the link: ${query.unknown.join(', ')}${more ? ` and ${more} more` : ''}.`);
@@ -401,6 +446,24 @@ async function takeLink() {
       notes.push(`Not a projection: '${query.badProjection}' is not one of ${projections.join(', ')}.`);
   }
   if (notes.length) linkNote = `${notes.join(' ')} `;
+}
+
+// The link's yaw-deg and roll-deg into the View fields: a value that is not
+// a whole number is not taken, and its field stays 0.
+async function takeLinkTurn(entries) {
+  const measured = entries.filter((e) => e.bytes);
+  const { read } = await ask({ type: 'degrees', values: measured.map(({ name, bytes }) => ({ name, bytes })) });
+  measured.forEach((entry, i) => Object.assign(entry, read[i]));
+  for (const entry of entries) {
+    const input = entry.name === 'yaw-deg' ? yawInput : rollInput;
+    if (entry.degrees !== undefined) {
+      input.value = String(entry.degrees);
+      continue;
+    }
+    const fault = entry.fault
+      ?? `The value of ${entry.name} is too long (${entry.length} characters in the link; at most ${maxTextBytes} bytes).`;
+    linkFaults.push({ index: -1, message: `Not taken from the link: ${fault}` });
+  }
 }
 
 async function main() {
@@ -460,6 +523,10 @@ async function main() {
       if (!running && shown) askOverlay();
     });
   projectionSelect.addEventListener('change', draw);
+  // The turn draws at once, as the projection does: a step of the arrows,
+  // a typed value once it is complete (Enter or leaving the field), a drag.
+  yawInput.addEventListener('change', draw);
+  rollInput.addEventListener('change', draw);
   $('lesson').addEventListener('change', () => {
     const place = lessons.findIndex((l) => l.name === $('lesson').value);
     if (place < 0) endLesson();
@@ -476,7 +543,7 @@ async function main() {
   // drag goes through the gestures.
   picture.addEventListener('pointermove', (event) => event.buttons === 0 && event.pointerType !== 'touch' && readoutAt(event));
   picture.addEventListener('pointerleave', (event) => event.pointerType !== 'touch' && hideReadout());
-  watchPictureGestures(picture, slider, { showReadout: readoutAt, hideReadout });
+  watchPictureGestures(picture, slider, yawInput, { showReadout: readoutAt, hideReadout });
   picture.tabIndex = 0;
   draw();
 }

@@ -5,12 +5,22 @@
 // the picture being its whole range, as if the slider were dragged. A
 // vertical swipe scrolls the page, as it does anywhere else (the picture's
 // touch-action lets the browser pan only vertically).
+//
+// The yaw turns by a sideways swipe of two fingers, or by a mouse or pen
+// dragged with Shift held, one degree a step and the picture's width 90
+// degrees, as for the elevation; to the right the yaw grows, as the gaze
+// turns right. A pinch stays the browser's zoom: two fingers that spread or
+// close, or move up and down, are left to it.
 
 const holdMs = 350; // a press held this long without moving shows the readout
 const slopPx = 10; // movement below this is still a press, not a drag
 
-export function watchPictureGestures(picture, slider, { showReadout, hideReadout }) {
-  let gesture = null; // {pointerId, pointerType, x, y, elevation, mode: 'press' | 'hold' | 'drag', timer}
+const turnedRangeDeg = 90; // the yaw a drag across the picture's width turns by
+
+export function watchPictureGestures(picture, slider, yawInput, { showReadout, hideReadout }) {
+  // {pointerId, pointerType, x, y, elevation, yaw, turnsYaw, mode: 'press' | 'hold' | 'drag', timer}
+  let gesture = null;
+  let swipe = null; // two fingers: {x, y, spread, yaw, mode: 'press' | 'swipe'}
   let readoutByTouch = false;
 
   const show = (place) => {
@@ -31,7 +41,8 @@ export function watchPictureGestures(picture, slider, { showReadout, hideReadout
     if (!event.isPrimary || event.button !== 0) return;
     end();
     gesture = { pointerId: event.pointerId, pointerType: event.pointerType, x: event.clientX, y: event.clientY,
-      elevation: Number(slider.value), mode: 'press', timer: 0 };
+      elevation: Number(slider.value), yaw: Number(yawInput.value) || 0,
+      turnsYaw: event.shiftKey && event.pointerType !== 'touch', mode: 'press', timer: 0 };
     if (event.pointerType !== 'mouse') {
       const place = { clientX: event.clientX, clientY: event.clientY, pointerType: event.pointerType };
       gesture.timer = setTimeout(() => {
@@ -55,7 +66,9 @@ export function watchPictureGestures(picture, slider, { showReadout, hideReadout
       end(); // a vertical swipe: the browser scrolls
       return;
     }
-    if (gesture.mode === 'drag') turnSlider(slider, gesture.elevation, dx / picture.getBoundingClientRect().width);
+    const fraction = dx / picture.getBoundingClientRect().width;
+    if (gesture.mode === 'drag' && gesture.turnsYaw) turnYaw(yawInput, gesture.yaw, fraction);
+    else if (gesture.mode === 'drag') turnSlider(slider, gesture.elevation, fraction);
     else if (gesture.mode === 'hold') show({ clientX: event.clientX, clientY: event.clientY, pointerType: event.pointerType });
   });
 
@@ -71,9 +84,45 @@ export function watchPictureGestures(picture, slider, { showReadout, hideReadout
     if (readoutByTouch) hide();
   });
 
-  // Once a finger holds the readout or drags, the page must not scroll under
-  // it; before that, the browser may still take the gesture as a swipe.
+  // A second finger makes the gesture a swipe of two, or the browser's pinch.
+  picture.addEventListener('touchstart', (event) => {
+    if (event.touches.length !== 2) {
+      swipe = null;
+      return;
+    }
+    end();
+    if (readoutByTouch) hide();
+    swipe = { ...pairOf(event.touches), yaw: Number(yawInput.value) || 0, mode: 'press' };
+  }, { passive: true });
+
+  const endSwipe = (event) => {
+    if (event.touches.length !== 2) swipe = null;
+  };
+  picture.addEventListener('touchend', endSwipe);
+  picture.addEventListener('touchcancel', endSwipe);
+
+  // Once a finger holds the readout or drags, or two swipe, the page must
+  // not scroll or zoom under them; before that, the browser may still take
+  // the gesture as its own.
   picture.addEventListener('touchmove', (event) => {
+    if (swipe && event.touches.length === 2) {
+      const now = pairOf(event.touches);
+      const dx = now.x - swipe.x;
+      if (swipe.mode === 'press') {
+        const spreading = Math.abs(now.spread - swipe.spread);
+        if (Math.abs(dx) > slopPx && Math.abs(dx) > 2 * Math.abs(now.y - swipe.y) && spreading < Math.abs(dx) / 2) {
+          swipe.mode = 'swipe';
+        } else if (spreading > slopPx || Math.abs(now.y - swipe.y) > slopPx) {
+          swipe = null; // a pinch or a pan: the browser's
+          return;
+        }
+      }
+      if (swipe.mode === 'swipe') {
+        if (event.cancelable) event.preventDefault();
+        turnYaw(yawInput, swipe.yaw, dx / picture.getBoundingClientRect().width);
+      }
+      return;
+    }
     if (gesture && gesture.mode !== 'press' && event.cancelable) event.preventDefault();
   }, { passive: false });
 
@@ -104,6 +153,22 @@ function turnSlider(slider, start, fraction) {
   if (String(value) === slider.value) return;
   slider.value = String(value);
   slider.dispatchEvent(new Event('input', { bubbles: true }));
+}
+
+// Where two fingers are: their midpoint and how far apart they are.
+function pairOf(touches) {
+  const [a, b] = [touches[0], touches[1]];
+  return { x: (a.clientX + b.clientX) / 2, y: (a.clientY + b.clientY) / 2,
+    spread: Math.hypot(a.clientX - b.clientX, a.clientY - b.clientY) };
+}
+
+// Sets the yaw field to `start` turned by `fraction` of the picture's range
+// in whole degrees, and tells the page as a changed field would.
+function turnYaw(yawInput, start, fraction) {
+  const value = String(start + Math.round(fraction * turnedRangeDeg));
+  if (value === yawInput.value) return;
+  yawInput.value = value;
+  yawInput.dispatchEvent(new Event('change', { bubbles: true }));
 }
 
 // Where the readout goes: beside a mouse or pen pointer, above a finger (so

@@ -38,7 +38,7 @@ onmessage = async ({ data }) => {
   try {
     if (data.type === 'draw') {
       const start = performance.now();
-      const result = page.draw(data.texts.map(textBytes), data.projection);
+      const result = page.draw(data.texts.map(textBytes), data.projection, data.turn.yaw, data.turn.roll);
       const ms = performance.now() - start;
       if (result.state === 'refused') {
         postMessage({ type: 'drawn', id: data.id, result, ms }); // nothing drawn, the picture as it was
@@ -55,11 +55,20 @@ onmessage = async ({ data }) => {
       };
       postMessage({ type: 'drawn', id: data.id, result, ms, rgba, overlay, lessonState }, [rgba.buffer]);
     } else if (data.type === 'restore') {
-      const taken = page.restore(data.texts.map(textBytes), data.projection, data.rgba);
+      const taken = page.restore(data.texts.map(textBytes), data.projection, data.turn.yaw, data.turn.roll, data.rgba);
       postMessage({ type: 'restored', id: data.id, taken });
     } else if (data.type === 'check') {
       // Why each text (bytes from the link) cannot be taken, or ''.
       postMessage({ type: 'checked', id: data.id, faults: data.values.map(({ name, bytes }) => module.fieldTextFault(name, bytes)) });
+    } else if (data.type === 'degrees') {
+      // The link's yaw and roll (bytes) as whole degrees, each {degrees} or {fault}.
+      const read = data.values.map(({ name, bytes }) => {
+        const fault = module.fieldTextFault(name, bytes);
+        const degrees = fault ? null : module.wholeDegrees(bytes);
+        if (degrees !== null) return { degrees };
+        return { fault: fault || `The value of ${name}, '${new TextDecoder().decode(bytes)}', is not a whole number of degrees.` };
+      });
+      postMessage({ type: 'degrees', id: data.id, read });
     } else if (data.type === 'long-lines') {
       const { texts, before } = module.switchLongLines(data.texts.map(textBytes), data.before);
       postMessage({ type: 'long-lines', id: data.id, texts, before });

@@ -1,7 +1,8 @@
 // The page's address holds the parameters by their command-line names:
 // index.html?elevation-deg=30&slant1-number=2 draws that picture. Only texts
 // that differ from the defaults are written, and the projection as
-// projection=NAME only when it is not the default (the first offered).
+// projection=NAME only when it is not the default (the first offered), and
+// the gaze's turn as yaw-deg=N and roll-deg=N only when it is not 0.
 
 // How much of a name a message shows, and how many unknown names.
 const shownNameLength = 64;
@@ -10,6 +11,9 @@ const shownUnknownNames = 10;
 // The most name=value parts a link may have (empty ones too): far more than
 // the parameters, few enough that a link of megabytes is read at once.
 const maxQueryParts = 64;
+
+// The turn of the gaze, by the command line's names, in the order written.
+export const turnNames = ['yaw-deg', 'roll-deg'];
 
 // The bytes a piece of a query stands for, read as URLSearchParams reads it
 // ('+' a space, %XX a byte, any other character its UTF-8); null for a piece
@@ -45,20 +49,22 @@ function queryName(raw) {
 // What a query string asks for, without looking through a value that is
 // plainly longer than maxBytes (the longest text a field takes):
 // {entries: [{index, name, bytes, length}] for the fields (bytes null for
-// such a value, length its characters in the query), projection,
-// badProjection, unknown: the first few unknown names, unknownCount,
+// such a value, length its characters in the query), turn: the same for
+// yaw-deg and roll-deg (name, bytes, length), projection, badProjection, unknown: the first few unknown names, unknownCount,
 // refused: why the whole link is refused, or null}. A link is refused, and
 // read no further, when it names a parameter twice (as a parameter file is)
 // or has more than maxQueryParts parts. The caller checks the bytes before
 // they become texts.
 export function readQuery(query, fields, projections, maxBytes) {
   const entries = [];
+  const turn = [];
   let projection = projections[0];
   let badProjection = null;
   const unknown = [];
   let unknownCount = 0;
   const seen = new Set();
-  const refusal = (refused) => ({ entries: [], projection: projections[0], badProjection: null, unknown: [], unknownCount: 0, refused });
+  const refusal = (refused) => ({ entries: [], turn: [], projection: projections[0], badProjection: null, unknown: [], unknownCount: 0,
+    refused });
   const pieces = (query.startsWith('?') ? query.slice(1) : query).split('&', maxQueryParts + 1);
   if (pieces.length > maxQueryParts) return refusal(`it has more than ${maxQueryParts} parts`);
   for (const piece of pieces) {
@@ -68,7 +74,7 @@ export function readQuery(query, fields, projections, maxBytes) {
     const rawValue = equals < 0 ? '' : piece.slice(equals + 1);
     const index = fields.findIndex((f) => f.option === name);
     // As a parameter file, a link names each parameter once.
-    if (index >= 0 || name === 'projection') {
+    if (index >= 0 || name === 'projection' || turnNames.includes(name)) {
       if (seen.has(name)) return refusal(`"${name}" is given twice`);
       seen.add(name);
     }
@@ -79,20 +85,22 @@ export function readQuery(query, fields, projections, maxBytes) {
       else badProjection = value ?? queryName(rawValue);
       continue;
     }
-    if (index >= 0) entries.push({ index, name, bytes: queryBytes(rawValue, maxBytes), length: rawValue.length });
+    if (turnNames.includes(name)) turn.push({ name, bytes: queryBytes(rawValue, maxBytes), length: rawValue.length });
+    else if (index >= 0) entries.push({ index, name, bytes: queryBytes(rawValue, maxBytes), length: rawValue.length });
     else if (unknownCount++ < shownUnknownNames) unknown.push(name);
   }
-  return { entries, projection, badProjection, unknown, unknownCount, refused: null };
+  return { entries, turn, projection, badProjection, unknown, unknownCount, refused: null };
 }
 
-// The query string for the texts and projection: "?name=value&..." or "" for
-// the defaults.
-export function queryFromTexts(texts, fields, projection, projections) {
+// The query string for the texts, projection and turn ({yaw, roll} in
+// degrees): "?name=value&..." or "" for the defaults.
+export function queryFromTexts(texts, fields, projection, projections, { yaw, roll }) {
   const query = new URLSearchParams();
   fields.forEach((f, i) => {
     if (texts[i] !== f.defaultText) query.append(f.option, texts[i]);
   });
   if (projection !== projections[0]) query.append('projection', projection);
+  [yaw, roll].forEach((degrees, i) => degrees !== 0 && query.append(turnNames[i], String(degrees)));
   const text = query.toString();
   return text ? `?${text}` : '';
 }
