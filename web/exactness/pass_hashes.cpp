@@ -7,7 +7,9 @@
 // beside the fast pass's), every elevation the page's slider reaches, and
 // generated sets that mix each parameter's telling values; then, in each
 // other projection the page offers, the golden sets, an elevation every 15
-// degrees and the first of the generated sets.
+// degrees and the first of the generated sets; and with the gaze turned
+// (yaw and roll), the golden sets and some generated ones in a few turns,
+// a yaw every 15 degrees, and a few turns in each other projection.
 
 #include <cstdint>
 #include <cstdio>
@@ -165,6 +167,50 @@ std::string Outcome(const TDrawParams& params, Pass pass) {
   return std::string(hash) + " " + ending;
 }
 
+// The turns the golden sets are drawn in: each angle alone, both, far
+// round, and the ends of the range the fields take.
+const std::vector<pexolar::TGazeTurn> kTurns = {
+    {30, 0}, {0, -15}, {-45, 20}, {150, 90}, {-200, 400}, {kMax, kMin},
+};
+
+std::string TurnName(const pexolar::TGazeTurn& turn) {
+  return "yaw " + std::to_string(turn.yawDeg) + " roll " + std::to_string(turn.rollDeg);
+}
+
+void PrintTurnedSets() {
+  const std::vector<TNamedSet> golden = GoldenSets();
+  const std::vector<TNamedSet> generated = GeneratedSets();
+  std::vector<std::pair<TNamedSet, pexolar::TPictureLayout>> sets;
+  for (const pexolar::TGazeTurn& turn : kTurns) {
+    pexolar::TPictureLayout layout;
+    layout.turn = turn;
+    for (const TNamedSet& set : golden) sets.push_back({set, layout});
+    for (size_t i = 0; i < 10; ++i) sets.push_back({generated[i], layout});
+  }
+  for (int yaw = -180; yaw <= 180; yaw += 15) {
+    pexolar::TPictureLayout layout;
+    layout.turn = {yaw, 10};
+    sets.push_back({{"elevation 30", With({{&TDrawParams::ElevationDeg, 30}})}, layout});
+  }
+  for (const pexolar::TProjection projection : pexolar::kProjections) {
+    if (projection == pexolar::TProjection::Equidistant) continue;
+    for (const pexolar::TGazeTurn& turn : {kTurns[0], kTurns[2]}) {
+      pexolar::TPictureLayout layout;
+      layout.projection = projection;
+      layout.turn = turn;
+      for (const TNamedSet& set : golden) sets.push_back({set, layout});
+    }
+  }
+  for (const auto& each : sets) {
+    const pexolar::TPictureLayout& layout = each.second;  // named: clang 14 captures no structured binding
+    std::printf("%s, %s, %s: fast %s\n", each.first.name.c_str(),
+                std::string(pexolar::ProjectionName(layout.projection)).c_str(), TurnName(layout.turn).c_str(),
+                Outcome(each.first.params, [&](pexolar::TCanvas& c, const pexolar::TReadDrawParams& r) {
+                  pexolar::RunFastDrawingPass(c, r, nullptr, layout);
+                }).c_str());
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -190,5 +236,6 @@ int main() {
                     pexolar::RunFastDrawingPass(c, r, nullptr, layout);
                   }).c_str());
   }
+  PrintTurnedSets();
   return 0;
 }
