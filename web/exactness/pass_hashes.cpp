@@ -179,12 +179,16 @@ std::string TurnName(const pexolar::TGazeTurn& turn) {
 
 void PrintTurnedSets() {
   const std::vector<TNamedSet> golden = GoldenSets();
+  // The far field walks every one of its 1.8 million samples in a turned
+  // gaze, slowly in WebAssembly: it is drawn in the first two turns alone.
+  std::vector<TNamedSet> light = golden;
+  std::erase_if(light, [](const TNamedSet& set) { return set.name == "far_field"; });
   const std::vector<TNamedSet> generated = GeneratedSets();
   std::vector<std::pair<TNamedSet, pexolar::TPictureLayout>> sets;
   for (const pexolar::TGazeTurn& turn : kTurns) {
     pexolar::TPictureLayout layout;
     layout.turn = turn;
-    for (const TNamedSet& set : golden) sets.push_back({set, layout});
+    for (const TNamedSet& set : &turn - kTurns.data() < 2 ? golden : light) sets.push_back({set, layout});
     for (size_t i = 0; i < 10; ++i) sets.push_back({generated[i], layout});
   }
   for (int yaw = -180; yaw <= 180; yaw += 15) {
@@ -198,7 +202,7 @@ void PrintTurnedSets() {
       pexolar::TPictureLayout layout;
       layout.projection = projection;
       layout.turn = turn;
-      for (const TNamedSet& set : golden) sets.push_back({set, layout});
+      for (const TNamedSet& set : light) sets.push_back({set, layout});
     }
   }
   for (const auto& each : sets) {
