@@ -503,6 +503,9 @@ async function main() {
   $('cancel').addEventListener('click', cancel);
   $('reset').addEventListener('click', () => {
     setTexts(fields.map((f) => f.defaultText));
+    // The gaze straight ahead, as the window's reset puts it; the projection stays.
+    yawInput.value = '0';
+    rollInput.value = '0';
     shortLines = [null, null, null, null];
     endLesson();
     draw();

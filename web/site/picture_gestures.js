@@ -9,7 +9,7 @@
 // The yaw turns by a sideways swipe of two fingers, or by a mouse or pen
 // dragged with Shift held, one degree a step and the picture's width 90
 // degrees, as for the elevation; to the right the yaw grows, as the gaze
-// turns right. A pinch stays the browser's zoom: two fingers that spread or
+// turns right, going round from 179 to -180 as the window's yaw does. A pinch stays the browser's zoom: two fingers that spread or
 // close, or move up and down, are left to it.
 
 const holdMs = 350; // a press held this long without moving shows the readout
@@ -165,7 +165,8 @@ function pairOf(touches) {
 // Sets the yaw field to `start` turned by `fraction` of the picture's range
 // in whole degrees, and tells the page as a changed field would.
 function turnYaw(yawInput, start, fraction) {
-  const value = String(start + Math.round(fraction * turnedRangeDeg));
+  const turned = start + Math.round(fraction * turnedRangeDeg);
+  const value = String((((turned + 180) % 360) + 360) % 360 - 180);
   if (value === yawInput.value) return;
   yawInput.value = value;
   yawInput.dispatchEvent(new Event('change', { bubbles: true }));

@@ -79,15 +79,18 @@ test('the View fields draw as they change, and the link carries the turn only wh
     await addressIs(page, '?elevation-deg=30');
     assert.equal(await passEnded(page), 'done');
     assert.equal(await canvasHash(page), nativePictureHash({ 'elevation-deg': 30 }));
-    // Reset to defaults keeps the view, as it keeps the projection.
+    // Reset to defaults puts the gaze straight ahead, as the window's does,
+    // and keeps the projection.
     await page.fill('#yaw', '-10');
     await page.press('#yaw', 'Enter');
-    await addressIs(page, '?elevation-deg=30&yaw-deg=-10');
+    await page.selectOption('#projection', 'gnomonic');
+    await addressIs(page, '?elevation-deg=30&projection=gnomonic&yaw-deg=-10');
     await passEnded(page);
     await page.click('#reset');
-    await addressIs(page, '?yaw-deg=-10');
+    await addressIs(page, '?projection=gnomonic');
     assert.equal(await passEnded(page), 'done');
-    assert.equal(await canvasHash(page), nativePictureHash({ 'yaw-deg': -10 }));
+    assert.equal(await page.inputValue('#yaw'), '0');
+    assert.equal(await canvasHash(page), nativePictureHash({ projection: 'gnomonic' }));
   });
 });
 
@@ -251,6 +254,23 @@ test('on a laptop, Shift with a mouse drag across the picture turns the yaw; wit
     assert.equal(await passEnded(page), 'done');
     assert.equal(await page.inputValue('#yaw'), '-45', 'the yaw stays');
     assert.equal(await canvasHash(page), nativePictureHash({ 'elevation-deg': 48, 'yaw-deg': -45 }));
+  }, laptop);
+});
+
+test('a Shift drag past a half turn goes round to -180, as the window\'s yaw does', async () => {
+  await withPage('?yaw-deg=170', async (page) => {
+    assert.equal(await passEnded(page), 'done');
+    const box = await page.locator('#picture').boundingBox();
+    const y = box.y + box.height / 2;
+    await page.keyboard.down('Shift');
+    await page.mouse.move(box.x + 0.2 * box.width, y);
+    await page.mouse.down();
+    for (let i = 1; i <= 10; i++) await page.mouse.move(box.x + (0.2 + (0.2 * i) / 10) * box.width, y);
+    await page.mouse.up();
+    await page.keyboard.up('Shift');
+    await page.waitForFunction(() => document.getElementById('yaw').value === '-172');
+    assert.equal(await passEnded(page), 'done');
+    assert.equal(await canvasHash(page), nativePictureHash({ 'yaw-deg': -172 }));
   }, laptop);
 });
 
