@@ -90,11 +90,6 @@ TPictureLayout LayoutOf(const std::string& projectionName, int32_t yawDeg, int32
   return layout;
 }
 
-// What the readout says over a picture of a turned gaze: its inverse
-// projection and the geometry behind it follow the straight gaze only.
-constexpr const char* kTurnedReadout =
-    "The readout follows the straight gaze only: set Yaw and Roll to 0 to read the directions.";
-
 // The turn in words, for the picture's description; "" for a straight gaze.
 std::string TurnWords(const TGazeTurn& turn) {
   if (turn.IsStraight()) return "";
@@ -174,26 +169,22 @@ class TPicturePage {
     return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
   }
 
-  // The readout's text for pixel (column, row), as the desktop shows it;
-  // over a turned gaze's picture, a note that it is not read.
+  // The readout's text for pixel (column, row), as the desktop shows it.
   std::string Readout(int column, int row) {
     const TCanvas& canvas = session_.Canvas();
     if (column < 0 || row < 0 || column >= canvas.Width() || row >= canvas.Height()) return "";
-    if (!session_.Layout().turn.IsStraight()) return kTurnedReadout;
     return session_.ReadoutAt(column, row);
   }
 
   // The overlay's parts (TOverlayPart bits) as {rgba, labels}: its strokes and
   // rings as a transparent RGBA layer, its labels placed at labelSize (0: the
-  // files' size) as {text, colour, size, lines: [{x, y, text}]}. A turned
-  // gaze's picture has none: the geometry follows the straight gaze.
+  // files' size) as {text, colour, size, lines: [{x, y, text}]}.
   val Overlay(unsigned parts, double labelSize) {
     val result = val::object();
     TCanvas layer;
     std::vector<uint8_t> rgba(static_cast<size_t>(layer.Width()) * layer.Height() * 4, 0);
     val labels = val::array();
-    const bool straight = session_.Layout().turn.IsStraight();
-    if (const std::optional<TPictureOverlay> overlay = straight ? session_.Overlay(parts, labelSize) : std::nullopt) {
+    if (const std::optional<TPictureOverlay> overlay = session_.Overlay(parts, labelSize)) {
       DrawPictureOverlay(layer, *overlay);
       const std::vector<uint8_t>& rgb = layer.Rgb();
       for (size_t p = 0, q = 0; p < rgb.size(); p += 3, q += 4) {

@@ -57,24 +57,11 @@ function currentTurn() {
   return turn;
 }
 
-const isTurned = ({ yaw, roll }) => yaw !== 0 || roll !== 0;
-
 // The address's query for the fields, the projection and the turn (a View
 // field that holds no whole number leaves the picture's turn in it).
 function currentQuery(turn = currentTurn()) {
   const held = turn.fault ? shown?.turn ?? { yaw: 0, roll: 0 } : turn;
   return queryFromTexts(currentTexts(), fields, projectionSelect.value, projections, held);
-}
-
-// The overlays follow the straight gaze: while the picture's gaze is
-// turned, their boxes are off and say why.
-function followTurn(turn) {
-  const turned = isTurned(turn);
-  for (const box of document.querySelectorAll('input[name=overlay]')) box.disabled = turned;
-  $('overlay-note').textContent = turned
-    ? 'The horizon, vanishing points, whole lines and labels follow the straight gaze: they are off while Yaw or Roll is not 0.'
-    : '';
-  $('overlay-note').hidden = !turned;
 }
 
 function startWorker() {
@@ -190,7 +177,6 @@ function showPass({ result, ms, rgba, overlay, lessonState }) {
   } else {
     picture.getContext('2d').putImageData(new ImageData(rgba, 500, 500), 0, 0);
     shown = { texts: request.texts, projection: request.projection, turn: request.turn, rgba };
-    followTurn(request.turn);
     showOverlay(overlay);
     if (overlayParts() !== request.overlay || labelSize() !== request.labelSize) askOverlay();
     $('description').textContent = result.description;

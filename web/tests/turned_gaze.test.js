@@ -1,14 +1,13 @@
 // The gaze turned on the page: the View fields and the link's yaw-deg and
 // roll-deg against pexolar-render's --yaw-deg and --roll-deg, picture and
-// files; bad values refused; the overlays and the readout standing aside
-// while the gaze is turned; Shift with a mouse drag and two fingers swiped
-// sideways turning the yaw; a 360-pixel phone still without sideways
-// scrolling.
+// files, overlays and readout; bad values refused; Shift with a mouse drag
+// and two fingers swiped sideways turning the yaw; a 360-pixel phone still
+// without sideways scrolling.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 import { openPage, passEnded } from './browser.js';
-import { nativeFile, nativePictureHash } from './native.js';
+import { nativeFile, nativePictureHash, nativeReadout } from './native.js';
 import { canvasHash, downloaded, pngIsTheCanvas, sharedServerAndBrowser, withPage as withPageOf } from './page_helpers.js';
 
 const shared = sharedServerAndBrowser();
@@ -28,7 +27,16 @@ async function withPage(query, body, screen = {}) {
 }
 
 const linkOf = (params) => `?${new URLSearchParams(params)}`;
-const turnedNote = 'The readout follows the straight gaze only: set Yaw and Roll to 0 to read the directions.';
+
+// Points at a picture pixel and waits for the readout to say `text`.
+async function readoutSays(page, column, row, text) {
+  const box = await page.locator('#picture').boundingBox();
+  await page.mouse.move(box.x + ((column + 0.5) * box.width) / 500, box.y + ((row + 0.5) * box.height) / 500);
+  await page.waitForFunction((expected) => {
+    const readout = document.getElementById('readout');
+    return !readout.hidden && readout.textContent === expected;
+  }, text);
+}
 
 // Waits for the address's query to be `search` (the page follows a moment after a pass).
 const addressIs = (page, search) => page.waitForFunction((expected) => location.search === expected, search);
@@ -151,36 +159,20 @@ describe('a link\'s yaw-deg and roll-deg are read as pexolar-render reads them, 
   });
 });
 
-test('while the gaze is turned, the overlays are off with the reason, the readout says why it reads nothing', async () => {
-  await withPage('?elevation-deg=30', async (page) => {
+test('the overlays and the readout follow the turn, as pexolar-render --overlay and --at draw and say', async () => {
+  const straight = { 'elevation-deg': 30, 'slant1-number': 2 };
+  const params = { ...straight, 'yaw-deg': 20, 'roll-deg': 10 };
+  await withPage(linkOf(params), async (page) => {
     assert.equal(await passEnded(page), 'done');
-    await page.check('input[name=overlay][value="1"]');
-    const overlayDrawn = () => page.evaluate(() => document.getElementById('overlay').getContext('2d')
-      .getImageData(0, 0, 500, 500).data.some((v, i) => i % 4 === 3 && v > 0));
-    await page.waitForFunction(() => document.getElementById('overlay').getContext('2d')
-      .getImageData(0, 0, 500, 500).data.some((v, i) => i % 4 === 3 && v > 0));
-    await page.fill('#yaw', '20');
-    await page.press('#yaw', 'Enter');
+    for (const part of ['1', '2', '4']) await page.check(`input[name=overlay][value="${part}"]`);
+    // A pass asked for now brings the overlays asked for with it.
+    await page.click('#draw');
     assert.equal(await passEnded(page), 'done');
-    await page.waitForSelector('#overlay-note:not([hidden])');
-    assert.match(await page.textContent('#overlay-note'), /follow the straight gaze: they are off while Yaw or Roll is not 0/);
-    const boxes = await page.$$eval('input[name=overlay]', (inputs) => inputs.map((i) => i.disabled));
-    assert.deepEqual(boxes, [true, true, true, true]);
-    assert.equal(await page.isEnabled('#long-lines'), true, 'Reach the vanishing points works on the texts alone');
-    assert.equal(await overlayDrawn(), false);
-    const box = await page.locator('#picture').boundingBox();
-    await page.mouse.move(box.x + box.width / 2 + 0.5, box.y + box.height / 2 + 0.5);
-    await page.waitForFunction((text) => {
-      const readout = document.getElementById('readout');
-      return !readout.hidden && readout.textContent === text;
-    }, turnedNote);
-    // Straight again: the overlay asked for comes back.
-    await page.fill('#yaw', '0');
-    await page.press('#yaw', 'Enter');
-    assert.equal(await passEnded(page), 'done');
-    await page.waitForSelector('#overlay-note', { state: 'hidden' });
-    assert.equal(await page.isEnabled('input[name=overlay][value="1"]'), true);
-    assert.equal(await canvasHash(page, { withOverlay: true }), nativePictureHash({ 'elevation-deg': 30, overlay: 'horizon' }));
+    const expected = nativePictureHash({ ...params, overlay: 'horizon,vanishing-points,lines' });
+    assert.equal(await canvasHash(page, { withOverlay: true }), expected);
+    assert.notEqual(expected, nativePictureHash({ ...straight, overlay: 'horizon,vanishing-points,lines' }));
+    for (const [column, row] of [[250, 250], [300, 180], [120, 330]])
+      await readoutSays(page, column, row, nativeReadout(params, column, row));
   });
 });
 
@@ -193,7 +185,6 @@ test('a lesson straightens the gaze it speaks of', async () => {
     assert.equal(await passEnded(page), 'done');
     assert.equal(await page.inputValue('#yaw'), '0');
     assert.equal(await page.inputValue('#roll'), '0');
-    assert.equal(await page.isHidden('#overlay-note'), true);
   });
 });
 
@@ -222,9 +213,8 @@ test('a cancelled pass leaves the turned picture answering for itself', async ()
     await page.click('#cancel');
     await page.waitForFunction(() => document.getElementById('picture').dataset.state === 'cancelled');
     assert.equal(await canvasHash(page), before);
-    const box = await page.locator('#picture').boundingBox();
-    await page.mouse.move(box.x + 100.5, box.y + 100.5);
-    await page.waitForFunction((text) => document.getElementById('readout').textContent === text, turnedNote);
+    // The new worker took the picture back with its turn.
+    await readoutSays(page, 100, 100, nativeReadout({ 'yaw-deg': 15 }, 100, 100));
     const png = await downloaded(page, 'png');
     assert.ok(await pngIsTheCanvas(page, png), 'the download is the picture on screen');
   });
@@ -322,13 +312,12 @@ describe('on a 360-pixel phone', () => {
     }, phone360);
   });
 
-  test('the View group and the overlays\' reason fit without sideways scrolling', async () => {
+  test('the View group fits without sideways scrolling', async () => {
     await withPage('?yaw-deg=-120&roll-deg=-2147483648', async (page) => {
       assert.equal(await passEnded(page), 'done');
-      await page.waitForSelector('#overlay-note:not([hidden])');
       const { scrollWidth } = await page.evaluate(() => ({ scrollWidth: document.scrollingElement.scrollWidth }));
       assert.equal(scrollWidth, phone360.viewport.width);
-      for (const selector of ['#yaw', '#roll', '#overlay-note', '#turn-help']) {
+      for (const selector of ['#yaw', '#roll', '#turn-help']) {
         const { x, width } = await page.locator(selector).boundingBox();
         assert.ok(x >= 0 && x + width <= phone360.viewport.width, `${selector} inside the screen`);
       }
