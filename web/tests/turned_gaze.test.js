@@ -115,11 +115,13 @@ test('a yaw or roll typed that is not a whole number is refused, the picture kep
       assert.equal(await page.textContent('#status'), 'Not drawn: the picture is still the last one drawn.');
       assert.equal(await canvasHash(page), before);
       assert.equal(new URL(page.url()).search, '?yaw-deg=30');
-      await page.fill(field, '0');
+      // Put back, and drawn before the next field is left (leaving one draws too).
+      await page.fill(field, field === '#yaw' ? '30' : '0');
+      await page.press(field, 'Enter');
+      await page.locator(field).blur();
+      assert.equal(await passEnded(page), 'done');
+      assert.equal(await canvasHash(page), before);
     }
-    await page.fill('#yaw', '30');
-    await page.press('#yaw', 'Enter');
-    assert.equal(await passEnded(page), 'done');
     assert.equal(await page.isVisible('#message'), false);
     assert.equal(await page.getAttribute('#yaw', 'aria-invalid'), null);
   });
