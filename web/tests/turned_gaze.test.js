@@ -190,7 +190,7 @@ test('a lesson straightens the gaze it speaks of', async () => {
   });
 });
 
-test('the downloads follow the turn: the SVG is pexolar-render\'s, the PNG holds the canvas', async () => {
+test('the downloads follow the turn: the SVG is pexolar-render\'s, the PNG holds the canvas and the turn', async () => {
   const params = { 'elevation-deg': 30, 'yaw-deg': 35, 'roll-deg': -10, 'slant2-number': 1 };
   await withPage(linkOf(params), async (page) => {
     assert.equal(await passEnded(page), 'done');
@@ -198,8 +198,8 @@ test('the downloads follow the turn: the SVG is pexolar-render\'s, the PNG holds
     assert.ok(readFileSync(svg).equals(nativeFile(params, 'svg')), 'SVG bytes');
     const png = await downloaded(page, 'png');
     assert.ok(await pngIsTheCanvas(page, png), 'PNG pixels');
-    // The file's parameters with the turn given beside them draw this picture.
-    assert.equal(nativePictureHash({ 'yaw-deg': 35, 'roll-deg': -10 }, png), nativePictureHash(params));
+    // The file's parameters and turn, read back, draw this picture.
+    assert.equal(nativePictureHash({}, png), nativePictureHash(params));
   });
 });
 
