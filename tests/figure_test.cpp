@@ -13,6 +13,7 @@
 #include "export/figures/figure_file.h"
 #include "export/params/figure_options.h"
 #include "export/figures/figure_scene.h"
+#include "curve_places.h"
 #include "format_support.h"
 #include "param_changes.h"
 #include "render/drawing_pass.h"
@@ -26,6 +27,7 @@ namespace pexolar {
 namespace {
 
 using testing_support::DefaultsWith;
+using testing_support::OnTheStraightLine;
 using testing_support::PictureOf;
 using testing_support::ShapesOnly;
 
@@ -340,14 +342,6 @@ TFigureOptions LinesStyle() {
   return options;
 }
 
-// Slanted samples whose y was rounded lie off their straight line, and so
-// off its image: only the others are held to the path.
-bool OnTheStraightLine(const TLineFamily& f, const TDrawParams& p, int64_t along) {
-  if (!f.IsSlanted()) return true;
-  const bool first = f.Id() == TFamilyId::Slant1;
-  const int64_t num = first ? p.Slant1SlopeNum : p.Slant2SlopeNum, den = first ? p.Slant1SlopeDen : p.Slant2SlopeDen;
-  return (num * along) % den == 0;
-}
 
 TEST(FigureLines, EverySampleLiesOnTheDrawnPath) {
   for (const TDrawParams& p : RandomParameterSets(16)) {

@@ -12,51 +12,22 @@
 #include <random>
 #include <string>
 
+#include "curve_places.h"
 #include "param_changes.h"
 
 namespace pexolar {
 namespace {
 
 using testing_support::DefaultsWith;
+using testing_support::DotPlace;
+using testing_support::Gap;
+using testing_support::OffOuterCircle;
+using testing_support::OnCurve;
+using testing_support::OnOuterCircle;
+using testing_support::OnTheStraightLine;
 
-// The unrounded place of a plane point's dot, from the projection's own
-// polar angle and azimuth pair; nothing for a point without a dot or on the
-// line of sight (whose pair comes from the point before it).
-std::optional<TPicturePoint> DotPlace(const TProjectionState& start, int32_t x, int32_t y) {
-  TProjectionState state = start;
-  state.AzimuthCos = 2;  // a value the projection never writes
-  const std::optional<double> phi = ProjectToRetina(state, x, y);
-  if (!phi || state.AzimuthCos == 2) return std::nullopt;
-  const long double p = *phi;
-  return TPicturePoint{static_cast<double>(RetinaCentre + p * state.AzimuthCos * RetinaScale),
-                       static_cast<double>(RetinaCentre - p * state.AzimuthSin * RetinaScale)};
-}
-
-double Gap(TPicturePoint a, TPicturePoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-// How far a place lies from the outer circle, where every place shows the
-// one direction straight behind the eye (which place a dot there takes
-// depends on the azimuth the projection is left with).
-double OffOuterCircle(TPicturePoint p) { return std::fabs(Gap(p, {250, 250}) - RetinaScale * M_PI); }
-bool OnOuterCircle(TPicturePoint p, double tolerance = 1e-3) { return OffOuterCircle(p) <= tolerance; }
-
-// The same place, or two places of the one direction straight behind the eye.
 bool SameDirection(TPicturePoint a, TPicturePoint b, double tolerance) {
   return Gap(a, b) <= tolerance || (OnOuterCircle(a, tolerance) && OnOuterCircle(b, tolerance));
-}
-
-// Whether a curve runs into the outer circle somewhere.
-bool ReachesOuterCircle(const TPictureCurve& curve) {
-  for (const TPolyline& piece : curve)
-    for (const TPicturePoint& p : piece)
-      if (OnOuterCircle(p)) return true;
-  return false;
-}
-
-// A place lies on a curve, or it shows the direction straight behind the eye
-// and the curve runs into it.
-bool OnCurve(const TPictureCurve& curve, TPicturePoint p) {
-  return DistanceToCurve(curve, p) <= kCurveTolerance || (OnOuterCircle(p) && ReachesOuterCircle(curve));
 }
 
 std::string Describe(const TDrawParams& p) {
@@ -89,14 +60,6 @@ std::vector<TDrawParams> RandomParameterSets(int count, int32_t halfLength) {
   return sets;
 }
 
-// A sample lies exactly on its straight line unless it is a slanted sample
-// whose y was rounded.
-bool OnTheStraightLine(const TLineFamily& f, const TDrawParams& p, int64_t along) {
-  if (!f.IsSlanted()) return true;
-  const bool first = f.Id() == TFamilyId::Slant1;
-  const int64_t num = first ? p.Slant1SlopeNum : p.Slant2SlopeNum, den = first ? p.Slant1SlopeDen : p.Slant2SlopeDen;
-  return (num * along) % den == 0;
-}
 
 // --- lines ------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "curve_places.h"
 #include "first_samples.h"
 #include "param_changes.h"
 #include "render/dot_count.h"
@@ -19,6 +20,12 @@ namespace pexolar {
 namespace {
 
 using testing_support::DefaultsWith;
+using testing_support::DotPlace;
+using testing_support::Gap;
+using testing_support::OffOuterCircle;
+using testing_support::OnCurve;
+using testing_support::OnOuterCircle;
+using testing_support::OnTheStraightLine;
 
 // A parameter set with the turn it is seen in.
 struct TTurnedSet {
@@ -62,43 +69,6 @@ std::vector<TTurnedSet> RandomTurnedSets(int count, int32_t halfLength, uint32_t
   return sets;
 }
 
-// The unrounded place of a plane point's dot, from the projection's own
-// polar angle and azimuth pair; nothing for a point without a dot or on the
-// line of sight (whose pair comes from the point before it).
-std::optional<TPicturePoint> DotPlace(const TProjectionState& start, int32_t x, int32_t y) {
-  TProjectionState state = start;
-  state.AzimuthCos = 2;  // a value the projection never writes
-  const std::optional<double> phi = ProjectToRetina(state, x, y);
-  if (!phi || state.AzimuthCos == 2) return std::nullopt;
-  const long double p = *phi;
-  return TPicturePoint{static_cast<double>(RetinaCentre + p * state.AzimuthCos * RetinaScale),
-                       static_cast<double>(RetinaCentre - p * state.AzimuthSin * RetinaScale)};
-}
-
-double Gap(TPicturePoint a, TPicturePoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-// Straight behind the eye every place of the outer circle shows the one direction.
-double OffOuterCircle(TPicturePoint p) { return std::fabs(Gap(p, {250, 250}) - RetinaScale * M_PI); }
-bool OnOuterCircle(TPicturePoint p, double tolerance = 1e-3) { return OffOuterCircle(p) <= tolerance; }
-
-bool ReachesOuterCircle(const TPictureCurve& curve) {
-  for (const TPolyline& piece : curve)
-    for (const TPicturePoint& p : piece)
-      if (OnOuterCircle(p)) return true;
-  return false;
-}
-
-bool OnCurve(const TPictureCurve& curve, TPicturePoint p) {
-  return DistanceToCurve(curve, p) <= kCurveTolerance || (OnOuterCircle(p) && ReachesOuterCircle(curve));
-}
-
-// A slanted sample whose y was rounded lies off its straight line.
-bool OnTheStraightLine(const TLineFamily& f, const TDrawParams& p, int64_t along) {
-  if (!f.IsSlanted()) return true;
-  const bool first = f.Id() == TFamilyId::Slant1;
-  const int64_t num = first ? p.Slant1SlopeNum : p.Slant2SlopeNum, den = first ? p.Slant1SlopeDen : p.Slant2SlopeDen;
-  return (num * along) % den == 0;
-}
 
 TEST(TurnedGeometry, EverySampleOfEveryLineLiesOnItsTracedCurve) {
   for (const TTurnedSet& set : RandomTurnedSets(40, 120, 20261218)) {
