@@ -53,6 +53,8 @@ TEST(LessonFile, RefusesAHeaderThatLeavesSomethingOutOrSaysItTwice) {
       {"a bad overlay", "# C.\n#\n# look for: q\n# answer: a\n# show: horizon,clouds\n", "'clouds' is not one of"},
       {"an indented line under no key", "# C.\n#\n#   more\n# look for: q\n# answer: a\n# show: horizon\n",
        "lesson bad:3: an indented line"},
+      {"an indented line of blanks alone", "# C.\n#\n# look for: q\n#   \n# answer: a\n# show: horizon\n",
+       "lesson bad:4: an indented line holds no text"},
       {"no blank after #", "# C.\n#\n#look for: q\n# answer: a\n# show: horizon\n", "lesson bad:3: a header line"},
       {"a bad parameter", "# C.\n#\n# look for: q\n# answer: a\n# show: horizon\nheight = 3\n", "height"},
   };

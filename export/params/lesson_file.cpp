@@ -60,7 +60,9 @@ TLesson ReadLessonFile(const std::string& name, const std::string& text) {
     }
     if (body[0] == ' ') {  // indented: the value above goes on
       if (!current) fail(lineNumber, "an indented line goes on no key's value");
-      Append(**current, body.substr(body.find_first_not_of(' ')));
+      const size_t more = body.find_first_not_of(' ');
+      if (more == std::string::npos) fail(lineNumber, "an indented line holds no text");
+      Append(**current, body.substr(more));
       continue;
     }
     const size_t colon = body.find(": ");
