@@ -548,37 +548,37 @@ void RenderSweep(const TRequest& request, std::ostream& out, std::ostream& err, 
   if (animation) WriteOutput(FrameFileName(request.output, 0), *animation, out, terminal);
 }
 
-// The texts of a sweep's frame.
-TParamTexts SweepTexts(const TRequest& request, int64_t frame) {
-  TSweepJob job;
-  job.sweep = *request.sweep;
-  job.texts = request.texts;
-  return SweepFrameTexts(job, frame);
-}
-
-// The parameter file of a sweep's frame: its texts and its turn.
-TParamFile SweepParamFile(const TRequest& request, int64_t frame) {
+// The job of a sweep as far as a frame's texts and layout go.
+TSweepJob SweepFramesOf(const TRequest& request) {
   TSweepJob job;
   job.sweep = *request.sweep;
   job.texts = request.texts;
   job.layout = request.layout;
+  return job;
+}
+
+// The parameter file of a sweep's frame: its texts and its turn.
+TParamFile SweepParamFile(const TRequest& request, int64_t frame) {
+  const TSweepJob job = SweepFramesOf(request);
   return {SweepFrameTexts(job, frame), SweepFrameLayout(job, frame).turn};
 }
 
 // --describe and --at for every frame of a sweep, as JSON lines: the first
 // frame that fails stops them, named.
 void PrintSweepFrames(const TRequest& request, std::ostream& out, std::ostream& err, const TRenderTerminal& terminal) {
+  const TSweepJob job = SweepFramesOf(request);
   for (int64_t frame = 0; frame < request.sweep->frames; ++frame) {
-    const TParamTexts texts = SweepTexts(request, frame);
+    const TParamTexts texts = SweepFrameTexts(job, frame);
+    const TPictureLayout layout = SweepFrameLayout(job, frame);  // a swept angle turns each frame
     const std::string leading = "\"frame\": " + std::to_string(frame);
     try {
       TPictureSession session;
       if (request.describe) {
-        session.BeginPass(texts, request.layout);
+        session.BeginPass(texts, layout);
         out << DescribeGeometryLine(session, leading, TDescribedParts::Everything) << "\n";
       }
       if (request.at) {
-        DrawSession(session, texts, request.layout, err, terminal);
+        DrawSession(session, texts, layout, err, terminal);
         out << ReadoutLine(session, leading, (*request.at)[0], (*request.at)[1]) << "\n";
       }
     } catch (const EPexolarError& e) {

@@ -814,6 +814,28 @@ TEST_F(RenderCommandTest, SweepTurnsTheGazeFrameByFrame) {
   EXPECT_NE(ReadFile(dir_ / "o-0.png"), ReadFile(dir_ / "o-1.png"));
 }
 
+// --at and --describe over a sweep of an angle read each frame in its own
+// turn, as they read the single picture of that turn.
+TEST_F(RenderCommandTest, SweepReadoutAndDescriptionFollowEachFramesTurn) {
+  ASSERT_EQ(Run({"--roll-deg=5", "--sweep", "yaw-deg=0:60:30", "--at", "300,200", "--describe"}), kExitOk) << err_.str();
+  std::vector<std::string> lines;
+  std::istringstream frames(out_.str());
+  for (std::string line; std::getline(frames, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 6u) << out_.str();  // each frame's description, then its readout
+  for (int frame = 0; frame < 3; ++frame) {
+    const std::string& description = lines[static_cast<size_t>(2 * frame)];
+    EXPECT_NE(description.find("\"yaw_deg\": " + std::to_string(30 * frame) + ", \"roll_deg\": 5"), std::string::npos)
+        << description;
+    ASSERT_EQ(Run({"--roll-deg=5", "--yaw-deg", std::to_string(30 * frame), "--at", "300,200"}), kExitOk) << err_.str();
+    std::string single = out_.str();
+    if (single.ends_with('\n')) single.pop_back();
+    const std::string& readout = lines[static_cast<size_t>(2 * frame + 1)];
+    std::string escaped;  // the readout's lines as the JSON line writes them
+    for (const char c : single) escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
+    EXPECT_NE(readout.find("\"readout\": \"" + escaped + "\""), std::string::npos) << readout << "\n" << single;
+  }
+}
+
 // Turned by a right angle to the right at elevation 30, the lines along the
 // plane's y axis run off to the left on the 90-degree circle and those along
 // its x axis meet 60 degrees above the centre; a roll by a right angle
