@@ -14,12 +14,14 @@
 
 #include "curve_places.h"
 #include "param_changes.h"
+#include "samples_on_curves.h"
 
 namespace pexolar {
 namespace {
 
 using testing_support::DefaultsWith;
 using testing_support::DotPlace;
+using testing_support::ExpectEverySampleOnItsCurves;
 using testing_support::Gap;
 using testing_support::OffOuterCircle;
 using testing_support::OnCurve;
@@ -66,26 +68,7 @@ std::vector<TDrawParams> RandomParameterSets(int count, int32_t halfLength) {
 TEST(PlaneGeometryLines, EverySampleOfEveryLineLiesOnItsTracedCurve) {
   for (const TDrawParams& p : RandomParameterSets(48, 150)) {
     SCOPED_TRACE(Describe(p));
-    const TPlaneGeometry geometry(p);
-    const TRetinaReadout& readout = geometry.Readout();
-    for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
-      const TLineFamily& f = readout.Families()[static_cast<size_t>(fi)];
-      if (!f.HasSamples()) continue;
-      for (int64_t line = f.FirstLine(); line <= f.LastLine(); ++line) {
-        const TPictureCurve sampled = geometry.LineImage(f.Id(), line, TLineStretch::Sampled);
-        const TPictureCurve whole = geometry.LineImage(f.Id(), line, TLineStretch::Whole);
-        for (int64_t along = -f.HalfLength(); along <= f.HalfLength(); ++along) {
-          if (!OnTheStraightLine(f, p, along)) continue;
-          const TSampleId s = f.Sample(line, along);
-          const std::optional<TPicturePoint> dot = DotPlace(readout.State(), s.x, s.y);
-          if (!dot) continue;
-          SCOPED_TRACE("family " + std::to_string(fi) + ", sample (" + std::to_string(s.x) + ", " +
-                       std::to_string(s.y) + ")");
-          ASSERT_TRUE(OnCurve(sampled, *dot)) << DistanceToCurve(sampled, *dot);
-          ASSERT_TRUE(OnCurve(whole, *dot)) << DistanceToCurve(whole, *dot);
-        }
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectEverySampleOnItsCurves(TPlaneGeometry(p), p));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "curve_places.h"
 #include "first_samples.h"
 #include "param_changes.h"
+#include "samples_on_curves.h"
 #include "render/dot_count.h"
 #include "render/plane_geometry.h"
 
@@ -21,6 +22,7 @@ namespace {
 
 using testing_support::DefaultsWith;
 using testing_support::DotPlace;
+using testing_support::ExpectEverySampleOnItsCurves;
 using testing_support::Gap;
 using testing_support::OffOuterCircle;
 using testing_support::OnCurve;
@@ -74,26 +76,8 @@ TEST(TurnedGeometry, EverySampleOfEveryLineLiesOnItsTracedCurve) {
   for (const TTurnedSet& set : RandomTurnedSets(40, 120, 20261218)) {
     SCOPED_TRACE(Describe(set));
     const TPlaneGeometry geometry(set.params, set.layout);
-    const TRetinaReadout& readout = geometry.Readout();
-    ASSERT_TRUE(readout.State().Turn.has_value());
-    for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
-      const TLineFamily& f = readout.Families()[static_cast<size_t>(fi)];
-      if (!f.HasSamples()) continue;
-      for (int64_t line = f.FirstLine(); line <= f.LastLine(); ++line) {
-        const TPictureCurve sampled = geometry.LineImage(f.Id(), line, TLineStretch::Sampled);
-        const TPictureCurve whole = geometry.LineImage(f.Id(), line, TLineStretch::Whole);
-        for (int64_t along = -f.HalfLength(); along <= f.HalfLength(); ++along) {
-          if (!OnTheStraightLine(f, set.params, along)) continue;
-          const TSampleId s = f.Sample(line, along);
-          const std::optional<TPicturePoint> dot = DotPlace(readout.State(), s.x, s.y);
-          if (!dot) continue;
-          SCOPED_TRACE("family " + std::to_string(fi) + ", sample (" + std::to_string(s.x) + ", " +
-                       std::to_string(s.y) + ")");
-          ASSERT_TRUE(OnCurve(sampled, *dot)) << DistanceToCurve(sampled, *dot);
-          ASSERT_TRUE(OnCurve(whole, *dot)) << DistanceToCurve(whole, *dot);
-        }
-      }
-    }
+    ASSERT_TRUE(geometry.Readout().State().Turn.has_value());
+    ASSERT_NO_FATAL_FAILURE(ExpectEverySampleOnItsCurves(geometry, set.params));
   }
 }
 
