@@ -14,7 +14,7 @@
 
 #include "curve_places.h"
 #include "param_changes.h"
-#include "samples_on_curves.h"
+#include "geometry_checks.h"
 
 namespace pexolar {
 namespace {
@@ -22,6 +22,7 @@ namespace {
 using testing_support::DefaultsWith;
 using testing_support::DotPlace;
 using testing_support::ExpectEverySampleOnItsCurves;
+using testing_support::ExpectFarSamplesAtTheVanishingPoints;
 using testing_support::Gap;
 using testing_support::OffOuterCircle;
 using testing_support::OnCurve;
@@ -138,32 +139,7 @@ TEST(PlaneGeometryLines, SamplesOfLinesAMillionLongRunIntoTheVanishingPoints) {
 TEST(PlaneGeometryVanishingPoints, AreWhereTheProjectionOfTTimesTheDirectionGoes) {
   for (const TDrawParams& p : RandomParameterSets(120, 10)) {
     SCOPED_TRACE(Describe(p));
-    const TPlaneGeometry geometry(p);
-    const TRetinaReadout& readout = geometry.Readout();
-    for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
-      const TFamilyGeometry& g = geometry.Families()[static_cast<size_t>(fi)];
-      for (const int sign : {1, -1}) {
-        const std::optional<TVanishingPoint>& vp = sign > 0 ? g.toward : g.away;
-        double previous = INFINITY;
-        for (const long double t : {1e6L, 1e7L, 1e8L, 1e9L}) {
-          // The plane point nearest t*direction.
-          const std::optional<TPicturePoint> dot =
-              DotPlace(readout.State(), static_cast<int32_t>(std::llrint(sign * t * g.directionX)),
-                       static_cast<int32_t>(std::llrint(sign * t * g.directionY)));
-          if (!dot) continue;  // the distance is 0 and the line runs at 90 degrees
-          ASSERT_TRUE(vp.has_value());
-          // Straight behind the eye only the angle from the gaze tells.
-          const double gap = OnOuterCircle(vp->place) ? OffOuterCircle(*dot) : Gap(*dot, vp->place);
-          // With the eye on the plane the dots lie on the direction, up to
-          // the rounding of slanted samples.
-          EXPECT_LE(gap, previous + 1e-5) << "t = " << static_cast<double>(t);
-          previous = gap;
-        }
-        if (previous != INFINITY) {
-          EXPECT_LE(previous, 0.01) << "family " << fi << (sign > 0 ? " toward" : " away");
-        }
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectFarSamplesAtTheVanishingPoints(TPlaneGeometry(p)));
   }
 }
 

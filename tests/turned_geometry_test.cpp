@@ -13,7 +13,7 @@
 #include "curve_places.h"
 #include "first_samples.h"
 #include "param_changes.h"
-#include "samples_on_curves.h"
+#include "geometry_checks.h"
 #include "render/dot_count.h"
 #include "render/plane_geometry.h"
 
@@ -23,6 +23,7 @@ namespace {
 using testing_support::DefaultsWith;
 using testing_support::DotPlace;
 using testing_support::ExpectEverySampleOnItsCurves;
+using testing_support::ExpectFarSamplesAtTheVanishingPoints;
 using testing_support::Gap;
 using testing_support::OffOuterCircle;
 using testing_support::OnCurve;
@@ -84,28 +85,7 @@ TEST(TurnedGeometry, EverySampleOfEveryLineLiesOnItsTracedCurve) {
 TEST(TurnedGeometry, SamplesFarAlongAFamilyRunIntoItsVanishingPoints) {
   for (const TTurnedSet& set : RandomTurnedSets(80, 10, 7)) {
     SCOPED_TRACE(Describe(set));
-    const TPlaneGeometry geometry(set.params, set.layout);
-    const TRetinaReadout& readout = geometry.Readout();
-    for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
-      const TFamilyGeometry& g = geometry.Families()[static_cast<size_t>(fi)];
-      for (const int sign : {1, -1}) {
-        const std::optional<TVanishingPoint>& vp = sign > 0 ? g.toward : g.away;
-        double previous = INFINITY;
-        for (const long double t : {1e6L, 1e7L, 1e8L, 1e9L}) {
-          const std::optional<TPicturePoint> dot =
-              DotPlace(readout.State(), static_cast<int32_t>(std::llrint(sign * t * g.directionX)),
-                       static_cast<int32_t>(std::llrint(sign * t * g.directionY)));
-          if (!dot) continue;  // the eye on the plane and the line at 90 degrees
-          ASSERT_TRUE(vp.has_value());
-          const double gap = OnOuterCircle(vp->place) ? OffOuterCircle(*dot) : Gap(*dot, vp->place);
-          EXPECT_LE(gap, previous + 1e-5) << "t = " << static_cast<double>(t);
-          previous = gap;
-        }
-        if (previous != INFINITY) {
-          EXPECT_LE(previous, 0.01) << "family " << fi << (sign > 0 ? " toward" : " away");
-        }
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectFarSamplesAtTheVanishingPoints(TPlaneGeometry(set.params, set.layout)));
   }
 }
 
