@@ -13,8 +13,8 @@
 #include <string>
 
 #include "curve_places.h"
-#include "param_changes.h"
 #include "geometry_checks.h"
+#include "param_changes.h"
 
 namespace pexolar {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "first_samples.h"
+#include "first_dot_check.h"
 #include "param_changes.h"
 #include "render/picture_layout.h"
 #include "render/plane_geometry.h"
@@ -19,7 +19,7 @@ namespace pexolar {
 namespace {
 
 using testing_support::DefaultsWith;
-using testing_support::FirstSamplesByWalking;
+using testing_support::ExpectFirstDotsAsWalked;
 
 constexpr TProjection kOthers[] = {TProjection::Gnomonic, TProjection::Stereographic, TProjection::EqualArea,
                                    TProjection::Orthographic};
@@ -119,21 +119,8 @@ TEST(ProjectionReadout, FirstDotAtAgreesWithTheWalkInEveryLayout) {
     for (const TDrawParams& p : {AllFour(30, 50), AllFour(0, -20), AllFour(135, 40), AllFour(75, 3)}) {
       SCOPED_TRACE(NameOf(layout) + ", elevation " + std::to_string(p.ElevationDeg) + ", distance " +
                    std::to_string(p.PlaneDistance));
-      const auto first = FirstSamplesByWalking(p, layout);
-      const TRetinaReadout readout(p, layout);
-      for (int row = 0; row < layout.size; ++row)
-        for (int column = 0; column < layout.size; ++column) {
-          const auto expected = first.find({column, row});
-          if (expected == first.end() && (row % 13 != 0 || column % 13 != 0)) continue;
-          const TDotFinding found = readout.FirstDotAt(column, row);
-          if (expected == first.end()) {
-            ASSERT_EQ(found.kind, TDotFinding::TKind::NoDot) << column << "," << row;
-            continue;
-          }
-          ASSERT_EQ(found.kind, TDotFinding::TKind::Dot) << column << "," << row;
-          ASSERT_EQ(found.sample, expected->second) << column << "," << row;
-          ++dots;
-        }
+      dots += ExpectFirstDotsAsWalked(p, layout);
+      if (HasFailure()) return;
     }
   EXPECT_GT(dots, 10000);
 }

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "curve_places.h"
-#include "first_samples.h"
-#include "param_changes.h"
+#include "first_dot_check.h"
 #include "geometry_checks.h"
+#include "param_changes.h"
 #include "render/dot_count.h"
 #include "render/plane_geometry.h"
 
@@ -172,20 +172,8 @@ TEST(TurnedReadout, PlanePointAtUndoesPicturePlaceOf) {
 TEST(TurnedReadout, FirstDotAtNamesTheSampleTheWalkDrewThere) {
   for (const TTurnedSet& set : RandomTurnedSets(24, 60, 2026)) {
     SCOPED_TRACE(Describe(set));
-    const auto first = testing_support::FirstSamplesByWalking(set.params, set.layout);
-    const TRetinaReadout readout(set.params, set.layout);
-    for (int row = 0; row < 500; ++row)
-      for (int column = 0; column < 500; ++column) {
-        const auto expected = first.find({column, row});
-        if (expected == first.end() && (row % 13 != 0 || column % 13 != 0)) continue;
-        const TDotFinding found = readout.FirstDotAt(column, row);
-        if (expected == first.end()) {
-          ASSERT_EQ(found.kind, TDotFinding::TKind::NoDot) << column << "," << row;
-          continue;
-        }
-        ASSERT_EQ(found.kind, TDotFinding::TKind::Dot) << column << "," << row;
-        ASSERT_EQ(found.sample, expected->second) << column << "," << row;
-      }
+    testing_support::ExpectFirstDotsAsWalked(set.params, set.layout);
+    if (HasFailure()) return;
   }
 }
 
