@@ -15,6 +15,7 @@
 #include "curve_places.h"
 #include "geometry_checks.h"
 #include "param_changes.h"
+#include "random_params.h"
 
 namespace pexolar {
 namespace {
@@ -28,6 +29,7 @@ using testing_support::OffOuterCircle;
 using testing_support::OnCurve;
 using testing_support::OnOuterCircle;
 using testing_support::OnTheStraightLine;
+using testing_support::SetSmallRandomFamilies;
 
 bool SameDirection(TPicturePoint a, TPicturePoint b, double tolerance) {
   return Gap(a, b) <= tolerance || (OnOuterCircle(a, tolerance) && OnOuterCircle(b, tolerance));
@@ -52,12 +54,7 @@ std::vector<TDrawParams> RandomParameterSets(int count, int32_t halfLength) {
     p.ElevationDeg = i < 8 ? fixedElevations[i] : pick(-180, 180);
     const int distances[] = {0, 50, -50, 1, -1, pick(-1000, 1000)};
     p.PlaneDistance = distances[i % 6];
-    p.XInterval = pick(-60, 60), p.XNumber = pick(0, 2), p.MoveY = pick(0, halfLength);
-    p.YInterval = pick(-60, 60), p.YNumber = pick(0, 2), p.MoveX = pick(0, halfLength);
-    p.Slant1Interval = pick(-60, 60), p.Slant1Number = pick(0, 2), p.Slant1MoveX = pick(0, halfLength);
-    p.Slant1SlopeNum = pick(-5, 5), p.Slant1SlopeDen = pick(1, 4) * (pick(0, 1) ? 1 : -1);
-    p.Slant2Interval = pick(-60, 60), p.Slant2Number = pick(0, 2), p.Slant2MoveX = pick(0, halfLength);
-    p.Slant2SlopeNum = pick(-7, 7), p.Slant2SlopeDen = pick(1, 3);
+    SetSmallRandomFamilies(p, pick, halfLength);
     sets.push_back(p);
   }
   return sets;

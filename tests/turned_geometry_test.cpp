@@ -14,6 +14,7 @@
 #include "first_dot_check.h"
 #include "geometry_checks.h"
 #include "param_changes.h"
+#include "random_params.h"
 #include "render/dot_count.h"
 #include "render/plane_geometry.h"
 
@@ -29,6 +30,7 @@ using testing_support::OffOuterCircle;
 using testing_support::OnCurve;
 using testing_support::OnOuterCircle;
 using testing_support::OnTheStraightLine;
+using testing_support::SetSmallRandomFamilies;
 
 // A parameter set with the turn it is seen in.
 struct TTurnedSet {
@@ -59,12 +61,7 @@ std::vector<TTurnedSet> RandomTurnedSets(int count, int32_t halfLength, uint32_t
     p.ElevationDeg = i < 8 ? fixedElevations[i] : pick(-180, 180);
     const int distances[] = {50, 0, -50, 1, -1, pick(-1000, 1000)};
     p.PlaneDistance = distances[i % 6];
-    p.XInterval = pick(-60, 60), p.XNumber = pick(0, 2), p.MoveY = pick(0, halfLength);
-    p.YInterval = pick(-60, 60), p.YNumber = pick(0, 2), p.MoveX = pick(0, halfLength);
-    p.Slant1Interval = pick(-60, 60), p.Slant1Number = pick(0, 2), p.Slant1MoveX = pick(0, halfLength);
-    p.Slant1SlopeNum = pick(-5, 5), p.Slant1SlopeDen = pick(1, 4) * (pick(0, 1) ? 1 : -1);
-    p.Slant2Interval = pick(-60, 60), p.Slant2Number = pick(0, 2), p.Slant2MoveX = pick(0, halfLength);
-    p.Slant2SlopeNum = pick(-7, 7), p.Slant2SlopeDen = pick(1, 3);
+    SetSmallRandomFamilies(p, pick, halfLength);
     s.layout.turn = i < 8 ? fixedTurns[i] : TGazeTurn{i % 4 == 1 ? 0 : pick(-180, 180), i % 4 == 2 ? 0 : pick(-180, 180)};
     if (s.layout.turn.IsStraight()) s.layout.turn.yawDeg = 11;
     sets.push_back(s);

@@ -46,4 +46,18 @@ inline TDrawParams RandomParams(std::mt19937& random) {
   return p;
 }
 
+// Small families of every kind for the geometry's tests: spacings up to 60
+// either way, up to two lines each side, half-lengths up to halfLength, and
+// slanted slopes of either sign. pick(lo, hi) gives a whole number from lo
+// to hi; it is called in the same order every time, so a seed keeps its sets.
+template <typename TPick>
+void SetSmallRandomFamilies(TDrawParams& p, TPick& pick, int32_t halfLength) {
+  p.XInterval = pick(-60, 60), p.XNumber = pick(0, 2), p.MoveY = pick(0, halfLength);
+  p.YInterval = pick(-60, 60), p.YNumber = pick(0, 2), p.MoveX = pick(0, halfLength);
+  p.Slant1Interval = pick(-60, 60), p.Slant1Number = pick(0, 2), p.Slant1MoveX = pick(0, halfLength);
+  p.Slant1SlopeNum = pick(-5, 5), p.Slant1SlopeDen = pick(1, 4) * (pick(0, 1) ? 1 : -1);
+  p.Slant2Interval = pick(-60, 60), p.Slant2Number = pick(0, 2), p.Slant2MoveX = pick(0, halfLength);
+  p.Slant2SlopeNum = pick(-7, 7), p.Slant2SlopeDen = pick(1, 3);
+}
+
 }  // namespace pexolar::testing_support
