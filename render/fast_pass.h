@@ -23,8 +23,9 @@ namespace pexolar {
 void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control = nullptr,
                         const TPictureLayout& layout = {});
 
-// The dot centres of each family of a pass in an equidistant layout, found
-// as the fast pass finds them: visit gets (the family's index in drawing
+// The dot centres of each family of a pass in an equidistant layout with a
+// straight gaze (the layout's turn is not looked at), found as the fast pass
+// finds them: visit gets (the family's index in drawing
 // order, a centre) for every centre that can touch the picture, each once
 // per family, the families in drawing order. With leaveOutCovered, an
 // axis-parallel family whose samples the other holds, none of them on the
