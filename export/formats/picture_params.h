@@ -26,15 +26,16 @@ std::optional<std::string> ReadParamFileText(TByteSource& source);
 bool LooksLikePicture(const std::vector<uint8_t>& bytes);
 
 // The 18 texts recorded in a PNG, SVG, PDF or GIF that Pexolar wrote (of an
-// animation, its first frame's), without the turn of the gaze. Throws EParamsError naming fileName when the
-// bytes are no such picture, hold no parameters, or hold damaged ones.
+// animation, its first frame's), without the turn of the gaze. Throws
+// EParamsError naming fileName when the bytes are no such picture, hold no
+// parameters, or hold damaged ones.
 TParamTexts ReadPictureParams(const std::vector<uint8_t>& bytes, const std::string& fileName);
 
 // The same with the turn the picture records (straight when it records none).
 TParamFile ReadPictureParamFile(const std::vector<uint8_t>& bytes, const std::string& fileName);
 
-// The 18 texts of a file, without the turn of the gaze: a picture as ReadPictureParams takes it, anything
-// else as a parameter file. Throws EParamsError naming the file when it
+// The 18 texts of a file, without the turn of the gaze: a picture as
+// ReadPictureParams takes it, anything else as a parameter file. Throws EParamsError naming the file when it
 // cannot be read, is empty, or gives no valid parameters. A FIFO or device
 // is waited for without blocking: stop, when given, is looked at every tenth
 // of a second, and once it is raised the load throws EPassCancelled.

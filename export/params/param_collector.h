@@ -38,8 +38,8 @@ class TParamCollector {
  public:
   // Takes the value text of a named parameter (everything after "=", or a
   // PNG chunk's text), read as a parameter file reads it; yaw-deg and
-  // roll-deg are the turn's. Throws EParamsError at place for an unknown name, a name given before, a value too long, or a
-  // bad value.
+  // roll-deg are the turn's. Throws EParamsError at place for an unknown
+  // name, a name given before, a value too long, or a bad value.
   void Add(const std::string& name, const std::string& valueText, const TEntryPlace& place);
 
   // Refuses a value of a named parameter by its size alone, unread; "at

@@ -36,10 +36,10 @@ inline constexpr int64_t kMaxSweepFrames = 10000;
 inline constexpr int kLongestFileName = 255;
 
 // Parses a sweep of a parameter, of yaw-deg or of roll-deg; nothing with a
-// reason in why when it is not one: an unknown name, a value that is not a 32-bit whole number in a form the
-// fields take, a step of 0, a step that runs away from TO, more than
-// kMaxSweepFrames frames. A step that passes TO stops at the last value
-// before it.
+// reason in why when it is not one: an unknown name, a value that is not a
+// 32-bit whole number in a form the fields take, a step of 0, a step that
+// runs away from TO, more than kMaxSweepFrames frames. A step that passes TO
+// stops at the last value before it.
 std::optional<TSweep> ParseSweep(const std::string& sweepText, std::string& why);
 
 // Why a sweep's frames cannot be written under output in format, or nothing:

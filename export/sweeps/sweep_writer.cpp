@@ -110,7 +110,7 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
       const std::optional<TPictureOverlay> overlay = FrameOverlay(job, frame, params, drawn.canvas);
       if (!figure && !overlay) return animation->AddFrame(drawn.canvas, info);
       if (!figure) {
-        // Drawn in as a GIF of the one picture has it: labels in its own colours.
+        // Drawn into the frame as one picture's GIF has it: labels in their own colours.
         TCanvas withOverlay = drawn.canvas;
         DrawPictureOverlay(withOverlay, *overlay);
         DrawOverlayLabels(withOverlay, *overlay, false);
