@@ -30,9 +30,10 @@ TStimulusJob StimulusJobOver(const std::string& conditions, const TParamTexts& t
 
 // The job for the window's dialog: the table's frames, drawn from the texts
 // in the layout as the figure options say (the plain picture by default),
-// named by the template frameNames, with a manifest when one is named. Throws EStimulusSetError for a missing name,
-// a template that is not one, or a manifest's name that is not a .csv or
-// .jsonl file; the table itself is read by CheckStimulusSet.
+// named by the template frameNames, with a manifest when one is named.
+// Throws EStimulusSetError for a missing name, a template that is not one,
+// or a manifest's name that is not a .csv or .jsonl file; the table itself
+// is read by CheckStimulusSet.
 TStimulusJob StimulusJobFor(const std::string& conditions, const std::string& frameNames, const std::string& manifest,
                             const TParamTexts& texts, const TPictureLayout& layout, const TFigureOptions& figure = {});
 
