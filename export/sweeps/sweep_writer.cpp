@@ -1,6 +1,7 @@
 #include "export/sweeps/sweep_writer.h"
 
 #include "core/draw_params.h"
+#include "core/errors.h"
 #include "export/figures/figure_file.h"
 #include "export/params/figure_options.h"
 #include "export/sweeps/frame_pipeline.h"
@@ -56,8 +57,8 @@ std::optional<TPictureOverlay> FrameOverlay(const TSweepJob& job, int64_t frame,
   if (job.overlay == OverlayNone) return std::nullopt;
   try {
     return BuildPictureOverlay(TPlaneGeometry(params, SweepFrameLayout(job, frame)), job.overlay, &picture);
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const EPexolarError&) {
+    return std::nullopt;  // the program's own refusal; anything else (memory) fails the frame
   }
 }
 
