@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/figure_overlay.h"
 #include "export/figures/figure_file.h"
 #include "render/fast_pass.h"
-#include "render/picture_overlay.h"
-#include "render/plane_geometry.h"
 
 namespace pexolar {
 
@@ -77,8 +76,8 @@ void TFigurePreview::DrawNow() {
           // The labels keep clear of the picture's dots, as in the file.
           TCanvas picture;
           RunFastDrawingPass(picture, [&] { return params; }, &control, layout);
-          overlay = BuildPictureOverlay(TPlaneGeometry(params, layout), parts, &picture);
-          info.overlay = &*overlay;
+          overlay = FigureOverlay(params, layout, parts, picture);
+          if (overlay) info.overlay = &*overlay;
         }
         const TCanvas canvas = FigureCanvas(params, small, info, true, std::nullopt, &control.cancelRequested);
         *image = QImage(canvas.Rgb().data(), canvas.Width(), canvas.Height(), canvas.Width() * 3, QImage::Format_RGB888).copy();

@@ -17,6 +17,7 @@
 #include "app/application_title.h"
 #include "app/gaze_turn_panel.h"
 #include "app/elevation_scroll_bar.h"
+#include "app/figure_overlay.h"
 #include "app/main_window.h"
 #include "app/picture_view.h"
 #include "app/render_program.h"
@@ -30,7 +31,6 @@
 #include "export/sweeps/sweep_request.h"
 #include "export/params/write_target.h"
 #include "render/picture_overlay.h"
-#include "render/plane_geometry.h"
 #include "render/watched_job.h"
 
 namespace pexolar {
@@ -305,15 +305,8 @@ void TForm1::SaveFigure() {
     const bool plain = choice->options.IsPlain();
     TCanvas canvas;
     if (plain || choice->overlay != OverlayNone) RunFastDrawingPass(canvas, [&] { return params; }, &control, layout);
-    std::optional<TPictureOverlay> overlay;
-    if (choice->overlay != OverlayNone) {
-      try {
-        overlay = BuildPictureOverlay(TPlaneGeometry(params, layout), choice->overlay, &canvas);
-        info.overlay = &*overlay;
-      } catch (const std::exception&) {
-        // Parameters without a geometry draw none, as on the command line.
-      }
-    }
+    const std::optional<TPictureOverlay> overlay = FigureOverlay(params, layout, choice->overlay, canvas);
+    if (overlay) info.overlay = &*overlay;
     const std::vector<uint8_t> bytes =
         plain ? EncodePicture(choice->format, canvas, info)
               : EncodeFigure(choice->format, params, choice->options, info, std::nullopt, &control.cancelRequested);

@@ -1,0 +1,19 @@
+#include "app/figure_overlay.h"
+
+#include <exception>
+
+#include "render/plane_geometry.h"
+
+namespace pexolar {
+
+std::optional<TPictureOverlay> FigureOverlay(const TDrawParams& params, const TPictureLayout& layout, unsigned parts,
+                                             const TCanvas& picture) {
+  if (parts == OverlayNone) return std::nullopt;
+  try {
+    return BuildPictureOverlay(TPlaneGeometry(params, layout), parts, &picture);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace pexolar
