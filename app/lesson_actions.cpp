@@ -38,7 +38,8 @@ void TForm1::ConnectLessons() {
 }
 
 void TForm1::CreateLessonPanel() {
-  const QList<QAction*> commands{Action("PreviousLesson"), Action("NextLesson"), Action("ShowAnswer"), Action("EndLesson")};
+  QList<QAction*> commands;
+  for (const char* name : kLessonCommands) commands.push_back(Action(name));
   lessonPanel_ = new TLessonPanel(commands, FormContent());
   lessonPanel_->setGeometry(0, kClientHeight, kClientWidth, 0);
   ApplyLessonTabChain();
@@ -47,7 +48,7 @@ void TForm1::CreateLessonPanel() {
 void TForm1::ApplyLessonTabChain() {
   // After "save image", before "Close".
   QWidget* before = Button2;
-  for (const char* name : {"PreviousLesson", "NextLesson", "ShowAnswer", "EndLesson"}) {
+  for (const char* name : kLessonCommands) {
     QWidget* button = lessonPanel_->findChild<QWidget*>(QString(name) + "Button");
     QWidget::setTabOrder(before, button);
     before = button;

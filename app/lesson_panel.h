@@ -5,6 +5,7 @@
 // panel of controls, shown only while a lesson is on.
 
 #include <QFrame>
+#include <array>
 
 class QAction;
 class QLabel;
@@ -12,6 +13,11 @@ class QLabel;
 namespace pexolar {
 
 struct TLesson;
+
+// The window's lesson commands by name, in the order the strip's buttons,
+// the Lessons menu and the large view's right-click menu list them.
+inline constexpr std::array<const char*, 4> kLessonCommands = {"PreviousLesson", "NextLesson", "ShowAnswer",
+                                                               "EndLesson"};
 
 class TLessonPanel : public QFrame {
   Q_OBJECT

@@ -289,7 +289,7 @@ void TForm1::GivePresenterCommands(QWidget& view) const {
   view.addAction(Action("ReachVanishingPoints"));
   view.addAction(Action("KeepAsGhost"));
   separate();
-  for (const char* lesson : {"PreviousLesson", "NextLesson", "ShowAnswer", "EndLesson"}) view.addAction(Action(lesson));
+  for (const char* lesson : kLessonCommands) view.addAction(Action(lesson));
 }
 
 QWidget* TForm1::PassDialogParent() {

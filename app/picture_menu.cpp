@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <string_view>
 
+#include "app/lesson_panel.h"
 #include "app/main_window.h"
 #include "export/params/lessons.h"
 #include "render/picture_overlay.h"
@@ -99,8 +100,7 @@ std::unique_ptr<QMenu> BuildPictureMenu(TForm1& form) {
   menu->addSeparator();
   QMenu* lessons = menu->addMenu("Lessons");
   lessons->setObjectName("LessonsMenu");
-  for (const char* command : {"PreviousLesson", "NextLesson", "ShowAnswer", "EndLesson"})
-    lessons->addAction(form.Action(command));
+  for (const char* command : kLessonCommands) lessons->addAction(form.Action(command));
   lessons->addSeparator();
   auto* chosen = new QActionGroup(lessons);
   for (size_t place = 0; place < Lessons().size(); ++place) {
