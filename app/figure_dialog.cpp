@@ -34,11 +34,6 @@ constexpr const char* kNoPage = "none";
 
 QString Text(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
-QString ProjectionText(TProjection projection) {
-  const std::string_view name = ProjectionName(projection);
-  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 // Wide enough for "#rrggbb" and a little more: the dialog stays narrow
 // enough to open beside the window, or over its picture only.
 int ColourFieldWidth(const QLineEdit& field) { return field.fontMetrics().horizontalAdvance("#000000000") + 16; }

@@ -59,8 +59,7 @@ void AddProjectionItems(QMenu& menu, TForm1& form) {
   auto* group = new QActionGroup(projections);
   group->setExclusive(true);
   for (const TProjection p : kProjections) {
-    const std::string_view name = ProjectionName(p);
-    QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    QString text = ProjectionText(p);
     text[0] = text[0].toUpper();
     QAction* action = projections->addAction(text);
     action->setObjectName("Projection-" + text.toLower());
@@ -73,6 +72,11 @@ void AddProjectionItems(QMenu& menu, TForm1& form) {
 }
 
 }  // namespace
+
+QString ProjectionText(TProjection projection) {
+  const std::string_view name = ProjectionName(projection);
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 const std::vector<TOverlaySwitch>& OverlaySwitches() {
   static const std::vector<TOverlaySwitch> switches{

@@ -5,9 +5,12 @@
 
 #include <QKeySequence>
 #include <QMenu>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "render/picture_layout.h"
 
 namespace pexolar {
 
@@ -37,6 +40,10 @@ struct TOverlaySwitch {
 // The switches in order. Their keys leave alone every key a text field uses
 // and every key of the menu's items.
 const std::vector<TOverlaySwitch>& OverlaySwitches();
+
+// A projection's name as pexolar-render --projection takes it ("gnomonic"):
+// the dialogs list these, the menu the same capitalised.
+QString ProjectionText(TProjection projection);
 
 // The menu for Form1's picture; its actions act on the form.
 std::unique_ptr<QMenu> BuildPictureMenu(TForm1& form);

@@ -93,11 +93,6 @@ QWidget* TablePage(QDialog& dialog, const TSweepChoice& initial) {
   return page;
 }
 
-QString ProjectionText(TProjection projection) {
-  const std::string_view name = ProjectionName(projection);
-  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 QString ShowBoxName(const TOverlaySwitch& part) { return QString("Sweep") + part.name; }
 
 // How every frame is drawn, for either way of making them; the geometry is
