@@ -297,7 +297,6 @@ class TForm1 : public QWidget {
   QWidget* PassDialogParent();
   // Adds the commands a presenter runs from the large view to it.
   void GivePresenterCommands(QWidget& view) const;
-  // Opens a second window by this one, wholly on this one's screen.
   // Tab goes through the controls in the order of their numbers.
   void ApplyTabChain();
   // Makes the window fit the free area for a frame of the given
