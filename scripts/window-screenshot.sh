@@ -10,23 +10,18 @@
 # Run from the source folder after `make build`.
 set -euo pipefail
 mode=()
-default=docs/window-1366x768.png
-if [ "${1:-}" = --geometry ]; then
-  mode=(--geometry)
-  default=docs/window-geometry.png
+default=
+case "${1:-}" in
+  --geometry) default=docs/window-geometry.png ;;
+  --lesson) default=docs/window-lesson.png ;;
+  --turn) default=docs/window-turn.png ;;
+  --presentation) default=docs/presentation-1366x768.png ;;
+esac
+if [ -n "$default" ]; then
+  mode=("$1")
   shift
-elif [ "${1:-}" = --lesson ]; then
-  mode=(--lesson)
-  default=docs/window-lesson.png
-  shift
-elif [ "${1:-}" = --turn ]; then
-  mode=(--turn)
-  default=docs/window-turn.png
-  shift
-elif [ "${1:-}" = --presentation ]; then
-  mode=(--presentation)
-  default=docs/presentation-1366x768.png
-  shift
+else
+  default=docs/window-1366x768.png
 fi
 out="${1:-$default}"
 xvfb-run -a -s "-screen 0 1366x768x24" env QT_QPA_PLATFORM=xcb build/pexolar_window_screenshot "${mode[@]}" "$out"

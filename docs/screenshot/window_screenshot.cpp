@@ -16,8 +16,8 @@
 //                          screen, as on a projector: the whole screen
 //   --turn OUTPUT.png      elevation 30 with both slanted families, the gaze
 //                          turned (yaw 30, roll 10) in the "View…" panel
-//                          beside the window, the readout saying that its
-//                          geometry is not shown: the whole screen
+//                          beside the window, the readout over the
+//                          picture: the whole screen
 
 #include <QApplication>
 #include <QCursor>
