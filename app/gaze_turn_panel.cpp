@@ -25,10 +25,6 @@ QSpinBox* DegreesBox(const char* name, const QString& tip, QWidget* parent) {
 
 }  // namespace
 
-std::string TurnedGeometryRefusal(const std::string& what) {
-  return what + " of a turned gaze is not worked out yet; put the gaze straight ahead (View…) to draw it";
-}
-
 TGazeTurnPanel::TGazeTurnPanel(QWidget* parent) : QDialog(parent) {
   setObjectName("GazeTurnPanel");
   setWindowTitle("View");

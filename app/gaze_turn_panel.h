@@ -6,17 +6,12 @@
 
 #include <QDialog>
 #include <functional>
-#include <string>
 
 #include "render/picture_layout.h"
 
 class QSpinBox;
 
 namespace pexolar {
-
-// Why a file with the geometry of a turned gaze is not written, naming what
-// asked for it (a table's manifest, which does not record the turn).
-std::string TurnedGeometryRefusal(const std::string& what);
 
 class TGazeTurnPanel : public QDialog {
   Q_OBJECT

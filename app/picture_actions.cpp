@@ -37,6 +37,12 @@ namespace pexolar {
 
 namespace {
 
+// A table's manifest holds each frame's geometry but no turn: a table is
+// drawn for the straight gaze only, as on the command line.
+constexpr const char* kTurnedTableRefusal =
+    "The geometry a table's manifest holds of a turned gaze is not worked out yet; put the gaze straight ahead "
+    "(View…) to draw it";
+
 // A file name as the core reads it: the bytes the system uses for it.
 std::string LocalName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
@@ -151,7 +157,7 @@ void TForm1::ExportSweep() {
 }
 
 void TForm1::ExportTable(const TSweepChoice& choice) {
-  if (!layout_.turn.IsStraight()) throw ESweepError(TurnedGeometryRefusal("The geometry a table's manifest holds"));
+  if (!layout_.turn.IsStraight()) throw ESweepError(kTurnedTableRefusal);
   TPictureLayout layout = layout_;
   layout.projection = choice.projection;
   TStimulusJob job = StimulusJobFor(LocalName(choice.table), LocalName(choice.frameNames), LocalName(choice.manifest),

@@ -1,6 +1,7 @@
 // "Export sweep…" over a conditions table: the dialog's choice, the files
 // and manifest it writes (those of pexolar-render --conditions), tables it
-// refuses before drawing, and Cancel while the frames are written.
+// refuses before drawing (also beside a turned gaze), and Cancel while the
+// frames are written.
 
 #include <QAction>
 #include <QCryptographicHash>
@@ -240,6 +241,26 @@ class ConditionsTest : public QObject {
     QCOMPARE(harness.passes, 0);
     QVERIFY(harness.sweepProgressDialogs.empty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"t.csv"});
+  }
+
+  void aTurnedGazeIsRefusedBeforeAnythingIsWritten() {
+    // A manifest records no turn: as pexolar-render --conditions beside --yaw-deg.
+    QTemporaryDir dir;
+    QVERIFY(WriteText(dir.filePath("t.csv"), "elevation-deg\n30\n45\n"));
+    TFormHarness harness;
+    harness.sweepAnswers = {TableChoice(dir.filePath("t.csv"), dir.filePath("s-{row}.png"), dir.filePath("m.csv"))};
+    TForm1& form = harness.Create();
+    form.SetGazeTurn({20, 0});
+    harness.ResetCounts();
+    ExportSweep(form);
+    QCOMPARE(harness.errorBoxes.size(), size_t{1});
+    QCOMPARE(harness.errorBoxes[0].text,
+             QString("The geometry a table's manifest holds of a turned gaze is not worked out yet; put the gaze "
+                     "straight ahead (View…) to draw it."));
+    QCOMPARE(harness.passes, 0);
+    QVERIFY(harness.sweepProgressDialogs.empty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"t.csv"});
+    QCOMPARE(form.GazeTurn(), (TGazeTurn{20, 0}));
   }
 
   void cancelKeepsTheWholeFramesWrittenAndAManifestOfExactlyThem() {

@@ -1,7 +1,7 @@
 // Turning the gaze in the window: the "View…" panel's yaw and roll, its
-// "Straight ahead", the picture's drag with Shift, the overlays and the
-// readout resting while the gaze is turned, and saving a turned picture as
-// pexolar-render writes it.
+// "Straight ahead", the picture's drag with Shift, the readout following
+// the turn, and saving a turned picture, its figure, sweep and geometry as
+// pexolar-render writes them.
 
 #include <QClipboard>
 #include <QDir>
