@@ -7,7 +7,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <algorithm>
+
+#include "app/window_place.h"
 
 namespace pexolar {
 
@@ -30,14 +31,8 @@ void LayOutFitting(QDialog& dialog, QWidget* content, QWidget* buttons) {
   const QSize around(margins.left() + margins.right(),
                      margins.top() + margins.bottom() + outer->spacing() + buttons->sizeHint().height());
   const QSize most = (screen->availableGeometry().size() - decorations - around).expandedTo(QSize(1, 1));
-  const QSize whole = content->sizeHint();
-  QSize shown = whole.boundedTo(most);
-  // A scroll bar takes room beside what it scrolls.
-  if (shown.height() < whole.height())
-    shown.setWidth(std::min(most.width(), whole.width() + area->verticalScrollBar()->sizeHint().width()));
-  if (shown.width() < whole.width())
-    shown.setHeight(std::min(most.height(), whole.height() + area->horizontalScrollBar()->sizeHint().height()));
-  area->setMinimumSize(shown);
+  const QSize bars(area->verticalScrollBar()->sizeHint().width(), area->horizontalScrollBar()->sizeHint().height());
+  area->setMinimumSize(ScrollingSize(content->sizeHint(), most, bars));
 }
 
 }  // namespace pexolar

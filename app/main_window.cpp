@@ -148,8 +148,7 @@ void TForm1::ApplyTabChain() {
 }
 
 bool TForm1::FitInto(const QRect& available, const QSize& decorations) {
-  QSize client = FittingClientSize(designedSize_, decorations, available);
-  if (client == designedSize_ && !fitArea_) return false;
+  if (FittingClientSize(designedSize_, decorations, available) == designedSize_ && !fitArea_) return false;
   if (!fitArea_) {
     // The controls keep their places and sizes inside, the lesson strip
     // under them; only the window's view of them shrinks.
@@ -178,13 +177,10 @@ bool TForm1::FitInto(const QRect& available, const QSize& decorations) {
     });
     fitArea_->show();
   }
-  // Room for one scroll bar, where there is room, so that scrolling one way
-  // never hides a strip the other way too.
   const QSize most = FittingClientSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), decorations, available);
-  if (client.height() < designedSize_.height())
-    client.setWidth(std::min(most.width(), designedSize_.width() + fitArea_->verticalScrollBar()->sizeHint().width()));
-  if (client.width() < designedSize_.width())
-    client.setHeight(std::min(most.height(), designedSize_.height() + fitArea_->horizontalScrollBar()->sizeHint().height()));
+  const QSize bars(fitArea_->verticalScrollBar()->sizeHint().width(),
+                   fitArea_->horizontalScrollBar()->sizeHint().height());
+  const QSize client = ScrollingSize(designedSize_, most, bars);
   if (client == size()) return false;
   setFixedSize(client);
   fitArea_->setGeometry(rect());

@@ -64,4 +64,11 @@ QSize FittingClientSize(const QSize& client, const QSize& decorations, const QRe
   return client.boundedTo((available.size() - decorations).expandedTo(QSize(1, 1)));
 }
 
+QSize ScrollingSize(const QSize& whole, const QSize& most, const QSize& bars) {
+  QSize shown = whole.boundedTo(most);
+  if (shown.height() < whole.height()) shown.setWidth(std::min(most.width(), whole.width() + bars.width()));
+  if (shown.width() < whole.width()) shown.setHeight(std::min(most.height(), whole.height() + bars.height()));
+  return shown;
+}
+
 }  // namespace pexolar

@@ -35,4 +35,11 @@ QRect LeastCoveringPlace(const QRect& mainFrame, const QSize& window, const QRec
 // fits with its frame's decorations, else in each direction as much as fits.
 QSize FittingClientSize(const QSize& client, const QSize& decorations, const QRect& available);
 
+// How much of content of the size whole a scroll area shows where it may be
+// at most most: all of it where it fits; else as much as fits, with room
+// for a scroll bar (bars: a vertical one's width, a horizontal one's
+// height) beside the side that scrolls, where there is room, so that
+// scrolling one way never hides a strip the other way too.
+QSize ScrollingSize(const QSize& whole, const QSize& most, const QSize& bars);
+
 }  // namespace pexolar

@@ -113,6 +113,24 @@ class PlacementTest : public QObject {
     QCOMPARE(FittingClientSize(client, decorations, available), size);
   }
 
+  void aScrolledSideLeavesRoomForItsScrollBar_data() {
+    QTest::addColumn<QSize>("whole");
+    QTest::addColumn<QSize>("most");
+    QTest::addColumn<QSize>("shown");
+    const QSize whole(788, 527);
+    QTest::newRow("fits") << whole << QSize(1366, 738) << whole;
+    QTest::newRow("too low: wider by the bar") << whole << QSize(908, 455) << QSize(800, 455);
+    QTest::newRow("too low, no room for the bar") << whole << QSize(792, 455) << QSize(792, 455);
+    QTest::newRow("too narrow: higher by the bar") << whole << QSize(700, 738) << QSize(700, 539);
+    QTest::newRow("too narrow and too low") << whole << QSize(640, 400) << QSize(640, 400);
+  }
+  void aScrolledSideLeavesRoomForItsScrollBar() {
+    QFETCH(QSize, whole);
+    QFETCH(QSize, most);
+    QFETCH(QSize, shown);
+    QCOMPARE(ScrollingSize(whole, most, QSize(12, 12)), shown);
+  }
+
   void thePlanViewAndTheLargeViewOpenWhollyOnTheScreen_data() {
     QTest::addColumn<QString>("view");
     QTest::newRow("plan view") << "plan";
