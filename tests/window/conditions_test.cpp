@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -23,6 +22,7 @@
 #include "export/params/param_file.h"
 #include "tests/support/child_process.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/shell_run.h"
 #include "tests/window/test_files.h"
 #include "tests/window/window_test_registry.h"
 
@@ -168,10 +168,7 @@ class ConditionsTest : public QObject {
     const std::string line = RenderCommandLine(FieldTextsOf(harness), names.toStdString(), PEXOLAR_RENDER_PATH, layout) +
                              " --conditions " + ShellQuote(table.toStdString()) + " --manifest " +
                              ShellQuote(dir.filePath(manifest).toStdString());
-    QProcess render;
-    render.start("/bin/sh", {"-c", QString::fromStdString(line)});
-    QVERIFY(render.waitForFinished(120000));
-    QCOMPARE(render.exitCode(), 1);  // a row failed
+    QCOMPARE(RunInShell(line).exitCode, 1);  // a row failed
     QCOMPARE(FilesBesideTheTable(QDir(dir.path())), fromWindow);
 
     // The first dialog offered the one parameter and a template at home;

@@ -19,7 +19,6 @@
 #include <QColor>
 #include <QLineEdit>
 #include <string_view>
-#include <QProcess>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -32,6 +31,7 @@
 #include "export/figures/figure_file.h"
 #include "export/params/figure_options.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/shell_run.h"
 #include "tests/window/test_files.h"
 #include "tests/window/window_test_registry.h"
 
@@ -339,10 +339,8 @@ class FigureTest : public QObject {
       line += " " + arg.option;
       if (arg.value) line += " " + ShellQuote(*arg.value);
     }
-    QProcess render;
-    render.start("/bin/sh", {"-c", QString::fromStdString(line)});
-    QVERIFY(render.waitForFinished(120000));
-    QVERIFY2(render.exitCode() == 0, render.readAllStandardError().constData());
+    const TShellRun render = RunInShell(line);
+    QVERIFY2(render.exitCode == 0, render.err.constData());
     const QByteArray expected = WithoutCreationDate(ReadBytes(fromCommandLine));
     QVERIFY(!expected.isEmpty());
     QVERIFY(WithoutCreationDate(ReadBytes(fromWindow)) == expected);

@@ -5,10 +5,8 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -21,6 +19,7 @@
 #include "export/params/command_line_text.h"
 #include "render/drawing_pass.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/shell_run.h"
 #include "tests/window/test_files.h"
 #include "tests/window/window_test_registry.h"
 
@@ -45,13 +44,6 @@ void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton bu
   QApplication::sendEvent(target, &event);
 }
 
-// The bytes of a file, or nothing readable.
-QByteArray FileBytes(const QString& name) {
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
-
 // Runs pexolar-render with the form's fields and turn, writing name, and
 // extra options after; whether it succeeded.
 bool RenderAsTheWindowWould(TFormHarness& harness, const QString& name, const std::string& extra = "") {
@@ -60,10 +52,7 @@ bool RenderAsTheWindowWould(TFormHarness& harness, const QString& name, const st
     texts[ParamIndex(field)] = harness.Field(field.control)->text().toStdString();
   TPictureLayout layout;
   layout.turn = harness.form->GazeTurn();
-  const std::string line = RenderCommandLine(texts, name.toStdString(), PEXOLAR_RENDER_PATH, layout) + extra;
-  QProcess render;
-  render.start("/bin/sh", {"-c", QString::fromStdString(line)});
-  return render.waitForFinished(120000) && render.exitStatus() == QProcess::NormalExit && render.exitCode() == 0;
+  return RunInShell(RenderCommandLine(texts, name.toStdString(), PEXOLAR_RENDER_PATH, layout) + extra).exitCode == 0;
 }
 
 // Every control of the form with its geometry, by name: the window as designed.
@@ -187,15 +176,13 @@ class GazeTurnTest : public QObject {
     QTest::mouseMove(form.Image1, QPoint(200, 180));
     QLabel* label = form.ReadoutLabel();
     QTRY_VERIFY_WITH_TIMEOUT(label->isVisible(), 10000);
-    QProcess render;
     TPictureLayout layout;
     layout.turn = form.GazeTurn();
-    render.start("/bin/sh", {"-c", QString::fromStdString(RenderCommandLine(DefaultParamTexts(),
-                                                                             dir.filePath("at.bmp").toStdString(),
-                                                                             PEXOLAR_RENDER_PATH, layout) +
-                                                           " --at 200,180")});
-    QVERIFY(render.waitForFinished(120000));
-    const QString said = QString::fromUtf8(render.readAllStandardOutput()).trimmed();
+    const TShellRun render = RunInShell(
+        RenderCommandLine(DefaultParamTexts(), dir.filePath("at.bmp").toStdString(), PEXOLAR_RENDER_PATH, layout) +
+        " --at 200,180");
+    QCOMPARE(render.exitCode, 0);
+    const QString said = QString::fromUtf8(render.out).trimmed();
     QVERIFY(said.startsWith("pixel (200, 180)"));
     QCOMPARE(label->text(), said);
     QVERIFY(form.Image1->accessibleDescription().contains("yaw 30°, roll -5°"));
@@ -297,9 +284,9 @@ class GazeTurnTest : public QObject {
     QTest::mouseClick(form.Button2, Qt::LeftButton);
     QVERIFY(harness.errorBoxes.empty());
     QVERIFY(RenderAsTheWindowWould(harness, dir.filePath("cli-" + name)));
-    const QByteArray saved = FileBytes(dir.filePath(name));
+    const QByteArray saved = ReadBytes(dir.filePath(name));
     QVERIFY(!saved.isEmpty());
-    QVERIFY(saved == FileBytes(dir.filePath("cli-" + name)));
+    QVERIFY(saved == ReadBytes(dir.filePath("cli-" + name)));
 
     Trigger(form, "CopyCommandLine");
     QVERIFY(QGuiApplication::clipboard()->text().contains("--yaw-deg=-40 --roll-deg=15"));
@@ -354,7 +341,7 @@ class GazeTurnTest : public QObject {
     QVERIFY(harness.errorBoxes.empty());
     QCOMPARE(harness.figureRequests.at(0).options.turn, (TGazeTurn{20, 0}));
     QVERIFY(RenderAsTheWindowWould(harness, dir.filePath("cli-figure.png"), " --size 300"));
-    QVERIFY(FileBytes(dir.filePath("figure.png")) == FileBytes(dir.filePath("cli-figure.png")));
+    QVERIFY(ReadBytes(dir.filePath("figure.png")) == ReadBytes(dir.filePath("cli-figure.png")));
 
     TSweepChoice sweep;
     sweep.param = "elevation-deg";
@@ -366,9 +353,9 @@ class GazeTurnTest : public QObject {
     Trigger(form, "ExportSweep");
     QVERIFY(harness.errorBoxes.empty());
     QVERIFY(RenderAsTheWindowWould(harness, dir.filePath("cli-sweep.gif"), " --sweep elevation-deg=0:60:30"));
-    const QByteArray frames = FileBytes(dir.filePath("sweep.gif"));
+    const QByteArray frames = ReadBytes(dir.filePath("sweep.gif"));
     QVERIFY(frames.startsWith("GIF89a"));
-    QVERIFY(frames == FileBytes(dir.filePath("cli-sweep.gif")));
+    QVERIFY(frames == ReadBytes(dir.filePath("cli-sweep.gif")));
   }
 
   void theFigureDialogCarriesTheTurnToItsPreview() {
@@ -420,8 +407,8 @@ class GazeTurnTest : public QObject {
     std::string extra = lines ? " --style lines" : " --overlay horizon";
     if (!figure) extra += " --sweep elevation-deg=0:30:30";
     QVERIFY(RenderAsTheWindowWould(harness, expected, extra));
-    QVERIFY(!FileBytes(written).isEmpty());
-    QVERIFY(FileBytes(written) == FileBytes(expected));
+    QVERIFY(!ReadBytes(written).isEmpty());
+    QVERIFY(ReadBytes(written) == ReadBytes(expected));
   }
 };
 

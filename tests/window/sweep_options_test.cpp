@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMap>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +19,7 @@
 #include "export/params/command_line_text.h"
 #include "render/picture_overlay.h"
 #include "tests/window/form_harness.h"
+#include "tests/window/shell_run.h"
 #include "tests/window/test_files.h"
 #include "tests/window/window_test_registry.h"
 
@@ -127,10 +127,8 @@ class SweepOptionsTest : public QObject {
     if (lines) line += " --style lines";
     if (!caption.isEmpty()) line += " --caption " + ShellQuote(caption.toStdString());
     if (!overlay.isEmpty()) line += " --overlay " + overlay.toStdString();
-    QProcess render;
-    render.start("/bin/sh", {"-c", QString::fromStdString(line)});
-    QVERIFY(render.waitForFinished(120000));
-    QVERIFY2(render.exitCode() == 0, render.readAllStandardError().constData());
+    const TShellRun render = RunInShell(line);
+    QVERIFY2(render.exitCode == 0, render.err.constData());
     const QMap<QString, QByteArray> expected = FilesIn(QDir(commandDir.path()));
     QCOMPARE(expected.size(), name.contains('%') ? 3 : 1);
     QVERIFY(FilesIn(QDir(windowDir.path())) == expected);
