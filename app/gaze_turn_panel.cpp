@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <cstdint>
 
 namespace pexolar {
 
@@ -21,6 +22,13 @@ QSpinBox* DegreesBox(const char* name, const QString& tip, QWidget* parent) {
   box->setToolTip(tip);
   box->setAccessibleDescription(tip);
   return box;
+}
+
+// An angle as the boxes show it: as it is from -180 to 180, else the same
+// direction within -180 to 179 (a file or a command line may carry 400).
+int ShownDegrees(int32_t degrees) {
+  if (degrees >= -180 && degrees <= 180) return degrees;
+  return static_cast<int>(((static_cast<int64_t>(degrees) + 180) % 360 + 360) % 360 - 180);
 }
 
 }  // namespace
@@ -54,8 +62,8 @@ TGazeTurnPanel::TGazeTurnPanel(QWidget* parent) : QDialog(parent) {
 
 void TGazeTurnPanel::SetTurn(TGazeTurn turn) {
   const QSignalBlocker quietYaw(yaw_), quietRoll(roll_);
-  yaw_->setValue(turn.yawDeg);
-  roll_->setValue(turn.rollDeg);
+  yaw_->setValue(ShownDegrees(turn.yawDeg));
+  roll_->setValue(ShownDegrees(turn.rollDeg));
 }
 
 TGazeTurn TGazeTurnPanel::Turn() const { return {yaw_->value(), roll_->value()}; }

@@ -19,7 +19,8 @@ class TGazeTurnPanel : public QDialog {
  public:
   explicit TGazeTurnPanel(QWidget* parent = nullptr);
 
-  // Shows the turn without reporting it back.
+  // Shows the turn without reporting it back; an angle beyond -180 to 180
+  // as the same direction within them.
   void SetTurn(TGazeTurn turn);
   TGazeTurn Turn() const;
 

@@ -123,6 +123,30 @@ class GazeTurnTest : public QObject {
     QCOMPARE(form.GazeTurn().rollDeg, -1);
   }
 
+  void aTurnBeyondTheBoxesRangeShowsAsItsDirection_data() {
+    QTest::addColumn<int>("yaw");
+    QTest::addColumn<int>("roll");
+    QTest::addColumn<int>("yawShown");
+    QTest::addColumn<int>("rollShown");
+    QTest::newRow("within") << 180 << -180 << 180 << -180;
+    QTest::newRow("once round and more") << 400 << -200 << 40 << 160;
+    QTest::newRow("the ends of the range") << INT32_MAX << INT32_MIN << 127 << -128;
+  }
+  void aTurnBeyondTheBoxesRangeShowsAsItsDirection() {
+    // A parameter file or a command line may carry any whole number.
+    QFETCH(int, yaw);
+    QFETCH(int, roll);
+    QFETCH(int, yawShown);
+    QFETCH(int, rollShown);
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    form.SetGazeTurn({yaw, roll});
+    Trigger(form, "ViewTurn");
+    QCOMPARE(form.TurnPanel()->Yaw()->value(), yawShown);
+    QCOMPARE(form.TurnPanel()->Roll()->value(), rollShown);
+    QCOMPARE(form.GazeTurn(), (TGazeTurn{yaw, roll}));  // shown, not drawn again
+  }
+
   void straightAheadPutsTheProgramsOwnPictureBack() {
     TFormHarness harness;
     TForm1& form = harness.Create();
