@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QAction>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QComboBox>
@@ -67,8 +66,6 @@ class FigureTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }  // the kept choice stays out of the user's settings
-
   void dialogGivesBackTheChoiceItShowsAndPreviewsIt() {
     const std::vector<TFigureChoice> choices = {
         {TImageFormat::Svg,

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTest>
 #include <cstdio>
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
   args.insert(args.end(), argv + 2, argv + argc);
   int qt_argc = static_cast<int>(args.size());
   QApplication app(qt_argc, args.data());
+  // What the window keeps between runs (the figure dialog's choice) goes to
+  // a folder of the tests', never into the user's settings.
+  QStandardPaths::setTestModeEnabled(true);
   const auto test = found->second.create();
   return QTest::qExec(test.get(), qt_argc, args.data());
 }
