@@ -18,6 +18,11 @@
 //                          turned (yaw 30, roll 10) in the "View…" panel
 //                          beside the window, the readout over the
 //                          picture: the whole screen
+//   --dialog figure|sweep OUTPUT.png
+//                          "Save figure…" or "Export sweep…" opened over
+//                          the window, where it places itself: the whole
+//                          screen (no README picture; for looking at the
+//                          dialogs on a small screen)
 
 #include <QApplication>
 #include <QCursor>
