@@ -341,6 +341,24 @@ class LargeViewTest : public QObject {
     QVERIFY(Shown(view) != before);
   }
 
+  void ctrlShiftRInItReachesTheVanishingPointsAndBack() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    TLargeView* opened = OpenActive(harness);
+    QVERIFY(opened);
+    TLargeView& view = *opened;
+    const QString length = harness.Field("Edit5")->text();
+    harness.ResetCounts();
+    QTest::keyClick(&view, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(harness.passes, 1);
+    QCOMPARE(harness.Field("Edit5")->text(), QString("100000"));
+    QVERIFY(form.Action("ReachVanishingPoints")->isChecked());
+    QCOMPARE(Shown(view), Expected(form, view));
+    QTest::keyClick(&view, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(harness.Field("Edit5")->text(), length);
+    QVERIFY(!form.Action("ReachVanishingPoints")->isChecked());
+  }
+
   void theLessonKeysStepThroughTheLessonsInIt() {
     TFormHarness harness;
     TForm1& form = harness.Create();
