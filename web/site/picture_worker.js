@@ -38,7 +38,8 @@ onmessage = async ({ data }) => {
   try {
     if (data.type === 'draw') {
       const start = performance.now();
-      const result = page.draw(data.texts.map(textBytes), data.projection, data.turn.yaw, data.turn.roll);
+      const texts = data.texts.map(textBytes);
+      const result = page.draw(texts, data.projection, data.turn.yaw, data.turn.roll);
       const ms = performance.now() - start;
       if (result.state === 'refused') {
         postMessage({ type: 'drawn', id: data.id, result, ms }); // nothing drawn, the picture as it was
@@ -47,7 +48,6 @@ onmessage = async ({ data }) => {
       const rgba = new Uint8ClampedArray(page.rgba()); // a copy: the view dies with the next call
       const overlay = data.overlay ? overlayOf(page, data.overlay, data.labelSize) : null;
       // What the texts drawn say against the lesson shown, and whether their lines reach their points.
-      const texts = data.texts.map(textBytes);
       const lessonState = {
         lesson: data.lesson,
         changed: data.lesson ? module.changedSinceLesson(data.lesson, texts) : '',
