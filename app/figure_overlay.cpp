@@ -1,7 +1,6 @@
 #include "app/figure_overlay.h"
 
-#include <exception>
-
+#include "core/errors.h"
 #include "render/plane_geometry.h"
 
 namespace pexolar {
@@ -11,8 +10,8 @@ std::optional<TPictureOverlay> FigureOverlay(const TDrawParams& params, const TP
   if (parts == OverlayNone) return std::nullopt;
   try {
     return BuildPictureOverlay(TPlaneGeometry(params, layout), parts, &picture);
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const EPexolarError&) {
+    return std::nullopt;  // the program's own refusal; anything else (memory) fails the figure
   }
 }
 

@@ -13,8 +13,8 @@ namespace pexolar {
 
 // The parts of the geometry (TOverlayPart bits) over the picture of params
 // in layout, their labels placed clear of picture's dots; nothing when no
-// part is asked for or the parameters have no geometry, as on the command
-// line.
+// part is asked for or the program refuses the parameters' geometry, as on
+// the command line and in a sweep's frames.
 std::optional<TPictureOverlay> FigureOverlay(const TDrawParams& params, const TPictureLayout& layout, unsigned parts,
                                              const TCanvas& picture);
 
