@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/figure_overlay.h"
 #include "export/figures/figure_file.h"
 #include "render/fast_pass.h"
+#include "render/picture_overlay.h"
 
 namespace pexolar {
 
@@ -76,7 +76,7 @@ void TFigurePreview::DrawNow() {
           // The labels keep clear of the picture's dots, as in the file.
           TCanvas picture;
           RunFastDrawingPass(picture, [&] { return params; }, &control, layout);
-          overlay = FigureOverlay(params, layout, parts, picture);
+          overlay = OverlayOverPicture(params, layout, parts, picture);
           if (overlay) info.overlay = &*overlay;
         }
         const TCanvas canvas = FigureCanvas(params, small, info, true, std::nullopt, &control.cancelRequested);

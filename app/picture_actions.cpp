@@ -17,7 +17,6 @@
 #include "app/application_title.h"
 #include "app/gaze_turn_panel.h"
 #include "app/elevation_scroll_bar.h"
-#include "app/figure_overlay.h"
 #include "app/main_window.h"
 #include "app/picture_view.h"
 #include "app/render_program.h"
@@ -311,7 +310,7 @@ void TForm1::SaveFigure() {
     const bool plain = choice->options.IsPlain();
     TCanvas canvas;
     if (plain || choice->overlay != OverlayNone) RunFastDrawingPass(canvas, [&] { return params; }, &control, layout);
-    const std::optional<TPictureOverlay> overlay = FigureOverlay(params, layout, choice->overlay, canvas);
+    const std::optional<TPictureOverlay> overlay = OverlayOverPicture(params, layout, choice->overlay, canvas);
     if (overlay) info.overlay = &*overlay;
     const std::vector<uint8_t> bytes =
         plain ? EncodePicture(choice->format, canvas, info)

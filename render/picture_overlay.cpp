@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "core/errors.h"
 #include "render/family_names.h"
 #include "render/label_placement.h"
 #include "render/label_text.h"
@@ -177,6 +178,16 @@ void DrawPictureOverlay(TCanvas& canvas, const TPictureOverlay& overlay) {
   canvas.SetPenColor(pen);
   if (style == TBrushStyle::bsSolid) canvas.SetBrushColor(brush);
   else canvas.SetBrushStyle(style);
+}
+
+std::optional<TPictureOverlay> OverlayOverPicture(const TDrawParams& params, const TPictureLayout& layout,
+                                                  unsigned parts, const TCanvas& picture) {
+  if (parts == OverlayNone) return std::nullopt;
+  try {
+    return BuildPictureOverlay(TPlaneGeometry(params, layout), parts, &picture);
+  } catch (const EPexolarError&) {
+    return std::nullopt;  // the program's own refusal of the geometry
+  }
 }
 
 }  // namespace pexolar

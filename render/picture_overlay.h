@@ -110,6 +110,14 @@ std::optional<unsigned> ParseOverlayParts(std::string_view list, std::string& wh
 TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned parts, const TCanvas* picture = nullptr,
                                     double labelSize = 0);
 
+// The parts asked for over the picture of params in layout, their labels
+// placed clear of picture's dots, as a saved figure, its preview and a
+// sweep's frames draw them; nothing when no part is asked for or the
+// program refuses the parameters' geometry (any other failure, such as
+// memory, is thrown).
+std::optional<TPictureOverlay> OverlayOverPicture(const TDrawParams& params, const TPictureLayout& layout,
+                                                  unsigned parts, const TCanvas& picture);
+
 // Draws the strokes and marks into the canvas with 1-pixel lines (labels are
 // left to the front ends that have fonts). The pen and brush are restored.
 void DrawPictureOverlay(TCanvas& canvas, const TPictureOverlay& overlay);

@@ -49,19 +49,6 @@ std::optional<size_t> CaptionedParam(const TSweep& sweep) {
   return sweep.param;
 }
 
-// The geometry the job asks for over a frame of the parameters, its labels
-// placed clear of the frame's picture; nothing when it asks for none or the
-// parameters have no geometry, as for one picture.
-std::optional<TPictureOverlay> FrameOverlay(const TSweepJob& job, int64_t frame, const TDrawParams& params,
-                                            const TCanvas& picture) {
-  if (job.overlay == OverlayNone) return std::nullopt;
-  try {
-    return BuildPictureOverlay(TPlaneGeometry(params, SweepFrameLayout(job, frame)), job.overlay, &picture);
-  } catch (const EPexolarError&) {
-    return std::nullopt;  // the program's own refusal; anything else (memory) fails the frame
-  }
-}
-
 }  // namespace
 
 uint64_t FrameBytes(const TFigureOptions& figure, const TPictureLayout& layout) {
@@ -94,7 +81,8 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
       info.stop = job.cancelled;
       info.pngLevel = job.pngLevel;
       const TDrawParams params = ConvertParamTexts(info.texts);
-      const std::optional<TPictureOverlay> overlay = FrameOverlay(job, frame, params, canvas);
+      const std::optional<TPictureOverlay> overlay =
+          OverlayOverPicture(params, SweepFrameLayout(job, frame), job.overlay, canvas);
       if (overlay) info.overlay = &*overlay;
       if (figure)
         return EncodeFigure(job.format, params, FrameFigure(job, frame), info, CaptionedParam(job.sweep), job.cancelled);
@@ -108,7 +96,8 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
       TPictureInfo info{SweepFrameTexts(job, frame)};
       info.turn = SweepFrameLayout(job, frame).turn;
       const TDrawParams params = ConvertParamTexts(info.texts);
-      const std::optional<TPictureOverlay> overlay = FrameOverlay(job, frame, params, drawn.canvas);
+      const std::optional<TPictureOverlay> overlay =
+          OverlayOverPicture(params, SweepFrameLayout(job, frame), job.overlay, drawn.canvas);
       if (!figure && !overlay) return animation->AddFrame(drawn.canvas, info);
       if (!figure) {
         // Drawn into the frame as one picture's GIF has it: labels in their own colours.
