@@ -56,20 +56,16 @@ std::optional<TPicturePoint> TracedPlace(const TPictureLayout& layout, const std
 // the turned frame as the turned projection forms it, unrounded.
 std::optional<TPicturePoint> TurnedPlaceOf(const TProjectionConstants& k, const TTurnConstants& t, long double x,
                                            long double y, long double z, const TPictureLayout& layout) {
-  const long double h = x * t.CosYaw - y * t.SinYaw;
-  const long double ahead = x * t.SinYaw + y * t.CosYaw;
-  const long double D = ahead * k.SinA + z * k.CosA;
-  if (!(D < 0 || D > 0)) return std::nullopt;
-  const long double v = ahead * k.CosA - z * k.SinA;
-  const long double L = sqrtl(v * v + h * h);
+  const TTurnedOffset o = TurnedOffsetOf(k, t, x, y, z);
+  if (!(o.depth < 0 || o.depth > 0)) return std::nullopt;
   const long double centre = layout.Centre();
-  if (L == 0) {
-    if (D < 0) return std::nullopt;
+  if (o.off == 0) {
+    if (o.depth < 0) return std::nullopt;
     return TPicturePoint{static_cast<double>(centre), static_cast<double>(centre)};
   }
-  const std::optional<long double> f = ProjectedRadius(layout.projection, atan2l(L, D));
+  const std::optional<long double> f = ProjectedRadius(layout.projection, atan2l(o.off, o.depth));
   if (!f) return std::nullopt;
-  const long double c = (h * t.CosRoll - v * t.SinRoll) / L, s = (h * t.SinRoll + v * t.CosRoll) / L;
+  const long double c = o.right / o.off, s = o.up / o.off;
   const long double scale = layout.PixelsPerRadian();
   return TPicturePoint{static_cast<double>(centre + *f * c * scale), static_cast<double>(centre - *f * s * scale)};
 }

@@ -314,14 +314,11 @@ std::optional<TPicturePoint> PicturePlaceOf(const TProjectionState& state, TPlan
   const TFrame f = FrameOf(state);
   const long double I = state.PlaneDistance, x = point.x, y = point.y;
   if (f.gazeTurn) {
-    const TTurnConstants& t = *f.gazeTurn;
-    const long double h = x * t.CosYaw - y * t.SinYaw, ahead = x * t.SinYaw + y * t.CosYaw;
-    const long double depth = ahead * f.sinA + I * f.cosA, v = ahead * f.cosA - I * f.sinA;
-    if (depth == 0) return std::nullopt;
-    const long double lateral = hypotl(h, v);
-    const long double radius = atan2l(lateral, depth) * kScale;
-    const long double c = lateral > 0 ? (h * t.CosRoll - v * t.SinRoll) / lateral : 0;
-    const long double s = lateral > 0 ? (h * t.SinRoll + v * t.CosRoll) / lateral : 0;
+    const TTurnedOffset o = TurnedOffsetOf(state.Constants, *f.gazeTurn, x, y, I);
+    if (o.depth == 0) return std::nullopt;
+    const long double radius = atan2l(o.off, o.depth) * kScale;
+    const long double c = o.off > 0 ? o.right / o.off : 0;
+    const long double s = o.off > 0 ? o.up / o.off : 0;
     return TPicturePoint{static_cast<double>(RetinaCentre + radius * c), static_cast<double>(RetinaCentre - radius * s)};
   }
   const long double depth = y * f.sinA + I * f.cosA;

@@ -31,27 +31,27 @@ double RadiansOf(int32_t degrees) { return static_cast<double>(static_cast<long 
 // normal, then the picture turned by the roll about the gaze. Every value in
 // extended precision; the polar angle and the azimuth pair rounded to double.
 std::optional<double> ProjectTurned(TProjectionState& state, int32_t x, int32_t y) {
-  const TProjectionConstants& k = state.Constants;
-  const TTurnConstants& t = *state.Turn;
-  const long double X = x;
-  const long double Y = y;
-  // The plane point seen from the side the yaw turned to: h to the right of
-  // the gaze, ahead along the plane in the gaze's direction.
-  const long double h = X * t.CosYaw - Y * t.SinYaw;
-  const long double ahead = X * t.SinYaw + Y * t.CosYaw;
-  const long double D = ahead * k.SinA + k.I * k.CosA;  // depth along the gaze
-  const long double v = ahead * k.CosA - k.I * k.SinA;  // above the gaze
-  const long double L = sqrtl(v * v + h * h);
+  const TTurnedOffset o = TurnedOffsetOf(state.Constants, *state.Turn, x, y, state.Constants.I);
   // On the line of sight the azimuth is undefined and the pair stays.
-  if (!ComparesEqualToZero(L)) {
-    state.AzimuthCos = static_cast<double>((h * t.CosRoll - v * t.SinRoll) / L);
-    state.AzimuthSin = static_cast<double>((h * t.SinRoll + v * t.CosRoll) / L);
+  if (!ComparesEqualToZero(o.off)) {
+    state.AzimuthCos = static_cast<double>(o.right / o.off);
+    state.AzimuthSin = static_cast<double>(o.up / o.off);
   }
-  if (ComparesEqualToZero(D)) return std::nullopt;
-  return static_cast<double>(atan2l(L, D));
+  if (ComparesEqualToZero(o.depth)) return std::nullopt;
+  return static_cast<double>(atan2l(o.off, o.depth));
 }
 
 }  // namespace
+
+TTurnedOffset TurnedOffsetOf(const TProjectionConstants& k, const TTurnConstants& t, long double x, long double y,
+                             long double z) {
+  // The vector seen from the side the yaw turned to: h to the right of the
+  // gaze, ahead along the plane in the gaze's direction.
+  const long double h = x * t.CosYaw - y * t.SinYaw;
+  const long double ahead = x * t.SinYaw + y * t.CosYaw;
+  const long double v = ahead * k.CosA - z * k.SinA;  // above the gaze
+  return {ahead * k.SinA + z * k.CosA, sqrtl(v * v + h * h), h * t.CosRoll - v * t.SinRoll, h * t.SinRoll + v * t.CosRoll};
+}
 
 std::optional<TTurnConstants> TurnConstantsOf(const TGazeTurn& turn) {
   if (turn.IsStraight()) return std::nullopt;

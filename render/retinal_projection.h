@@ -43,6 +43,18 @@ struct TTurnConstants {
 // The constants of a turn; nothing for a straight one.
 std::optional<TTurnConstants> TurnConstantsOf(const TGazeTurn& turn);
 
+// The vector (x, y, z) of the plane's frame (z along its normal) as a turned
+// gaze sees it, formed in extended precision as the turned projection forms
+// it: its depth along the gaze, how far it lies off the gaze, and that
+// offset's parts to the right and up in the rolled picture (right and up
+// over off are the azimuth pair). The projection, the geometry and the
+// readout all take it from here.
+struct TTurnedOffset {
+  long double depth, off, right, up;
+};
+TTurnedOffset TurnedOffsetOf(const TProjectionConstants& k, const TTurnConstants& t, long double x, long double y,
+                             long double z);
+
 // The projection's state for one pass. The azimuth pair carries over from
 // point to point through all line families; it starts as (1, 0), so that a
 // first point on the line of sight behind the eye lands on the 180-degree
