@@ -250,14 +250,9 @@ class TPicturePage {
     result.set("pixels", val(emscripten::typed_memory_view(pngPixels_.size(), pngPixels_.data())));
     TPictureInfo info;
     info.texts = session_.Texts();
+    info.turn = session_.Layout().turn;
     val texts = val::array();
-    texts.call<void>("push", Pair("Software", info.Software()));
-    for (size_t i = 0; i < kDrawParamCount; ++i)
-      texts.call<void>("push", Pair(kDrawParamFields[i].optionName, FormatParamValue(info.texts[i])));
-    // The turn's chunks only when it turns, as the desktop writes them.
-    const TGazeTurn turn = session_.Layout().turn;
-    if (turn.yawDeg != 0) texts.call<void>("push", Pair(kYawEntryName, std::to_string(turn.yawDeg)));
-    if (turn.rollDeg != 0) texts.call<void>("push", Pair(kRollEntryName, std::to_string(turn.rollDeg)));
+    for (const auto& [name, text] : info.TextEntries()) texts.call<void>("push", Pair(name, text));
     result.set("texts", texts);
     return result;
   }

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "export/params/param_file.h"
 #include "export/params/program_version.h"
@@ -37,6 +39,17 @@ struct TPictureInfo {
 
   // "Pexolar 1.0.0": the writing software as files name it.
   std::string Software() const { return program + " " + version; }
+
+  // What a PNG holds in its text chunks, name and text in order: the
+  // software, each parameter's value as a file writes it, then the turn's
+  // angles that are not 0.
+  std::vector<std::pair<std::string, std::string>> TextEntries() const {
+    std::vector<std::pair<std::string, std::string>> entries{{"Software", Software()}};
+    for (size_t i = 0; i < texts.size(); ++i) entries.emplace_back(kDrawParamFields[i].optionName, FormatParamValue(texts[i]));
+    if (turn.yawDeg != 0) entries.emplace_back(kYawEntryName, std::to_string(turn.yawDeg));
+    if (turn.rollDeg != 0) entries.emplace_back(kRollEntryName, std::to_string(turn.rollDeg));
+    return entries;
+  }
 };
 
 }  // namespace pexolar

@@ -169,14 +169,8 @@ bool RunRead(TPngReadJob& job, TPngError& error) {
 // (then the turn's angles that are not 0, and the figure's options, if
 // any); throws when libpng fails.
 std::vector<uint8_t> WriteWithTexts(TPngWriteJob& job, const TPictureInfo& info) {
-  const std::string software = info.Software();
-  std::vector<std::string> values;  // the chunks point into these
-  for (const std::string& text : info.texts) values.push_back(FormatParamValue(text));
-  const std::string yaw = std::to_string(info.turn.yawDeg), roll = std::to_string(info.turn.rollDeg);
-  job.texts.push_back(TextChunk("Software", software));
-  for (size_t i = 0; i < values.size(); ++i) job.texts.push_back(TextChunk(kDrawParamFields[i].optionName, values[i]));
-  if (info.turn.yawDeg != 0) job.texts.push_back(TextChunk(kYawEntryName, yaw));
-  if (info.turn.rollDeg != 0) job.texts.push_back(TextChunk(kRollEntryName, roll));
+  const std::vector<std::pair<std::string, std::string>> entries = info.TextEntries();  // the chunks point into these
+  for (const auto& [name, text] : entries) job.texts.push_back(TextChunk(name.c_str(), text));
   if (!info.figure.empty()) job.texts.push_back(TextChunk(kFigureKeyword, info.figure));
   TPngError error;
   job.stop = info.stop;
