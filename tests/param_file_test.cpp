@@ -159,7 +159,7 @@ TEST(ParamFileTest, TurnIsReadAsTheCommandLineReadsIt) {
     EXPECT_EQ(read->turn, c.turn) << c.text;
   }
   EXPECT_EQ(ReadParamFile("# nothing\n\n", "p.txt"), std::nullopt);
-  EXPECT_EQ(ParseParamFileNamingOne("roll-deg = 7\n", "p.txt"), std::nullopt) << "the 18 texts: none given";
+  EXPECT_EQ(ReadParamFile("roll-deg = 7\n", "p.txt")->texts, DefaultParamTexts()) << "the 18 texts: none given";
 }
 
 TEST(ParamFileTest, BadTurnsNameTheFileAndLine) {

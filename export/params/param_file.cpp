@@ -1,6 +1,5 @@
 #include "export/params/param_file.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -214,15 +213,6 @@ std::array<std::optional<std::string>, kDrawParamCount> ReadParamEntries(const s
 
 TParamTexts ParseParamFile(const std::string& text, const std::string& fileName) {
   const auto entries = ReadParamEntries(text, fileName);
-  TParamTexts texts = DefaultParamTexts();
-  for (size_t i = 0; i < texts.size(); ++i)
-    if (entries[i]) texts[i] = *entries[i];
-  return texts;
-}
-
-std::optional<TParamTexts> ParseParamFileNamingOne(const std::string& text, const std::string& fileName) {
-  const auto entries = ReadParamEntries(text, fileName);
-  if (std::none_of(entries.begin(), entries.end(), [](const auto& entry) { return entry.has_value(); })) return std::nullopt;
   TParamTexts texts = DefaultParamTexts();
   for (size_t i = 0; i < texts.size(); ++i)
     if (entries[i]) texts[i] = *entries[i];

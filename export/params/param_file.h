@@ -68,10 +68,6 @@ std::array<std::optional<std::string>, kDrawParamCount> ReadParamEntries(const s
 // The 18 texts a file gives, the defaults for names it does not mention.
 TParamTexts ParseParamFile(const std::string& text, const std::string& fileName);
 
-// The same, or nothing when the file names no parameter at all (only blank
-// lines and comments): a source of parameters must name one.
-std::optional<TParamTexts> ParseParamFileNamingOne(const std::string& text, const std::string& fileName);
-
 // The texts and the turn a file gives (straight when it names no turn), or
 // nothing when it names neither a parameter nor a turn.
 std::optional<TParamFile> ReadParamFile(const std::string& text, const std::string& fileName);
