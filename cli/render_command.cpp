@@ -425,9 +425,16 @@ void ReadParamTexts(const CLI::App& app, const TScannedArgs& scanned, TRequest& 
     // The file's turn, each angle unless the command line gives it.
     if (!LastGiven(app, scanned, "--yaw-deg")) request.layout.turn.yawDeg = file.turn.yawDeg;
     if (!LastGiven(app, scanned, "--roll-deg")) request.layout.turn.rollDeg = file.turn.rollDeg;
+    request.layout.walls = file.walls;
     ReadRecordedFigure(app, scanned, *params->value, request, terminal.interrupted);
   }
-  if (const TScannedOption* preset = LastGiven(app, scanned, "--preset")) request.texts = *LessonTexts(*preset->value);
+  if (const TScannedOption* preset = LastGiven(app, scanned, "--preset")) {
+    const TParamFile lesson = *LessonFile(*preset->value);
+    request.texts = lesson.texts;
+    if (!LastGiven(app, scanned, "--yaw-deg")) request.layout.turn.yawDeg = lesson.turn.yawDeg;
+    if (!LastGiven(app, scanned, "--roll-deg")) request.layout.turn.rollDeg = lesson.turn.rollDeg;
+    request.layout.walls = lesson.walls;
+  }
   if (const TScannedOption* ghost = LastGiven(app, scanned, "--ghost")) {
     const TParamFile file = LoadParamFile(*ghost->value, terminal.interrupted);
     request.ghost = file.texts;
@@ -477,6 +484,7 @@ void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, co
   const TCanvas& picture = withGhost ? *withGhost : session.Canvas();
   TPictureInfo info{request.texts};
   info.turn = request.layout.turn;
+  info.walls = request.layout.walls;
   info.stop = terminal.interrupted;
   info.pngLevel = request.pngLevel;
   const std::optional<TPictureOverlay> overlay = session.Overlay(request.overlay);
@@ -786,7 +794,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
       for (int64_t frame = 0; frame < request.sweep->frames; ++frame)
         SaveParamFile(FrameFileName(request.writeParams, frame), SweepParamFile(request, frame), terminal.interrupted);
     } else if (!request.writeParams.empty()) {
-      SaveParamFile(request.writeParams, TParamFile{request.texts, request.layout.turn}, terminal.interrupted);
+      SaveParamFile(request.writeParams, TParamFile{request.texts, request.layout.turn, request.layout.walls}, terminal.interrupted);
     }
   } catch (const EPexolarError& e) {
     PrintError(e, err);

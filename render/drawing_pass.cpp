@@ -2,6 +2,7 @@
 
 #include "render/line_families.h"
 #include "render/retinal_projection.h"
+#include "render/room_pass.h"
 #include "render/slanted_lines.h"
 
 namespace pexolar {
@@ -41,6 +42,7 @@ void RunDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, cons
   DrawYParallelLines(p, state, canvas, layout);
   DrawXParallelLines(p, state, canvas, layout);
   for (const TSlantedFamily& family : SlantedFamilies(p)) DrawSlantedLines(state, canvas, family, layout);
+  DrawWallsPointByPoint(canvas, p.ElevationDeg, layout);
   DrawFixationMark(canvas, layout);
 }
 

@@ -14,6 +14,7 @@
 #include "render/figure_dots.h"
 #include "render/joined_threads.h"
 #include "render/line_family.h"
+#include "render/room_pass.h"
 #include "render/walk_progress.h"
 
 namespace pexolar {
@@ -474,6 +475,14 @@ class TFastPass {
   std::atomic<bool> cancelled_{false};
 };
 
+// The faces of a room beside the floor, after the floor's families; the
+// progress runs on from where the floor left it.
+void DrawRoomWallsOf(TCanvas& canvas, const TDrawParams& p, TPassControl* control, const TPictureLayout& layout) {
+  if (layout.walls.IsEmpty()) return;
+  DrawRoomWalls(canvas, p.ElevationDeg, layout, control ? &control->cancelRequested : nullptr,
+                control ? &control->fractionDone : nullptr, control ? control->fractionDone.load() : 0.0);
+}
+
 // The plain pass's walk, for a projection the skipping is not proven for:
 // every sample evaluated, on all cores (each stretch starting with the
 // azimuth pair the sequential walk holds there), with progress and
@@ -492,6 +501,7 @@ void RunPointByPointPass(TCanvas& canvas, const TReadDrawParams& readDrawParams,
         canvas.SetPixel(x, y, colour);
   if (dots.cancelled) throw EPassCancelled();
   if (dots.failure) std::rethrow_exception(dots.failure);
+  DrawRoomWallsOf(canvas, p, control, layout);
   if (control) control->fractionDone = 1.0;
   DrawFixationMark(canvas, layout);
 }
@@ -539,6 +549,7 @@ void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, 
   grid.Paint(canvas);
   if (!complete) throw EPassCancelled();
   if (families.failure) std::rethrow_exception(families.failure);
+  DrawRoomWallsOf(canvas, p, control, layout);
   if (control) control->fractionDone = 1.0;
   DrawFixationMark(canvas, layout);
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "render/canvas.h"
+#include "render/room_faces.h"
 
 namespace pexolar {
 
@@ -57,12 +58,13 @@ struct TGazeTurn {
   friend bool operator==(const TGazeTurn&, const TGazeTurn&) = default;
 };
 
-// A picture's size, projection and turn of the gaze, and the numbers the
-// passes derive from them.
+// A picture's size, projection and turn of the gaze, the faces of a room
+// it shows beside the floor, and the numbers the passes derive from them.
 struct TPictureLayout {
   int size = PictureSize;                              // width and height in pixels
   TProjection projection = TProjection::Equidistant;  // how directions are placed
   TGazeTurn turn{};                                    // the gaze turned beyond the elevation
+  TRoomWalls walls{};                                  // faces beside the floor (none: the plane alone)
 
   // x and y of the centre point (a pixel corner): the gaze.
   int Centre() const { return size / 2; }
@@ -75,7 +77,9 @@ struct TPictureLayout {
   // Radius in pixels of the circle of directions `degrees` from the gaze,
   // rounded to a whole pixel; nothing when the projection shows none.
   std::optional<int> CircleRadius(int degrees) const;
-  // Whether this is the program's own picture, every rule as first made.
+  // Whether directions are placed as in the program's own picture, every
+  // rule as first made (the faces of a room beside the floor do not change
+  // where a direction goes).
   bool IsDefault() const {
     return size == PictureSize && projection == TProjection::Equidistant && turn.IsStraight();
   }

@@ -228,7 +228,7 @@ TEST(FastPassTest, CancelWhileRunningStopsWithoutTheMark) {
   // wraps at every step: the pass only ends by being cancelled, skipping
   // or walked point by point.
   const TDrawParams endless = DefaultsWith({{&P::XNumber, kMax}, {&P::MoveY, 1000}, {&P::XInterval, kScattering}});
-  for (const TPictureLayout layout : {TPictureLayout{}, TPictureLayout{.projection = TProjection::Gnomonic}}) {
+  for (const TPictureLayout& layout : {TPictureLayout{}, TPictureLayout{.projection = TProjection::Gnomonic}}) {
     SCOPED_TRACE(ProjectionName(layout.projection));
     TPassControl control;
     std::thread canceller([&] {

@@ -130,7 +130,7 @@ TEST(PictureLayoutTest, FastPassGivesThePlainPictureInEveryLayout) {
       // A slope that cannot be formed: the families before it, then its error.
       DefaultsWith({{&TDrawParams::Slant1Number, 2}, {&TDrawParams::Slant2Number, 2}, {&TDrawParams::Slant2SlopeDen, 0}}),
   };
-  for (const TPictureLayout layout :
+  for (const TPictureLayout& layout :
        {TPictureLayout{1000, TProjection::Equidistant}, TPictureLayout{317, TProjection::Equidistant},
         TPictureLayout{500, TProjection::Gnomonic}, TPictureLayout{500, TProjection::Stereographic},
         TPictureLayout{500, TProjection::EqualArea}, TPictureLayout{700, TProjection::Orthographic}}) {

@@ -14,7 +14,7 @@ std::vector<uint8_t> EncodePdf(const TCanvas& canvas, const TPictureInfo& info) 
   if (!write) throw EEncodeError("PDF encoding failed: " + why);
   const TVectorPicture picture = VectorPictureOf(canvas);
   const std::string software = info.Software();
-  const std::string params = WriteParamFile(info.texts, info.turn);
+  const std::string params = WriteParamFile(info.texts, info.turn, info.walls);
   std::vector<uint8_t> out;
   if (!write(picture, info.overlay, software.c_str(), params.c_str(), info.dated, out, why))
     throw EEncodeError("PDF encoding failed: " + why);

@@ -33,21 +33,27 @@ struct TPictureInfo {
   std::optional<int> pngLevel = std::nullopt;
   // The turn of the gaze the picture was drawn in; recorded only when it turns.
   TGazeTurn turn{};
+  // The faces of a room beside the floor; recorded only when there are any.
+  TRoomWalls walls{};
 
-  // The parameter file a picture holds: the texts and turn, then the figure lines.
-  std::string ParamText() const { return WriteParamFile(texts, turn) + figure; }
+  // The parameter file a picture holds: the texts, turn and faces, then the figure lines.
+  std::string ParamText() const { return WriteParamFile(texts, turn, walls) + figure; }
 
   // "Pexolar 1.0.0": the writing software as files name it.
   std::string Software() const { return program + " " + version; }
 
   // What a PNG holds in its text chunks, name and text in order: the
   // software, each parameter's value as a file writes it, then the turn's
-  // angles that are not 0.
+  // angles that are not 0, then the faces' numbers.
   std::vector<std::pair<std::string, std::string>> TextEntries() const {
     std::vector<std::pair<std::string, std::string>> entries{{"Software", Software()}};
     for (size_t i = 0; i < texts.size(); ++i) entries.emplace_back(kDrawParamFields[i].optionName, FormatParamValue(texts[i]));
     if (turn.yawDeg != 0) entries.emplace_back(kYawEntryName, std::to_string(turn.yawDeg));
     if (turn.rollDeg != 0) entries.emplace_back(kRollEntryName, std::to_string(turn.rollDeg));
+    for (TRoomFace face : kWallFaces)
+      if (const std::optional<TFaceLines>& lines = walls.Of(face))
+        for (const TFaceNumber& number : kFaceNumbers)
+          entries.emplace_back(std::string(NamesOf(face).key) + "-" + number.name, std::to_string((*lines).*number.member));
     return entries;
   }
 };

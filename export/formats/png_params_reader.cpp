@@ -164,8 +164,8 @@ TParamFile ReadPngParams(TByteSource& source, const std::string& fileName) {
     if (value->size() > kLongestValueText) collector.RefuseTooLong(keyword, kLongestValueText, place, true);
     collector.Add(keyword, *value, place);
   }
-  if (!collector.Any() && !collector.AnyTurn()) throw EParamsError(fileName + ": the picture holds no Pexolar parameters");
-  return {collector.Texts(), collector.Turn()};
+  if (!collector.Any() && !collector.AnyTurn() && !collector.AnyWall()) throw EParamsError(fileName + ": the picture holds no Pexolar parameters");
+  return {collector.Texts(), collector.Turn(), collector.Walls()};
 }
 
 std::optional<std::string> ReadPngFigureText(TByteSource& source, const std::string& fileName) {

@@ -25,6 +25,12 @@ std::optional<TParamTexts> LessonTexts(const std::string& name) {
   return std::nullopt;
 }
 
+std::optional<TParamFile> LessonFile(const std::string& name) {
+  const TLesson* lesson = LessonNamed(name);
+  if (!lesson) return std::nullopt;
+  return ReadParamFile(lesson->params, "lesson " + lesson->name).value_or(TParamFile{});
+}
+
 std::string ChangedSinceLesson(const TLesson& lesson, const TParamTexts& texts) {
   const TParamTexts own = ParseParamFile(lesson.params, "lesson " + lesson.name);
   std::string names;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/draw_params.h"
+#include "export/params/param_file.h"
 
 namespace pexolar {
 
@@ -32,6 +33,10 @@ const TLesson* LessonNamed(const std::string& name);
 
 // The 18 texts of the lesson with this name, or nothing for an unknown name.
 std::optional<TParamTexts> LessonTexts(const std::string& name);
+
+// The whole of the lesson's parameter file (its texts, turn and the faces
+// of its room), or nothing for an unknown name.
+std::optional<TParamFile> LessonFile(const std::string& name);
 
 // What a front end says under a lesson's caption after a pass drawn from
 // these texts: "" while they are the lesson's own, else

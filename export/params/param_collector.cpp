@@ -51,8 +51,38 @@ void TParamCollector::AddTurn(const std::string& name, const std::string& valueT
   turnFirstPlace_[which] = place.phrase;
 }
 
+bool TParamCollector::AddFaceNumber(const std::string& name, const std::string& valueText, const TEntryPlace& place) {
+  for (size_t w = 0; w < kWallFaces.size(); ++w) {
+    const std::string prefix = std::string(NamesOf(kWallFaces[w]).key) + "-";
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    for (size_t n = 0; n < kFaceNumbers.size(); ++n) {
+      if (name.compare(prefix.size(), std::string::npos, kFaceNumbers[n].name) != 0) continue;
+      std::string& first = faceFirstPlace_[w][n];
+      if (!first.empty()) throw EParamsError(place.prefix + Quoted(name) + " is given twice (first " + first + ")");
+      if (valueText.size() > kLongestValueText) RefuseTooLong(name, valueText.size(), place);
+      std::string value;
+      int32_t number = 0;
+      try {
+        value = ParseParamValue(valueText);
+        number = TextToInteger(value);
+      } catch (const std::invalid_argument& e) {
+        throw EParamsError(place.prefix + "bad value of " + Quoted(name) + ": " + e.what());
+      } catch (const EConvertError&) {
+        throw EParamsError(place.prefix + "bad value of " + Quoted(name) + ": " + Quoted(value) + " is not a whole number");
+      }
+      std::optional<TFaceLines>& face = walls_.faces[w];
+      if (!face) face.emplace();
+      (*face).*kFaceNumbers[n].member = number;
+      first = place.phrase;
+      return true;
+    }
+  }
+  return false;
+}
+
 void TParamCollector::Add(const std::string& name, const std::string& valueText, const TEntryPlace& place) {
   if (IsTurnName(name)) return AddTurn(name, valueText, place);
+  if (AddFaceNumber(name, valueText, place)) return;
   const size_t index = IndexOf(name, place);
   // A value written with an escape for every byte is four times as long,
   // plus its quotes and blanks; anything longer is refused before it is read.

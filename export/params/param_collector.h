@@ -65,6 +65,11 @@ class TParamCollector {
   // True for the name of one of the turn's entries.
   static bool IsTurnName(const std::string& name);
 
+  // The faces of a room given beside the floor ("left-wall-distance" and
+  // the like); a face takes the defaults for numbers not given.
+  const TRoomWalls& Walls() const { return walls_; }
+  bool AnyWall() const { return !walls_.IsEmpty(); }
+
  private:
   // The table index of a name not given before; throws otherwise.
   size_t IndexOf(const std::string& name, const TEntryPlace& place) const;
@@ -77,6 +82,11 @@ class TParamCollector {
   TGazeTurn turn_{};
   std::array<bool, 2> turnGiven_{};  // yaw, roll
   std::array<std::string, 2> turnFirstPlace_;
+
+  // Takes a value of a face's number; false for a name that is no face's.
+  bool AddFaceNumber(const std::string& name, const std::string& valueText, const TEntryPlace& place);
+  TRoomWalls walls_{};
+  std::array<std::array<std::string, kFaceNumbers.size()>, kWallFaces.size()> faceFirstPlace_;
 };
 
 }  // namespace pexolar

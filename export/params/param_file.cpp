@@ -162,12 +162,19 @@ std::string ParseParamValue(const std::string& value) {
   return Trimmed(trimmed.substr(0, trimmed.find('#')));
 }
 
-std::string WriteParamFile(const TParamTexts& texts, const TGazeTurn& turn) {
+std::string WriteParamFile(const TParamTexts& texts, const TGazeTurn& turn, const TRoomWalls& walls) {
   std::string out = std::string("# ") + kProgramName + " " + ProgramVersion() + " drawing parameters\n";
   for (size_t i = 0; i < texts.size(); ++i)
     out.append(kDrawParamFields[i].optionName).append(" = ").append(FormatParamValue(texts[i])).push_back('\n');
   if (turn.yawDeg != 0) out.append(kYawEntryName).append(" = ").append(std::to_string(turn.yawDeg)).push_back('\n');
   if (turn.rollDeg != 0) out.append(kRollEntryName).append(" = ").append(std::to_string(turn.rollDeg)).push_back('\n');
+  for (TRoomFace face : kWallFaces) {
+    const std::optional<TFaceLines>& lines = walls.Of(face);
+    if (!lines) continue;
+    for (const TFaceNumber& number : kFaceNumbers)
+      out.append(NamesOf(face).key).append("-").append(number.name).append(" = ")
+          .append(std::to_string((*lines).*number.member)).push_back('\n');
+  }
   return out;
 }
 
@@ -176,7 +183,7 @@ void SaveParamFile(const std::string& fileName, const TParamTexts& texts, const 
 }
 
 void SaveParamFile(const std::string& fileName, const TParamFile& file, const std::atomic<bool>* stop) {
-  const std::string text = WriteParamFile(file.texts, file.turn);
+  const std::string text = WriteParamFile(file.texts, file.turn, file.walls);
   WriteTarget(fileName, std::vector<uint8_t>(text.begin(), text.end()), stop);
 }
 
@@ -221,8 +228,8 @@ TParamTexts ParseParamFile(const std::string& text, const std::string& fileName)
 
 std::optional<TParamFile> ReadParamFile(const std::string& text, const std::string& fileName) {
   const TParamCollector collector = CollectEntries(text, fileName);
-  if (!collector.Any() && !collector.AnyTurn()) return std::nullopt;
-  return TParamFile{collector.Texts(), collector.Turn()};
+  if (!collector.Any() && !collector.AnyTurn() && !collector.AnyWall()) return std::nullopt;
+  return TParamFile{collector.Texts(), collector.Turn(), collector.Walls()};
 }
 
 }  // namespace pexolar

@@ -32,6 +32,11 @@ inline constexpr const char* kRollEntryName = "roll-deg";
 struct TParamFile {
   TParamTexts texts = DefaultParamTexts();
   TGazeTurn turn{};
+  // The faces of a room beside the floor, each as seven entries named after
+  // the face ("ceiling-distance", "left-wall-x-interval"); none when the
+  // file names none, so that a file of the plane alone is as it always was
+  // and a program that knows no rooms refuses a room by the unknown name.
+  TRoomWalls walls{};
 };
 
 // Index of the parameter with this option name in the field table, if any.
@@ -49,8 +54,9 @@ std::string FormatParamValue(const std::string& text);
 std::string ParseParamValue(const std::string& value);
 
 // The whole file: a comment naming the program and version, then one line per
-// parameter in table order, then yaw-deg and roll-deg for each that is not 0.
-std::string WriteParamFile(const TParamTexts& texts, const TGazeTurn& turn = {});
+// parameter in table order, then yaw-deg and roll-deg for each that is not 0,
+// then the seven numbers of each face beside the floor, in face order.
+std::string WriteParamFile(const TParamTexts& texts, const TGazeTurn& turn = {}, const TRoomWalls& walls = {});
 
 // Writes that file under fileName, as pictures are written (WriteTarget,
 // which watches stop while a FIFO waits for its reader).
@@ -68,8 +74,8 @@ std::array<std::optional<std::string>, kDrawParamCount> ReadParamEntries(const s
 // The 18 texts a file gives, the defaults for names it does not mention.
 TParamTexts ParseParamFile(const std::string& text, const std::string& fileName);
 
-// The texts and the turn a file gives (straight when it names no turn), or
-// nothing when it names neither a parameter nor a turn.
+// The texts, the turn and the faces a file gives (straight when it names no
+// turn, no faces when it names none), or nothing when it names none of them.
 std::optional<TParamFile> ReadParamFile(const std::string& text, const std::string& fileName);
 
 }  // namespace pexolar
