@@ -2,7 +2,8 @@
 # its caption, question, answer and overlays, in the order the menu and
 # --list-presets show them. They are built into the programs (the native
 # library and the page's module), so these find them wherever they run from.
-set(PEXOLAR_LESSONS railway tiled-floor lying-on-the-floor ceiling slanted-lines from-above)
+set(PEXOLAR_LESSONS railway tiled-floor lying-on-the-floor ceiling slanted-lines from-above turning-your-head corridor
+    street room five-point-grid six-point-grid)
 list(TRANSFORM PEXOLAR_LESSONS PREPEND ${PROJECT_SOURCE_DIR}/lessons/ OUTPUT_VARIABLE PEXOLAR_LESSON_FILES)
 list(TRANSFORM PEXOLAR_LESSON_FILES APPEND .txt)
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "render/room_pass.h"
 #include "render/slanted_lines.h"
 
 namespace pexolar {
@@ -59,9 +60,32 @@ TDotCount CountShownDots(const TRetinaReadout& readout) {
   return count;
 }
 
-}  // namespace
+// The faces of a room beside the floor: every sample projected, when
+// there are few enough.
+TDotCount CountWallDots(const TRetinaReadout& readout) {
+  const TPictureLayout& layout = readout.Layout();
+  TDotCount count;
+  for (TRoomFace face : kWallFaces)
+    if (const std::optional<TFaceLines>& f = layout.walls.Of(face)) count.samples += FaceSampleCount(*f);
+  if (count.samples > kMostProjected) return count;
+  const TProjectionConstants& k = readout.State().Constants;
+  const TTurnConstants turn = RoomTurnConstants(layout);
+  TSampleCount dots = 0;
+  for (TRoomFace face : kWallFaces) {
+    const std::optional<TFaceLines>& f = layout.walls.Of(face);
+    if (!f) continue;
+    double c = 1, s = 0;
+    ForEachFaceSample(*f, [&](int, int64_t, int32_t a, int32_t b) {
+      const std::optional<double> phi = ProjectFrameVector(k, turn, c, s, FacePoint(face, f->distance, a, b));
+      dots += phi && ProjectedRadius(layout.projection, *phi);
+    });
+  }
+  count.dots = dots;
+  return count;
+}
 
-TDotCount CountDots(const TRetinaReadout& readout) {
+// The floor's families.
+TDotCount CountFloorDots(const TRetinaReadout& readout) {
   // The depth test below is the straight gaze's.
   if (readout.Layout().projection != TProjection::Equidistant || readout.State().Turn) return CountShownDots(readout);
   const TProjectionConstants& k = readout.State().Constants;
@@ -91,6 +115,18 @@ TDotCount CountDots(const TRetinaReadout& readout) {
     }
   }
   if (counted) count.dots = count.samples - noDots;
+  return count;
+}
+
+}  // namespace
+
+TDotCount CountDots(const TRetinaReadout& readout) {
+  TDotCount count = CountFloorDots(readout);
+  if (readout.Layout().walls.IsEmpty()) return count;
+  const TDotCount walls = CountWallDots(readout);
+  count.samples += walls.samples;
+  if (count.dots && walls.dots) *count.dots += *walls.dots;
+  else count.dots.reset();
   return count;
 }
 

@@ -10,6 +10,7 @@
 #include "render/family_names.h"
 #include "render/label_placement.h"
 #include "render/label_text.h"
+#include "render/room_geometry.h"
 
 namespace pexolar {
 
@@ -122,13 +123,36 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
       }
     }
   }
+  const TRoomGeometry* room = geometry.Room();
+  if ((parts & OverlayLines) && room) {
+    // Each face's lines in the face's colour, thinned as the floor's are.
+    for (TRoomFace face : kWallFaces)
+      for (int family = 0; family < 2; ++family) {
+        const int64_t count = room->LineCount(face, family);
+        if (count == 0) continue;
+        const int64_t number = (count - 1) / 2, step = LineStep(count);
+        for (int64_t line = -(number / step) * step; line <= number; line += step)
+          overlay.strokes.push_back({NamesOf(face).colour, room->LineImage(face, family, line, TLineStretch::Whole)});
+      }
+  }
   if (parts & OverlayHorizon) {
     overlay.strokes.push_back({kHorizonColour, geometry.Horizon()});
     if (labels) curves.push_back({kHorizonColour, "horizon", PointsAlong(overlay.strokes.back().curve, layout.size, size), false});
   }
+  if ((parts & OverlayVanishingPoints) && room) {
+    // The room's six directions, each named as artists name the points of
+    // a curvilinear grid; the floor's own axis families meet there too.
+    for (const TRoomAxisPoint& axis : room->AxisPoints()) {
+      if (axis.faces.empty() || !axis.place || !axis.place->inPicture) continue;
+      overlay.marks.push_back({kRoomPointColour, axis.place->place});
+      if (labels) marked.push_back({kRoomPointColour, axis.name, {axis.place->place}, true});
+    }
+  }
   if (parts & OverlayVanishingPoints) {
     for (const TFamilyGeometry& g : geometry.Families()) {
       if (g.lineCount == 0) continue;
+      // In a room the axis families' points are the room's, named above.
+      if (room && (g.id == TFamilyId::YParallel || g.id == TFamilyId::XParallel)) continue;
       const TColor colour = FamilyColour(g.id);
       if (g.toward && g.toward->inPicture) {
         overlay.marks.push_back({colour, g.toward->place});

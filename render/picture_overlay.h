@@ -27,6 +27,8 @@ enum TOverlayPart : unsigned {
 
 // The horizon's colour.
 inline constexpr TColor kHorizonColour{230, 110, 0};
+// The colour of a room's six vanishing points, each shared by several faces.
+inline constexpr TColor kRoomPointColour{70, 70, 70};
 
 // A curve of the overlay in one colour.
 struct TOverlayStroke {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "render/room_geometry.h"
+
 
 namespace pexolar {
 
@@ -244,6 +246,7 @@ TPlaneGeometry::TPlaneGeometry(const TDrawParams& params, const TPictureLayout& 
     if (const auto p = PlaceOf(k, turn_, dx / n, dy / n, tie * kFar, layout)) g.toward = DescribePlace(*p, layout);
     if (const auto p = PlaceOf(k, turn_, -dx / n, -dy / n, tie * kFar, layout)) g.away = DescribePlace(*p, layout);
   }
+  if (!layout.walls.IsEmpty()) room_ = std::make_shared<const TRoomGeometry>(params, layout, k_);
 }
 
 namespace {
@@ -315,6 +318,29 @@ TPictureCurve TPlaneGeometry::LineImage(TFamilyId family, int64_t line, TLineStr
   }
   whole.insert(whole.end(), rest, right.end());
   return whole;
+}
+
+std::optional<TPicturePoint> FramePlaceOf(const TProjectionConstants& k, const std::optional<TTurnConstants>& turn,
+                                          long double x, long double y, long double z, const TPictureLayout& layout) {
+  return TracedPlace(layout, PlaceOf(k, turn, x, y, z, layout));
+}
+
+TPictureCurve StraightLineImage(const TProjectionConstants& k, const std::optional<TTurnConstants>& turn,
+                                const std::array<long double, 3>& o, const std::array<long double, 3>& d,
+                                long double half, TLineStretch stretch, const TPictureLayout& layout) {
+  // As LineImage: the point at along = 2u / (1 - u^2), scaled by 1 - u^2.
+  const auto place = [&](long double u) -> std::optional<TPicturePoint> {
+    if (fabsl(u) >= 1) {
+      const long double sign = u > 0 ? 1 : -1;
+      return FramePlaceOf(k, turn, sign * d[0] + kFar * o[0], sign * d[1] + kFar * o[1], sign * d[2] + kFar * o[2],
+                          layout);
+    }
+    const long double w = (1 - u) * (1 + u), a = 2 * u;
+    return FramePlaceOf(k, turn, w * o[0] + a * d[0], w * o[1] + a * d[1], w * o[2] + a * d[2], layout);
+  };
+  TCurveTracer tracer(place);
+  const long double end = stretch == TLineStretch::Whole ? 1 : half / (1 + sqrtl(1 + half * half));
+  return tracer.Trace(-end, end);
 }
 
 TPictureCurve MirroredCurve(const TPictureCurve& curve, const TPictureLayout& layout) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,22 @@ enum class TLineStretch {
 std::optional<TPicturePoint> ExactPlaceOf(const TProjectionConstants& k, long double x, long double y, long double z,
                                           const TPictureLayout& layout = {});
 
+// The same with the turn's constants given: the turned projection's steps
+// whenever a turn is given, also one of 0 degrees (the faces of a room are
+// placed so); the curves are cut, as traced, where a flat projection sends
+// them far off.
+std::optional<TPicturePoint> FramePlaceOf(const TProjectionConstants& k, const std::optional<TTurnConstants>& turn,
+                                          long double x, long double y, long double z, const TPictureLayout& layout);
+
+// The image of the straight line origin + s * direction in the plane's
+// frame: for |s| up to half, or, for the whole line, on to both vanishing
+// points; placed as FramePlaceOf places.
+TPictureCurve StraightLineImage(const TProjectionConstants& k, const std::optional<TTurnConstants>& turn,
+                                const std::array<long double, 3>& origin, const std::array<long double, 3>& direction,
+                                long double half, TLineStretch stretch, const TPictureLayout& layout);
+
+class TRoomGeometry;  // render/room_geometry.h
+
 // The geometry of one pass's parameters.
 class TPlaneGeometry {
  public:
@@ -78,6 +95,8 @@ class TPlaneGeometry {
   const TPictureCurve& Horizon() const { return horizon_; }
   // The image of one line (index -number..number) of a drawn family.
   TPictureCurve LineImage(TFamilyId family, int64_t line, TLineStretch stretch) const;
+  // The geometry of the room's faces beside the floor; nothing without any.
+  const TRoomGeometry* Room() const { return room_.get(); }
 
  private:
   TRetinaReadout readout_;
@@ -85,6 +104,7 @@ class TPlaneGeometry {
   std::optional<TTurnConstants> turn_;  // the gaze's turn, if any
   std::array<TFamilyGeometry, kFamilyCount> families_{};
   TPictureCurve horizon_;  // traced once: the readout asks for it at every move
+  std::shared_ptr<const TRoomGeometry> room_;
 };
 
 // The angle from the gaze and the azimuth, in degrees, that a picture place

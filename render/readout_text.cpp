@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "render/family_names.h"
+#include "render/room_geometry.h"
 
 namespace pexolar {
 
@@ -47,6 +48,14 @@ bool OnCircle(const TPictureLayout& layout, TPicturePoint place, double angle) {
   return circle && std::fabs(radius - *circle) <= kNearCurve;
 }
 
+// "floor, ceiling and left wall".
+std::string FaceList(const std::vector<TRoomFace>& faces) {
+  std::string list;
+  for (size_t i = 0; i < faces.size(); ++i)
+    list.append(i == 0 ? "" : i + 1 == faces.size() ? " and " : ", ").append(NamesOf(faces[i]).words);
+  return list;
+}
+
 // What the pixel lies on: circles, vanishing points, the horizon; one line each.
 std::string Names(const TPictureLayout& layout, TPicturePoint centre, const TPlaneGeometry* geometry) {
   std::string names;
@@ -60,8 +69,21 @@ std::string Names(const TPictureLayout& layout, TPicturePoint centre, const TPla
     if (g.away && std::hypot(g.away->place.x - centre.x, g.away->place.y - centre.y) <= kNearVanishingPoint)
       names += std::string("\nvanishing point: ") + NamesOf(g.id).lines + " come from here";
   }
+  if (const TRoomGeometry* room = geometry->Room())
+    for (const TRoomAxisPoint& axis : room->AxisPoints()) {
+      if (axis.faces.empty() || !axis.place) continue;
+      if (std::hypot(axis.place->place.x - centre.x, axis.place->place.y - centre.y) > kNearVanishingPoint) continue;
+      names += std::string("\nvanishing point ") + axis.name + ": the lines of the " + FaceList(axis.faces) + " meet here";
+    }
   if (DistanceToCurve(geometry->Horizon(), centre) <= kNearCurve) names += "\non the horizon";
   return names;
+}
+
+// A face's dot: which face, line and point drew it.
+std::string WallSampleText(const TWallSample& s) {
+  return std::string("dot drawn first by the ") + NamesOf(s.face).words + "'s " + FaceFamilyWords(s.face, s.family) +
+         "s,\nline " + std::to_string(s.line) + ": point (" + std::to_string(s.a) + ", " + std::to_string(s.b) +
+         ") of the " + NamesOf(s.face).words;
 }
 
 // Why a dot covers a pixel whose own direction misses the plane: the dot's
@@ -116,6 +138,11 @@ std::string ReadoutText(const TRetinaReadout* readout, int column, int row, TPix
              (plane ? "" : WhyADotIsHere(*readout, found.sample, centre));
     case TDotFinding::TKind::Untraced: return text + mark + "\na dot: too many samples crowd here to name the first";
     case TDotFinding::TKind::NoDot: break;
+  }
+  if (const TRoomGeometry* room = geometry ? geometry->Room() : nullptr) {
+    if (const std::optional<TWallSample> wall = room->FirstWallDotAt(column, row))
+      return text + mark + "\n" + WallSampleText(*wall);
+    if (room->Untraced()) return text + mark + "\na dot: too many samples crowd here to name the first";
   }
   return text + (shade == TPixelShade::Red ? mark : "\nno dot (a reference circle)");
 }

@@ -34,7 +34,7 @@ double Radius(TPicturePoint p) { return std::hypot(p.x - 250, p.y - 250); }
 TEST(Lessons, HaveDistinctNamesTwoOrThreeSentencesAndParametersThatDraw) {
   std::set<std::string> names;
   ASSERT_GE(Lessons().size(), 6u);
-  ASSERT_LE(Lessons().size(), 8u);
+  ASSERT_LE(Lessons().size(), 16u);
   for (const TLesson& lesson : Lessons()) {
     EXPECT_TRUE(names.insert(lesson.name).second) << lesson.name;
     const std::string caption = lesson.caption;

@@ -11,6 +11,7 @@
 #include "render/family_names.h"
 #include "render/line_family.h"
 #include "render/plane_geometry.h"
+#include "render/room_geometry.h"
 
 namespace pexolar {
 
@@ -64,6 +65,32 @@ void WriteParameters(std::ostream& out, const TDrawParams& params) {
   out << "\n  }";
 }
 
+// The faces beside the floor, their numbers and lines, and the room's six
+// vanishing points with the faces whose lines meet at each.
+void WriteRoom(std::ostream& out, const TPictureLayout& layout, const TRoomGeometry& room) {
+  out << ",\n  \"room\": {\n    \"faces\": [";
+  const char* separator = "\n";
+  for (TRoomFace face : kWallFaces) {
+    const std::optional<TFaceLines>& f = layout.walls.Of(face);
+    if (!f) continue;
+    out << separator << "      {\"name\": \"" << NamesOf(face).key << "\"";
+    for (const TFaceNumber& number : kFaceNumbers) out << ", \"" << number.name << "\": " << (*f).*number.member;
+    out << ", \"lines\": [" << room.LineCount(face, 0) << ", " << room.LineCount(face, 1) << "]}";
+    separator = ",\n";
+  }
+  out << "\n    ],\n    \"vanishing_points\": [";
+  separator = "\n";
+  for (const TRoomAxisPoint& axis : room.AxisPoints()) {
+    out << separator << "      {\"name\": \"" << axis.name << "\", \"faces\": [";
+    for (size_t i = 0; i < axis.faces.size(); ++i) out << (i ? ", " : "") << "\"" << NamesOf(axis.faces[i]).key << "\"";
+    out << "], \"place\": ";
+    WritePoint(out, axis.place);
+    out << "}";
+    separator = ",\n";
+  }
+  out << "\n    ]\n  }";
+}
+
 void WriteFamilies(std::ostream& out, const TPictureSession& session) {
   const TPlaneGeometry& geometry = *session.Geometry();
   if (session.Layout().projection != TProjection::Equidistant)
@@ -82,6 +109,7 @@ void WriteFamilies(std::ostream& out, const TPictureSession& session) {
     out << "}}";
   }
   out << "\n  ]";
+  if (const TRoomGeometry* room = geometry.Room()) WriteRoom(out, session.Layout(), *room);
 }
 
 void WriteHorizon(std::ostream& out, const TPictureSession& session) {
