@@ -493,6 +493,7 @@ void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, co
     TFigureOptions figure = request.figure;
     figure.projection = request.layout.projection;  // the figure follows the picture's projection and turn
     figure.turn = request.layout.turn;
+    figure.walls = request.layout.walls;
     const std::vector<uint8_t> bytes = EncodeFigure(request.format, ConvertParamTexts(request.texts), figure, info,
                                                     std::nullopt, terminal.interrupted);
     return WriteOutput(request.output, bytes, out, terminal);
@@ -521,6 +522,7 @@ void RenderSweep(const TRequest& request, std::ostream& out, std::ostream& err, 
   job.figure = request.figure;
   job.figure.projection = request.layout.projection;
   job.figure.turn = request.layout.turn;
+  job.figure.walls = request.layout.walls;
   job.layout = request.layout;
   job.overlay = request.overlay;
   int64_t written = 0;  // frames taken so far: with a counter, each is a complete file

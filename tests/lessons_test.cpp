@@ -10,10 +10,12 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "render/picture_overlay.h"
 #include "render/plane_geometry.h"
+#include "render/room_geometry.h"
 
 namespace pexolar {
 namespace {
@@ -249,6 +251,86 @@ TEST(Lessons, FromAboveEveryFamilyMeetsOnThe90DegreeCircleOppositeItself) {
   if (turn > 180) turn = 360 - turn;
   EXPECT_NEAR(turn, std::atan(0.5) * 180 / M_PI, 1e-6);
   EXPECT_EQ(std::round(turn * 10) / 10, 26.6);
+}
+
+}  // namespace
+}  // namespace pexolar
+
+namespace pexolar {
+namespace {
+
+// The geometry of a lesson's whole file: its turn and its room too.
+TPlaneGeometry RoomGeometryOf(const char* name) {
+  const TParamFile file = LessonFile(name).value_or(TParamFile{});
+  TPictureLayout layout;
+  layout.turn = file.turn;
+  layout.walls = file.walls;
+  return TPlaneGeometry(ConvertParamTexts(file.texts), layout);
+}
+
+const TRoomAxisPoint& Axis(const TPlaneGeometry& g, const char* name) {
+  for (const TRoomAxisPoint& axis : g.Room()->AxisPoints())
+    if (std::string(axis.name) == name) return axis;
+  throw std::logic_error(name);
+}
+
+TEST(Lessons, TurningTheHeadMovesTheRailsMeetingPointThirtyDegreesLeftAlongTheHorizon) {
+  const TPlaneGeometry g = RoomGeometryOf("turning-your-head");
+  const TVanishingPoint& rails = Toward(g, TFamilyId::YParallel);
+  EXPECT_NEAR(rails.angleDeg, 30, 1e-9);
+  EXPECT_NEAR(std::fabs(rails.azimuthDeg), 180, 1e-9);
+  EXPECT_EQ(std::lround(rails.place.x), 210);
+  EXPECT_EQ(std::lround(rails.place.y), 250);
+  EXPECT_TRUE(OnHorizon(g, rails));
+  EXPECT_LE(DistanceToCurve(g.Horizon(), {250, 250}), kCurveTolerance);
+}
+
+TEST(Lessons, TheCorridorsLinesMeetAheadAtTheCentreAndItsUprightsAtTheZenithAndNadir) {
+  const TPlaneGeometry g = RoomGeometryOf("corridor");
+  const TRoomAxisPoint& ahead = Axis(g, "ahead");
+  EXPECT_EQ(ahead.faces, (std::vector<TRoomFace>{TRoomFace::Floor, TRoomFace::Ceiling, TRoomFace::LeftWall, TRoomFace::RightWall}));
+  EXPECT_NEAR(ahead.place->place.x, 250, 1e-9);
+  EXPECT_NEAR(ahead.place->place.y, 250, 1e-9);
+  EXPECT_NEAR(Axis(g, "right").place->angleDeg, 90, 1e-9);
+  EXPECT_NEAR(Axis(g, "left").place->angleDeg, 90, 1e-9);
+  EXPECT_EQ(std::lround(Axis(g, "zenith").place->place.y), 131);
+  EXPECT_EQ(std::lround(Axis(g, "nadir").place->place.y), 369);
+  EXPECT_EQ(std::lround(Axis(g, "zenith").place->place.x), 250);
+}
+
+TEST(Lessons, ARoomsSixPointsComeInOppositePairsFourOfThemOnTheHorizon) {
+  for (const char* name : {"room", "six-point-grid"}) {
+    SCOPED_TRACE(name);
+    const TPlaneGeometry g = RoomGeometryOf(name);
+    for (const char* level : {"ahead", "behind", "right", "left"}) {
+      const TRoomAxisPoint& axis = Axis(g, level);
+      ASSERT_TRUE(axis.place) << level;
+      EXPECT_TRUE(OnHorizon(g, *axis.place)) << level;
+      EXPECT_EQ(axis.faces.size(), 4u) << level;
+    }
+    for (const char* upright : {"zenith", "nadir"}) {
+      ASSERT_TRUE(Axis(g, upright).place) << upright;
+      EXPECT_FALSE(OnHorizon(g, *Axis(g, upright).place)) << upright;
+      EXPECT_EQ(Axis(g, upright).faces.size(), 4u) << upright;
+    }
+    // Opposite directions lie 180 degrees apart.
+    for (auto [a, b] : {std::pair{"ahead", "behind"}, std::pair{"right", "left"}, std::pair{"zenith", "nadir"}})
+      EXPECT_NEAR(Axis(g, a).place->angleDeg + Axis(g, b).place->angleDeg, 180, 1e-6) << a;
+  }
+  const TPlaneGeometry grid = RoomGeometryOf("six-point-grid");
+  EXPECT_NEAR(Axis(grid, "ahead").place->angleDeg, 20, 1e-9);
+  EXPECT_NEAR(std::fabs(Axis(grid, "ahead").place->azimuthDeg), 180, 1e-9);
+  EXPECT_NEAR(Axis(grid, "behind").place->angleDeg, 160, 1e-9);
+  EXPECT_NEAR(Axis(grid, "behind").place->azimuthDeg, 0, 1e-9);
+}
+
+TEST(Lessons, TheStreetsKerbsAndEavesMeetStraightAhead) {
+  const TPlaneGeometry g = RoomGeometryOf("street");
+  const TRoomAxisPoint& ahead = Axis(g, "ahead");
+  EXPECT_EQ(ahead.faces, (std::vector<TRoomFace>{TRoomFace::Floor, TRoomFace::LeftWall, TRoomFace::RightWall}));
+  EXPECT_NEAR(ahead.place->place.x, 250, 1e-9);
+  EXPECT_NEAR(ahead.place->place.y, 250, 1e-9);
+  EXPECT_EQ(Axis(g, "zenith").faces, (std::vector<TRoomFace>{TRoomFace::LeftWall, TRoomFace::RightWall}));
 }
 
 }  // namespace

@@ -103,9 +103,14 @@ TEST(LongLines, TheWholeLinesEndAtTheirVanishingPoints) {
   }
 }
 
-TEST(LongLines, EveryLessonButTheRailwaysShortSleepersReachesItsPoints) {
-  for (const TLesson& lesson : Lessons())
-    EXPECT_EQ(LinesReachVanishingPoints(*LessonTexts(lesson.name)), lesson.name != "railway") << lesson.name;
+// A room's lines are its edges, of the room's size; the rails' sleepers are
+// short, whichever way the head is turned.
+TEST(LongLines, EveryLessonButTheRailwaysShortSleepersAndTheRoomsReachesItsPoints) {
+  for (const TLesson& lesson : Lessons()) {
+    const bool room = !LessonFile(lesson.name)->walls.IsEmpty();
+    const bool sleepers = lesson.name == "railway" || lesson.name == "turning-your-head";
+    EXPECT_EQ(LinesReachVanishingPoints(*LessonTexts(lesson.name)), !room && !sleepers) << lesson.name;
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 
 #include "render/canvas.h"
 #include "render/retinal_projection.h"
+#include "render/room_pass.h"
 #include "temp_folder.h"
 
 namespace pexolar {
@@ -239,6 +240,98 @@ INSTANTIATE_TEST_SUITE_P(Turns, TurnedGazeProjTest,
                            std::replace(text.begin(), text.end(), '-', 'm');
                            return text;
                          });
+
+// The faces of a room: each face's points, placed in the floor's frame by
+// the face's axes, go where the map centred on the turned gaze puts their
+// directions (the globe as for the turned gaze: its north pole the floor's
+// normal, +y at longitude 0, -x at 90 east).
+struct RoomFaceCase {
+  TRoomFace face;
+  TurnedGaze gaze;
+};
+
+class RoomFaceProjTest : public ProjMapTest, public ::testing::WithParamInterface<RoomFaceCase> {};
+
+TEST_P(RoomFaceProjTest, FacePointsLieWhereTheMapCentredOnTheGazePutsThem) {
+  const std::optional<std::string> proj = FindOnPath("proj");
+  if (!proj) GTEST_SKIP() << "PROJ's proj program is not installed (Debian package proj-bin)";
+  const auto [face, gaze] = GetParam();
+  TPictureLayout layout;
+  layout.turn = {gaze.yawDeg, gaze.rollDeg};
+  const double a = gaze.elevationDeg * kPiD / 180, yaw = gaze.yawDeg * kPiD / 180, roll = gaze.rollDeg * kPiD / 180;
+  const double g[3] = {std::sin(yaw) * std::sin(a), std::cos(yaw) * std::sin(a), std::cos(a)};
+
+  struct FaceSample {
+    int32_t distance, a, b;
+    TFrameVector v;
+  };
+  std::vector<FaceSample> samples;
+  const std::filesystem::path input = dir_ / "faces.txt";
+  {
+    std::ofstream out(input);
+    for (int32_t distance : {30, 7, 400, -20})
+      for (int32_t fa : {-150, -40, 0, 7, 90})
+        for (int32_t fb : {-300, -60, -5, 0, 25, 120}) {
+          const TFrameVector v = FacePoint(face, distance, fa, fb);
+          const double x = static_cast<double>(v.x), y = static_cast<double>(v.y), z = static_cast<double>(v.z);
+          const double length = std::sqrt(x * x + y * y + z * z);
+          if (length == 0 || (x * g[0] + y * g[1] + z * g[2]) / length < -1 + 1e-12) continue;
+          samples.push_back({distance, fa, fb, v});
+          char line[80];
+          std::snprintf(line, sizeof line, "%.17g %.17g\n", std::atan2(-x, y) * 180 / kPiD,
+                        std::atan2(z, std::hypot(x, y)) * 180 / kPiD);
+          out << line;
+        }
+  }
+  char definition[80];
+  std::snprintf(definition, sizeof definition, "+proj=aeqd +R=76 +lat_0=%d +lon_0=%d", 90 - gaze.elevationDeg,
+                -gaze.yawDeg);
+  const std::vector<MapPoint> map = Run(*proj, definition, input);
+  ASSERT_EQ(map.size(), samples.size()) << "proj printed fewer points than it was given";
+
+  const TProjectionConstants k = MakeProjectionState(gaze.elevationDeg, 0).Constants;
+  const TTurnConstants turn = RoomTurnConstants(layout);
+  TCanvas canvas;
+  for (size_t n = 0; n < samples.size(); ++n) {
+    const FaceSample& s = samples[n];
+    const double right = -map[n].east, up = -map[n].north;
+    const MapPoint place{right * std::cos(roll) - up * std::sin(roll), right * std::sin(roll) + up * std::cos(roll)};
+    SCOPED_TRACE(::testing::Message() << NamesOf(face).key << " at " << s.distance << ", elevation "
+                                      << gaze.elevationDeg << ", yaw " << gaze.yawDeg << ", roll " << gaze.rollDeg
+                                      << ", point (" << s.a << ", " << s.b << "), map (" << place.east << ", "
+                                      << place.north << ")");
+    double c = 1, sn = 0;
+    const std::optional<double> phi = ProjectFrameVector(k, turn, c, sn, s.v);
+    if (!phi) {  // only a direction at right angles to the gaze has no dot
+      const double x = static_cast<double>(s.v.x), y = static_cast<double>(s.v.y), z = static_cast<double>(s.v.z);
+      EXPECT_LT(std::fabs(x * g[0] + y * g[1] + z * g[2]) / std::sqrt(x * x + y * y + z * z), 1e-9);
+      continue;
+    }
+    PlotRetinaPoint(canvas, *phi, c, sn, layout);
+    ExpectOneDotAt(canvas, place);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// Every face, with a straight gaze (seen as a turn of 0 degrees) and turned ones.
+const RoomFaceCase kRoomFaceCases[] = {
+    {TRoomFace::Ceiling, {90, 0, 0}},     {TRoomFace::Ceiling, {30, 45, 10}},   {TRoomFace::LeftWall, {90, 0, 0}},
+    {TRoomFace::LeftWall, {60, -120, 35}}, {TRoomFace::RightWall, {45, 30, 0}}, {TRoomFace::RightWall, {0, 0, 0}},
+    {TRoomFace::FrontWall, {90, 0, 0}},   {TRoomFace::FrontWall, {75, -33, 181}}, {TRoomFace::BackWall, {120, 0, 0}},
+    {TRoomFace::BackWall, {15, 200, -70}},
+};
+
+std::string RoomFaceCaseName(const ::testing::TestParamInfo<RoomFaceCase>& info) {
+  char numbers[80];
+  std::snprintf(numbers, sizeof numbers, "_e%d_y%d_r%d", info.param.gaze.elevationDeg, info.param.gaze.yawDeg,
+                info.param.gaze.rollDeg);
+  std::string face = NamesOf(info.param.face).key, angles = numbers;
+  std::replace(face.begin(), face.end(), '-', '_');
+  std::replace(angles.begin(), angles.end(), '-', 'm');
+  return face + angles;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, RoomFaceProjTest, ::testing::ValuesIn(kRoomFaceCases), RoomFaceCaseName);
 
 // The other projections a picture can be drawn in, each against PROJ's map
 // of the same name: the same samples, drawn in that layout, wherever the

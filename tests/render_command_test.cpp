@@ -219,7 +219,8 @@ const UsageCase kUsageCases[] = {
     {"PixelOutsideThePicture", {"--at", "500,3"}, {"--at: '500,3' is not a pixel X,Y with X and Y from 0 to 499"}},
     {"PixelWithoutAComma", {"--at=250"}, {"--at: '250' is not a pixel X,Y with X and Y from 0 to 499"}},
     {"UnknownPreset", {"--preset", "moon", "-o", "x.png"},
-     {"--preset: 'moon' is not a lesson (railway, tiled-floor, lying-on-the-floor, ceiling, slanted-lines, from-above)"}},
+     {"--preset: 'moon' is not a lesson (railway, tiled-floor, lying-on-the-floor, ceiling, slanted-lines, from-above, "
+      "turning-your-head, corridor, street, room, five-point-grid, six-point-grid)"}},
     {"PresetAndParams", {"--preset=ceiling", "--params", "p.txt", "-o", "x.png"},
      {"--preset and --params both give every parameter; choose one"}},
     {"GhostOnASweep", {"--ghost=p.txt", "--sweep=move-y=0:3:1", "-o", "a.gif"},

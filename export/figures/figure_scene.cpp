@@ -7,6 +7,8 @@
 
 #include "render/figure_dots.h"
 #include "render/plane_geometry.h"
+#include "render/room_geometry.h"
+#include "render/room_pass.h"
 #include "render/line_family.h"
 #include "render/pass_control.h"
 #include "render/picture_layout.h"
@@ -78,6 +80,24 @@ bool TraceInBatches(const TPlaneGeometry& geometry, TFamilyId family, int64_t ha
   for (int64_t line = -half; line <= half; ++line) {
     if (cancelled && *cancelled) return false;
     for (TPolyline& piece : geometry.LineImage(family, line, TLineStretch::Sampled)) {
+      batch.push_back(std::move(piece));
+      if (batch.size() < kLinePiecesPerBatch) continue;
+      if (!take(batch)) return false;
+      batch.clear();
+    }
+  }
+  if (cancelled && *cancelled) return false;
+  return batch.empty() || take(batch);
+}
+
+// The same for a face's lines beside the floor.
+bool TraceWallInBatches(const TRoomGeometry& room, TRoomFace face, int family, int64_t half,
+                        const std::atomic<bool>* cancelled, const TFigureLines::TTake& take) {
+  TPictureCurve batch;
+  batch.reserve(kLinePiecesPerBatch);
+  for (int64_t line = -half; line <= half; ++line) {
+    if (cancelled && *cancelled) return false;
+    for (TPolyline& piece : room.LineImage(face, family, line, TLineStretch::Sampled)) {
       batch.push_back(std::move(piece));
       if (batch.size() < kLinePiecesPerBatch) continue;
       if (!take(batch)) return false;
@@ -170,15 +190,30 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
   scene.families.resize(kFamilyCount);
   for (int i = 0; i < kFamilyCount; ++i)
     scene.families[static_cast<size_t>(i)].colour = options.ColourOf(static_cast<TFigurePart>(i));
+  // A room's faces each in their own colour, after the floor's families;
+  // the floor's in the floor's, unless a colour was chosen.
+  layout.walls = options.walls;
+  const bool room = !layout.walls.IsEmpty();
+  if (room) {
+    for (int i = 0; i < kFamilyCount; ++i)
+      if (!options.colours[static_cast<size_t>(i)]) scene.families[static_cast<size_t>(i)].colour = NamesOf(TRoomFace::Floor).colour;
+    for (TRoomFace face : kWallFaces)
+      for (int family = 0; family < 2; ++family) scene.families.push_back({NamesOf(face).colour, {}, {}});
+  }
   if (options.style == TFigureStyle::Dots) {
     const bool axisFamiliesAlike = scene.families[0].colour == scene.families[1].colour;
     auto mask = std::make_shared<TFamilyDotMask>(FamilyDotMask(params, layout, axisFamiliesAlike, cancelled));
+    if (room) {
+      // The faces are drawn after the floor: their dots win the pixels they cover.
+      const TFamilyDotMask walls = WallDotMask(params.ElevationDeg, layout, cancelled);
+      for (size_t i = 0; i < mask->cells.size(); ++i)
+        if (walls.cells[i]) mask->cells[i] = static_cast<uint8_t>(kFamilyCount + walls.cells[i]);
+    }
     if (raster) {
       scene.dotMask = std::move(mask);
       return scene;
     }
-    for (int i = 0; i < kFamilyCount; ++i)
-      scene.families[static_cast<size_t>(i)].dots = RectsOf(*mask, static_cast<uint8_t>(i + 1));
+    for (size_t i = 0; i < scene.families.size(); ++i) scene.families[i].dots = RectsOf(*mask, static_cast<uint8_t>(i + 1));
     return scene;
   }
   // A slope the pass cannot form fails the figure as it fails the pass.
@@ -192,6 +227,16 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
           return TraceInBatches(*geometry, id, half, cancelled, take);
         };
   }
+  if (const TRoomGeometry* faces = geometry->Room())
+    for (TRoomFace face : kWallFaces)
+      for (int family = 0; family < 2; ++family) {
+        const int64_t count = faces->LineCount(face, family);
+        if (count <= 0) continue;
+        scene.families[static_cast<size_t>(kFamilyCount + WallFamilyIndex(face, family))].lines.forEachBatch =
+            [geometry, face, family, half = count / 2, cancelled](const TFigureLines::TTake& take) {
+              return TraceWallInBatches(*geometry->Room(), face, family, half, cancelled, take);
+            };
+      }
   return scene;
 }
 

@@ -108,6 +108,7 @@ bool TFigureOptions::IsPlain() const {
   }
   plain.projection = TProjection::Equidistant;  // the plain picture has one of its own
   plain.turn = {};
+  plain.walls = {};
   return plain == TFigureOptions{};
 }
 

@@ -64,9 +64,12 @@ struct TFigureOptions {
   // The picture's turn of the gaze, which the figure follows as it follows
   // the projection.
   TGazeTurn turn{};
+  // The faces of a room beside the floor, which the figure draws as the
+  // picture does, each face in its own colour.
+  TRoomWalls walls{};
 
-  // True when nothing differs from the plain picture but the projection and
-  // the turn.
+  // True when nothing differs from the plain picture but the projection,
+  // the turn and the faces.
   bool IsPlain() const;
   // The colour of a part: the chosen one, else the picture's.
   TColor ColourOf(TFigurePart part) const;

@@ -78,6 +78,7 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
     frames.encode = [&](int64_t frame, const TCanvas& canvas) {
       TPictureInfo info{SweepFrameTexts(job, frame)};
       info.turn = SweepFrameLayout(job, frame).turn;
+      info.walls = job.layout.walls;
       info.stop = job.cancelled;
       info.pngLevel = job.pngLevel;
       const TDrawParams params = ConvertParamTexts(info.texts);
@@ -95,6 +96,7 @@ std::optional<std::vector<uint8_t>> RunSweep(const TSweepJob& job) {
       if (oneFilePerFrame) return WriteTarget(FrameFileName(job.output, frame), drawn.bytes, job.cancelled);
       TPictureInfo info{SweepFrameTexts(job, frame)};
       info.turn = SweepFrameLayout(job, frame).turn;
+      info.walls = job.layout.walls;
       const TDrawParams params = ConvertParamTexts(info.texts);
       const std::optional<TPictureOverlay> overlay =
           OverlayOverPicture(params, SweepFrameLayout(job, frame), job.overlay, drawn.canvas);

@@ -76,8 +76,8 @@ void StampDots(cairo_surface_t* surface, const TFigureScene& scene) {
   unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-  uint32_t colours[kFamilyCount + 1] = {};
-  for (size_t i = 0; i < scene.families.size() && i < kFamilyCount; ++i) {
+  uint32_t colours[256] = {};  // by mask value: 1 + the family's index
+  for (size_t i = 0; i < scene.families.size() && i < 255; ++i) {
     const TColor c = scene.families[i].colour;
     colours[i + 1] = 0xff000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
   }
