@@ -45,6 +45,10 @@ TRoomGeometry::TRoomGeometry(const TDrawParams& floor, const TPictureLayout& lay
     const auto& d = axis.direction;
     if (const auto p = FramePlaceOf(k_, turn_, d[0], d[1], d[2] == 0 ? tie : d[2], layout_))
       axis.place = DescribePlace(*p, layout_);
+    // Straight behind the eye, but for the roundings of the angles, a
+    // direction's image is the whole outer circle: the lines of different
+    // faces come from different points of it, so none is named.
+    if (axis.place && axis.place->angleDeg > 180 - 1e-6) axis.place.reset();
   }
   // Which faces' lines run along each axis: the floor's two families, then
   // each face's.

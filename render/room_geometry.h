@@ -23,7 +23,7 @@ namespace pexolar {
 struct TRoomAxisPoint {
   const char* name;                     // "ahead", "behind", "right", "left", "zenith", "nadir"
   std::array<long double, 3> direction;  // unit vector in the floor's frame
-  std::optional<TVanishingPoint> place;  // nothing where the direction has no place
+  std::optional<TVanishingPoint> place;  // nothing where the direction has no place, or lies straight behind
   std::vector<TRoomFace> faces;          // the faces with drawn lines running this way (the floor's included)
 };
 
