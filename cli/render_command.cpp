@@ -83,6 +83,14 @@ struct TRequest {
   unsigned overlay = OverlayNone;     // parts of the geometry drawn over the picture
   std::optional<TParamTexts> ghost;   // an earlier picture's parameters, drawn light underneath
   TGazeTurn ghostTurn{};               // and the turn it was drawn in
+  TRoomWalls ghostWalls{};             // and its room's faces
+  // A room's face numbers given as options, applied over a file's or preset's.
+  struct TFaceOption {
+    TRoomFace face;
+    int32_t TFaceLines::*member;
+    int32_t value;
+  };
+  std::vector<TFaceOption> faceOptions;
   TFigureOptions figure;              // how the picture is drawn (plain unless a figure option is given)
   TPictureLayout layout;              // the picture's projection
   bool formatGiven = false;           // --format, which every frame of a table takes
@@ -262,6 +270,40 @@ void ReadGazeTurn(const CLI::App& app, const TScannedArgs& scanned, TRequest& re
   problems.insert(problems.end(), turnProblems.begin(), turnProblems.end());
 }
 
+// The option naming one number of a room's face, "--left-wall-distance".
+std::string FaceOptionName(TRoomFace face, const TFaceNumber& number) {
+  return std::string("--") + NamesOf(face).key + "-" + number.name;
+}
+
+// Understands the faces' numbers (--ceiling-distance and the like), each a
+// whole number read as a field's text is, kept to be laid over the faces a
+// file or preset gives.
+void ReadFaceOptions(const CLI::App& app, const TScannedArgs& scanned, TRequest& request,
+                     std::vector<std::string>& problems) {
+  for (const TScannedOption& option : scanned.options) {
+    const std::string name = LongName(app, option.name);
+    for (TRoomFace face : kWallFaces)
+      for (const TFaceNumber& number : kFaceNumbers) {
+        if (name != FaceOptionName(face, number)) continue;
+        try {
+          request.faceOptions.push_back({face, number.member, TextToInteger(*option.value)});
+        } catch (const EConvertError&) {
+          problems.push_back(name + ": '" + *option.value + "' is not a whole number");
+        }
+      }
+  }
+}
+
+// The faces given as options over those of a file or preset: a face named
+// by one option takes the defaults for the numbers not given.
+void ApplyFaceOptions(TRequest& request) {
+  for (const TRequest::TFaceOption& option : request.faceOptions) {
+    std::optional<TFaceLines>& face = request.layout.walls.Of(option.face);
+    if (!face) face.emplace();
+    (*face).*option.member = option.value;
+  }
+}
+
 // Understands the output, format, sweep and frame options; their problems
 // are added to problems.
 void ReadOutputOptions(const CLI::App& app, const TScannedArgs& scanned, TRequest& request,
@@ -439,6 +481,7 @@ void ReadParamTexts(const CLI::App& app, const TScannedArgs& scanned, TRequest& 
     const TParamFile file = LoadParamFile(*ghost->value, terminal.interrupted);
     request.ghost = file.texts;
     request.ghostTurn = file.turn;
+    request.ghostWalls = file.walls;
   }
   for (const TScannedOption& option : scanned.options) {
     const std::string longName = LongName(app, option.name);
@@ -477,6 +520,7 @@ void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, co
     TPictureSession ghost;
     TPictureLayout ghostLayout = request.layout;  // the earlier picture in its own turn
     ghostLayout.turn = request.ghostTurn;
+    ghostLayout.walls = request.ghostWalls;
     DrawSession(ghost, *request.ghost, ghostLayout, err, terminal);
     withGhost = session.Canvas();
     LayGhostUnder(*withGhost, ghost.Canvas());
@@ -653,6 +697,15 @@ void AddOptions(CLI::App& app) {
   app.add_option("--roll-deg")
       ->description("Turn the picture about the gaze by whole degrees, positive anticlockwise (default 0)")
       ->type_name("N");
+  for (TRoomFace face : kWallFaces)
+    for (const TFaceNumber& number : kFaceNumbers) {
+      TFaceLines defaults;
+      app.add_option(FaceOptionName(face, number))
+          ->description(std::string("the ") + NamesOf(face).words + "'s " + number.meaning + " (default " +
+                        std::to_string(defaults.*number.member) + " once the face is named)")
+          ->type_name("N")
+          ->group("Faces of a room beside the floor");
+    }
   app.add_option("--preset")
       ->description("Start from a lesson's parameters (--list-presets names them); options given here win")
       ->type_name("NAME");
@@ -740,6 +793,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
   std::vector<std::string> problems = scanned.problems;
   ReadOutputOptions(app, scanned, request, problems);
   ReadGazeTurn(app, scanned, request, problems);
+  ReadFaceOptions(app, scanned, request, problems);
   if (problems.empty() && request.output == kStandardOutput && terminal.outputIsTerminal) {
     problems.push_back("standard output is a terminal: redirect it, or name a file with -o");
   }
@@ -761,6 +815,13 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
   if (const std::optional<int> stopped =
           ReadNamedFiles([&] { ReadParamTexts(app, scanned, request, terminal); }, program, err))
     return *stopped;
+  ApplyFaceOptions(request);
+  if (!request.conditions.empty() && !request.layout.walls.IsEmpty()) {
+    PrintUsageProblems(program,
+                       {"--conditions: a table's manifest holds the floor's geometry only; leave out the room's faces"},
+                       err);
+    return kExitUsage;
+  }
   if (request.layout.turn != askedTurn) {  // the file turned the gaze
     if (std::vector<std::string> turnProblems = TurnedGazeProblems(request); !turnProblems.empty()) {
       const TGazeTurn& turn = request.layout.turn;

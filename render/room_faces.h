@@ -60,13 +60,13 @@ struct TFaceNumber {
   int32_t TFaceLines::*member;
 };
 inline constexpr std::array<TFaceNumber, 7> kFaceNumbers{{
-    {"distance", "distance from the eye to the face", &TFaceLines::distance},
-    {"x-interval", "spacing of the face's first family (upright on a wall)", &TFaceLines::xInterval},
-    {"x-number", "lines of the first family on each side of the face's axis (0 or less: none)", &TFaceLines::xNumber},
-    {"move-y", "half-length of the first family's lines", &TFaceLines::moveY},
-    {"y-interval", "spacing of the face's second family (level on a wall)", &TFaceLines::yInterval},
-    {"y-number", "lines of the second family on each side of the face's axis (0 or less: none)", &TFaceLines::yNumber},
-    {"move-x", "half-length of the second family's lines", &TFaceLines::moveX},
+    {"distance", "distance from the eye", &TFaceLines::distance},
+    {"x-interval", "spacing of its first family (upright lines on a wall)", &TFaceLines::xInterval},
+    {"x-number", "lines of its first family on each side of the middle one (0 or less: none)", &TFaceLines::xNumber},
+    {"move-y", "half-length of its first family's lines", &TFaceLines::moveY},
+    {"y-interval", "spacing of its second family (level lines on a wall)", &TFaceLines::yInterval},
+    {"y-number", "lines of its second family on each side of the middle one (0 or less: none)", &TFaceLines::yNumber},
+    {"move-x", "half-length of its second family's lines", &TFaceLines::moveX},
 }};
 
 // The faces beside the floor that a picture shows: none by default, the

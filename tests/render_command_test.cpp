@@ -23,6 +23,7 @@
 
 #include "export/figures/figure_file.h"
 #include "export/formats/bmp_file.h"
+#include "export/params/command_line_text.h"
 #include "export/params/figure_options.h"
 #include "export/formats/gif_file.h"
 #include "export/params/lessons.h"
@@ -432,6 +433,41 @@ TEST_F(RenderCommandTest, ProjectionDrawsThePictureInTheProjectionChosen) {
 
 // A turned gaze draws the plain pass's picture of that turn; a straight one,
 // named or not, is the program's own picture to the byte.
+// A room's faces come from a preset or file, options lay numbers over them,
+// and the command line the program writes for a room draws it again.
+TEST_F(RenderCommandTest, FaceOptionsBuildARoomOverAPresetAndTheWrittenCommandLineDrawsItAgain) {
+  const TParamFile corridor = *LessonFile("corridor");
+  TPictureLayout layout;
+  layout.walls = corridor.walls;
+  layout.walls.Of(TRoomFace::LeftWall)->distance = 5;
+  layout.walls.Of(TRoomFace::FrontWall) = TFaceLines{.distance = 300, .xNumber = 3};
+  ASSERT_EQ(Run({"--preset", "corridor", "--left-wall-distance", "5", "--front-wall-distance=300",
+                 "--front-wall-x-number", "3", "--write-params", (dir_ / "room.txt").string(), "-o", out_file_}),
+            kExitOk)
+      << err_.str();
+  const TDrawParams p = ConvertParamTexts(corridor.texts);
+  TCanvas canvas;
+  RunDrawingPass(canvas, [&] { return p; }, layout);
+  const std::vector<uint8_t> bytes = EncodeBmp(canvas);
+  const std::string picture(bytes.begin(), bytes.end());
+  EXPECT_EQ(ReadFile(out_file_), picture);
+  EXPECT_EQ(ReadParamFile(ReadFile(dir_ / "room.txt"), "room.txt")->walls, layout.walls);
+
+  // The command line written for the same picture, run again.
+  const std::string line = RenderCommandLine(corridor.texts, out_file_, "pexolar-render", layout);
+  EXPECT_NE(line.find(" --front-wall-distance=300 --front-wall-x-number=3"), std::string::npos) << line;
+  std::vector<std::string> words;
+  std::istringstream split(line);
+  for (std::string word; split >> word;) words.push_back(word.front() == '\'' ? word.substr(1, word.size() - 2) : word);
+  std::filesystem::remove(out_file_);
+  ASSERT_EQ(Run(std::vector<std::string>(words.begin() + 1, words.end())), kExitOk) << err_.str();
+  EXPECT_EQ(ReadFile(out_file_), picture);
+
+  // A bad number is a usage error naming its option; a table beside a room is refused.
+  EXPECT_EQ(Run({"--ceiling-move-x", "far", "-o", out_file_}), kExitUsage);
+  EXPECT_NE(err_.str().find("--ceiling-move-x: 'far' is not a whole number"), std::string::npos) << err_.str();
+}
+
 TEST_F(RenderCommandTest, YawAndRollTurnTheGaze) {
   TDrawParams p = DefaultDrawParams();
   p.ElevationDeg = 30;

@@ -69,6 +69,14 @@ std::string RenderCommandLine(const TParamTexts& texts, const std::string& outpu
   if (layout.projection != TProjection::Equidistant) line.append(" --projection=").append(ProjectionName(layout.projection));
   if (layout.turn.yawDeg != 0) line.append(" --yaw-deg=").append(std::to_string(layout.turn.yawDeg));
   if (layout.turn.rollDeg != 0) line.append(" --roll-deg=").append(std::to_string(layout.turn.rollDeg));
+  // A face is named by its distance, then the numbers that differ from a face's defaults.
+  const TFaceLines defaults;
+  for (TRoomFace face : kWallFaces)
+    if (const std::optional<TFaceLines>& f = layout.walls.Of(face))
+      for (const TFaceNumber& number : kFaceNumbers)
+        if (number.member == &TFaceLines::distance || (*f).*number.member != defaults.*number.member)
+          line.append(" --").append(NamesOf(face).key).append("-").append(number.name).append("=")
+              .append(std::to_string((*f).*number.member));
   return line.append(" -o ").append(ShellQuote(output));
 }
 
