@@ -761,6 +761,13 @@ void AddOptions(CLI::App& app) {
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      const TRenderTerminal& terminal) {
   const std::string program = args.empty() ? "pexolar-render" : args[0];
+  const std::string version = std::string("pexolar-render ") + ProgramVersion();
+  // Asked alone, the version is printed before the hundred options are
+  // built: a script that checks it pays only for starting the process.
+  if (args.size() == 2 && args[1] == "--version") {
+    out << version << "\n" << std::flush;
+    return out ? kExitOk : kExitFailed;
+  }
   CLI::App app{
       "Draws the retina picture of straight lines on a plane and saves it as a picture file.\n"
       "Each parameter takes a whole number: decimal with an optional sign, or hexadecimal\n"
@@ -768,7 +775,6 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
       program};
   app.get_formatter()->column_width(34);
   app.footer(kHelpFooter);
-  const std::string version = std::string("pexolar-render ") + ProgramVersion();
   app.set_version_flag("--version", version, "Print the version and exit");
   AddOptions(app);
 
