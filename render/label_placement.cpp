@@ -15,6 +15,8 @@ namespace {
 // What covering one pixel costs a label: a ring (never hide what a label
 // names), the fixation mark, the overlay's curves, the picture's dots.
 constexpr uint32_t kRingCost = 60, kFixationCost = 20, kCurveCost = 4, kDotCost = 1;
+// A pixel of a curve to keep clear: more than moving a label to the edge of its reach.
+constexpr uint32_t kKeepClearCost = 400;
 // What a unit of distance from the named place costs, and a leader line, and
 // a second line.
 constexpr double kDistanceCost = 1.5, kLeaderCost = 40, kTwoLineCost = 15;
@@ -155,7 +157,8 @@ struct TCandidate {
 }  // namespace
 
 TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPictureOverlay& drawn,
-                          const TCanvas* picture, const TPictureLayout& layout, double size) {
+                          const TCanvas* picture, const TPictureLayout& layout, double size,
+                          const std::vector<TPictureCurve>* keepClear) {
   const int side = layout.size;
   TCoverCost cover(side);
   if (picture && picture->Width() == side && picture->Height() == side) {
@@ -170,6 +173,17 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
   for (const TOverlayStroke& stroke : drawn.strokes)
     for (const TPolyline& piece : stroke.curve)
       for (size_t i = 0; i < piece.size(); ++i) cover.AddSegment(piece[i == 0 ? 0 : i - 1], piece[i], kCurveCost);
+  // The curves to keep clear, also on a map of their own: a label that
+  // touches one is looked for again, everywhere within reach.
+  TCoverCost keptClear(keepClear ? side : 1);
+  if (keepClear)
+    for (const TPictureCurve& curve : *keepClear)
+      for (const TPolyline& piece : curve)
+        for (size_t i = 0; i < piece.size(); ++i) {
+          cover.AddSegment(piece[i == 0 ? 0 : i - 1], piece[i], kKeepClearCost);
+          keptClear.AddSegment(piece[i == 0 ? 0 : i - 1], piece[i], 1);
+        }
+  keptClear.Sum();
   for (const TOverlayMark& mark : drawn.marks) cover.AddDisc(mark.at, kMarkRadius + 1.5, kRingCost);
   cover.Sum();
 
@@ -179,15 +193,18 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
   std::vector<TLabelBox> taken;
   std::vector<std::array<TPicturePoint, 2>> leaders;
 
+  // A label moved off its curve to keep clear of others gets a leader, as
+  // one moved away from its mark does.
   const auto judge = [&](TCandidate& best, const TLabelRequest& request, TPicturePoint anchor, const TLabelForm& form,
-                         TPicturePoint corner) {
+                         TPicturePoint corner, bool movedOff = false) {
     const TLabelBox box{corner.x, corner.y, corner.x + form.width, corner.y + form.height};
     if (box.left < margin || box.top < margin || box.right > side - margin || box.bottom > side - margin) return;
     const TLabelBox kept = Grown(box, apart / 2);
     for (const TLabelBox& other : taken)
       if (kept.Intersects(other)) return;
     const double distance = DistanceToBox(anchor, box);
-    const double beside = request.atMark ? kMarkRadius + gap + 0.35 * size : std::numeric_limits<double>::infinity();
+    const double beside = request.atMark || movedOff ? kMarkRadius + gap + 0.35 * size
+                                                     : std::numeric_limits<double>::infinity();
     if (distance > LabelReach(size)) return;
     double cost = cover.Of(box) + kDistanceCost * distance;
     if (form.lineBreak != std::string::npos) cost += kTwoLineCost;
@@ -224,6 +241,26 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
             const TPicturePoint at{anchor.x + c * r, anchor.y + s * r};
             judge(best, request, anchor, form, {at.x - form.width * (1 - c) / 2, at.y - form.height * (1 - s) / 2});
           }
+    // On a curve to keep clear: every place within reach, a quarter of the
+    // label's size apart, the box and a pixel around it clear of them.
+    const auto onKept = [&](const TCandidate& c) {
+      return std::isfinite(c.cost) && keptClear.Of(Grown(LabelBox(c.label), 1)) > 0;
+    };
+    if (keepClear && onKept(best)) {
+      const double reach = LabelReach(size);
+      for (const TPicturePoint& anchor : request.anchors)
+        for (const TLabelForm& form : forms)
+          for (double y = anchor.y - reach - form.height; y <= anchor.y + reach; y += size / 4)
+            for (double x = anchor.x - reach - form.width; x <= anchor.x + reach; x += size / 4) {
+              const TLabelBox box{x, y, x + form.width, y + form.height};
+              if (keptClear.Of(Grown(box, 1)) > 0) continue;
+              TCandidate tried;
+              judge(tried, request, anchor, form, {x, y}, true);
+              if (tried.cost < best.cost || onKept(best)) {
+                if (std::isfinite(tried.cost)) best = std::move(tried);
+              }
+            }
+    }
     // Nowhere near: anywhere in the picture, the nearest free place.
     if (!std::isfinite(best.cost) && !request.anchors.empty()) {
       const TPicturePoint anchor = request.anchors.front();

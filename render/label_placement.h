@@ -29,7 +29,10 @@ struct TPlacedLabels {
 
 // Places the requests in their order (the first take the best places)
 // around the overlay's strokes and marks and the picture's non-white pixels.
+// Curves to keep clear (a room's lines, which a grid's labels must not sit
+// on) cost far more than any distance within reach.
 TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPictureOverlay& drawn,
-                          const TCanvas* picture, const TPictureLayout& layout, double size);
+                          const TCanvas* picture, const TPictureLayout& layout, double size,
+                          const std::vector<TPictureCurve>* keepClear = nullptr);
 
 }  // namespace pexolar

@@ -178,7 +178,21 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
   }
   if (labels) {
     marked.insert(marked.end(), curves.begin(), curves.end());
-    TPlacedLabels placed = PlaceLabels(marked, overlay, picture, layout, size);
+    // A room's labels keep off its lines, those of the faces and the floor,
+    // whether the lines are drawn over the picture or are the picture.
+    std::vector<TPictureCurve> roomLines;
+    if (room) {
+      for (const TFamilyGeometry& g : geometry.Families())
+        for (int64_t line = -(g.lineCount - 1) / 2; g.lineCount > 0 && line <= (g.lineCount - 1) / 2; ++line)
+          roomLines.push_back(geometry.LineImage(g.id, line, TLineStretch::Sampled));
+      for (TRoomFace face : kWallFaces)
+        for (int family = 0; family < 2; ++family) {
+          const int64_t number = (room->LineCount(face, family) - 1) / 2;
+          for (int64_t line = -number; line <= number; ++line)
+            roomLines.push_back(room->LineImage(face, family, line, TLineStretch::Sampled));
+        }
+    }
+    TPlacedLabels placed = PlaceLabels(marked, overlay, picture, layout, size, room ? &roomLines : nullptr);
     overlay.labels = std::move(placed.labels);
     for (TOverlayStroke& leader : placed.leaders) overlay.strokes.push_back(std::move(leader));
   }

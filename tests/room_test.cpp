@@ -14,6 +14,7 @@
 #include "render/drawing_pass.h"
 #include "render/fast_pass.h"
 #include "render/pass_control.h"
+#include "render/picture_overlay.h"
 #include "render/picture_session.h"
 #include "render/room_geometry.h"
 #include "render/room_pass.h"
@@ -176,6 +177,51 @@ TEST(RoomGeometry, TheSixPointsLieWhereTheirDirectionsAre) {
     ASSERT_TRUE(axes[e.axis].place) << axes[e.axis].name;
     EXPECT_NEAR(axes[e.axis].place->place.x, e.x, 1e-9) << axes[e.axis].name;
     EXPECT_NEAR(axes[e.axis].place->place.y, e.y, 1e-9) << axes[e.axis].name;
+  }
+}
+
+// A grid's labels are read against its lines: none may sit on one, neither
+// on a face's line nor on the floor's.
+TEST(RoomGeometry, TheRoomsLabelsKeepOffEveryLine) {
+  for (const TLesson& lesson : Lessons()) {
+    const TParamFile file = *LessonFile(lesson.name);
+    if (file.walls.IsEmpty()) continue;
+    SCOPED_TRACE(lesson.name);
+    for (const int size : {500, 1400}) {
+      TPictureLayout layout;
+      layout.size = size;
+      layout.turn = file.turn;
+      layout.walls = file.walls;
+      const TDrawParams p = ConvertParamTexts(file.texts);
+      const TCanvas picture = FastPicture(p, layout);
+      const TPlaneGeometry geometry(p, layout);
+      const TPictureOverlay overlay =
+          BuildPictureOverlay(geometry, OverlayHorizon | OverlayVanishingPoints | OverlayLabels, &picture);
+      ASSERT_FALSE(overlay.labels.empty());
+      std::vector<TPictureCurve> lines;
+      for (const TFamilyGeometry& g : geometry.Families())
+        for (int64_t line = -(g.lineCount - 1) / 2; g.lineCount > 0 && line <= (g.lineCount - 1) / 2; ++line)
+          lines.push_back(geometry.LineImage(g.id, line, TLineStretch::Sampled));
+      for (TRoomFace face : kWallFaces)
+        for (int family = 0; family < 2; ++family)
+          for (int64_t line = -(geometry.Room()->LineCount(face, family) - 1) / 2;
+               line <= (geometry.Room()->LineCount(face, family) - 1) / 2; ++line)
+            lines.push_back(geometry.Room()->LineImage(face, family, line, TLineStretch::Sampled));
+      for (const TOverlayLabel& label : overlay.labels) {
+        const TLabelBox box = LabelBox(label);
+        int inside = 0;
+        for (const TPictureCurve& curve : lines)
+          for (const TPolyline& piece : curve)
+            for (size_t i = 1; i < piece.size(); ++i)
+              for (int k = 0; k <= 8; ++k) {
+                const double t = k / 8.0;
+                const double x = piece[i - 1].x + t * (piece[i].x - piece[i - 1].x);
+                const double y = piece[i - 1].y + t * (piece[i].y - piece[i - 1].y);
+                inside += x > box.left && x < box.right && y > box.top && y < box.bottom;
+              }
+        EXPECT_EQ(inside, 0) << lesson.name << " at " << size << ": \"" << label.text << "\" lies on a line";
+      }
+    }
   }
 }
 
