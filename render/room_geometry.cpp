@@ -30,7 +30,7 @@ const char* FaceFamilyWords(TRoomFace face, int family) {
 }
 
 TRoomGeometry::TRoomGeometry(const TDrawParams& floor, const TPictureLayout& layout, const TProjectionConstants& k)
-    : layout_(layout), k_(k), turn_(RoomTurnConstants(layout)), elevationDeg_(floor.ElevationDeg) {
+    : layout_(layout), k_(k), turn_(RoomTurnConstants(layout)) {
   axes_ = {{{"ahead", {0, 1, 0}, {}, {}},
             {"behind", {0, -1, 0}, {}, {}},
             {"right", {1, 0, 0}, {}, {}},

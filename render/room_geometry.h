@@ -61,7 +61,6 @@ class TRoomGeometry {
   TPictureLayout layout_;
   TProjectionConstants k_;
   TTurnConstants turn_;
-  int32_t elevationDeg_;
   std::array<TRoomAxisPoint, 6> axes_;
   mutable std::once_flag traced_;
   mutable std::vector<TWallSample> samples_;  // one per pixel that a face's dot covers first
