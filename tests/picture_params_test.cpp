@@ -118,6 +118,23 @@ TEST_F(PictureParamsTest, PicturesCarryTheTurnOnlyWhenItTurns) {
   EXPECT_EQ(LoadParamFile(folder_.Write("only.txt", Bytes("roll-deg = 3\n"))).turn, (TGazeTurn{0, 3}));
 }
 
+TEST_F(PictureParamsTest, PicturesCarryARoomsFaces) {
+  TRoomWalls walls;
+  walls.Of(TRoomFace::Ceiling) = TFaceLines{20, 10, 2, 400, 10, 40, 20};
+  walls.Of(TRoomFace::BackWall) = TFaceLines{.distance = -7, .moveX = 0};
+  for (TImageFormat format : {TImageFormat::Png, TImageFormat::Svg, TImageFormat::Pdf, TImageFormat::Gif}) {
+    TPictureInfo info;
+    info.texts = Sample();
+    info.turn = {10, 0};
+    info.walls = walls;
+    info.dated = false;
+    const TParamFile read = ReadPictureParamFile(EncodePicture(format, *canvas_, info), "x");
+    EXPECT_EQ(read.walls, walls) << FormatName(format);
+    EXPECT_EQ(read.texts, Sample()) << FormatName(format);
+    EXPECT_EQ(read.turn, info.turn) << FormatName(format);
+  }
+}
+
 TEST_F(PictureParamsTest, AnimationGivesItsFirstFrame) {
   TGifAnimationWriter writer(100);
   TPictureInfo first, second;

@@ -153,7 +153,11 @@ class TTextChunkWalk {
 TParamFile ReadPngParams(TByteSource& source, const std::string& fileName) {
   TTextChunkWalk walk(source, fileName);
   TParamCollector collector;
-  while (walk.Next([](const std::string& keyword) { return ParamIndexOf(keyword).has_value() || TParamCollector::IsTurnName(keyword); })) {
+  const auto isEntry = [](const std::string& keyword) {
+    return ParamIndexOf(keyword).has_value() || TParamCollector::IsTurnName(keyword) ||
+           TParamCollector::IsFaceNumberName(keyword);
+  };
+  while (walk.Next(isEntry)) {
     const std::string& keyword = walk.Keyword();
     const TEntryPlace place{fileName + ": text chunk " + std::to_string(walk.Number()) + ": ", "in chunk " + std::to_string(walk.Number())};
     const size_t limit = walk.Type() == "tEXt" ? kLongestValueText : kLongestCompressed;

@@ -34,6 +34,13 @@ void TParamCollector::RefuseTooLong(const std::string& name, uint64_t bytes, con
 
 bool TParamCollector::IsTurnName(const std::string& name) { return name == kYawEntryName || name == kRollEntryName; }
 
+bool TParamCollector::IsFaceNumberName(const std::string& name) {
+  for (TRoomFace face : kWallFaces)
+    for (const TFaceNumber& number : kFaceNumbers)
+      if (name == std::string(NamesOf(face).key) + "-" + number.name) return true;
+  return false;
+}
+
 void TParamCollector::AddTurn(const std::string& name, const std::string& valueText, const TEntryPlace& place) {
   const size_t which = name == kYawEntryName ? 0 : 1;
   if (turnGiven_[which]) throw EParamsError(place.prefix + Quoted(name) + " is given twice (first " + turnFirstPlace_[which] + ")");

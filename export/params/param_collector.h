@@ -64,6 +64,8 @@ class TParamCollector {
 
   // True for the name of one of the turn's entries.
   static bool IsTurnName(const std::string& name);
+  // True for the name of one of a face's numbers ("left-wall-distance").
+  static bool IsFaceNumberName(const std::string& name);
 
   // The faces of a room given beside the floor ("left-wall-distance" and
   // the like); a face takes the defaults for numbers not given.
