@@ -69,35 +69,18 @@ void Place(TFigureScene& scene, double width, double height, double margin, bool
   scene.captionBaseline = scene.top + scene.side + band * 0.7;
 }
 
-// Traces lines -half..half of a family, handing their pieces on in batches
+// Traces lines -half..half of a family (the floor's or a face's), handing their pieces on in batches
 // of kLinePiecesPerBatch; the batches are the same whatever the lines'
 // pieces, so that a figure's strokes (and bytes) do not depend on how the
 // pieces fall into lines.
-bool TraceInBatches(const TPlaneGeometry& geometry, TFamilyId family, int64_t half, const std::atomic<bool>* cancelled,
-                    const TFigureLines::TTake& take) {
+template <typename TLineImage>
+bool TraceInBatches(int64_t half, const std::atomic<bool>* cancelled, const TFigureLines::TTake& take,
+                    const TLineImage& lineImage) {
   TPictureCurve batch;
   batch.reserve(kLinePiecesPerBatch);
   for (int64_t line = -half; line <= half; ++line) {
     if (cancelled && *cancelled) return false;
-    for (TPolyline& piece : geometry.LineImage(family, line, TLineStretch::Sampled)) {
-      batch.push_back(std::move(piece));
-      if (batch.size() < kLinePiecesPerBatch) continue;
-      if (!take(batch)) return false;
-      batch.clear();
-    }
-  }
-  if (cancelled && *cancelled) return false;
-  return batch.empty() || take(batch);
-}
-
-// The same for a face's lines beside the floor.
-bool TraceWallInBatches(const TRoomGeometry& room, TRoomFace face, int family, int64_t half,
-                        const std::atomic<bool>* cancelled, const TFigureLines::TTake& take) {
-  TPictureCurve batch;
-  batch.reserve(kLinePiecesPerBatch);
-  for (int64_t line = -half; line <= half; ++line) {
-    if (cancelled && *cancelled) return false;
-    for (TPolyline& piece : room.LineImage(face, family, line, TLineStretch::Sampled)) {
+    for (TPolyline& piece : lineImage(line)) {
       batch.push_back(std::move(piece));
       if (batch.size() < kLinePiecesPerBatch) continue;
       if (!take(batch)) return false;
@@ -224,7 +207,9 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
     if (family.lineCount <= 0) continue;
     scene.families[static_cast<size_t>(family.id)].lines.forEachBatch =
         [geometry, id = family.id, half = family.lineCount / 2, cancelled](const TFigureLines::TTake& take) {
-          return TraceInBatches(*geometry, id, half, cancelled, take);
+          return TraceInBatches(half, cancelled, take, [&](int64_t line) {
+            return geometry->LineImage(id, line, TLineStretch::Sampled);
+          });
         };
   }
   if (const TRoomGeometry* faces = geometry->Room())
@@ -234,7 +219,9 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
         if (count <= 0) continue;
         scene.families[static_cast<size_t>(kFamilyCount + WallFamilyIndex(face, family))].lines.forEachBatch =
             [geometry, face, family, half = count / 2, cancelled](const TFigureLines::TTake& take) {
-              return TraceWallInBatches(*geometry->Room(), face, family, half, cancelled, take);
+              return TraceInBatches(half, cancelled, take, [&](int64_t line) {
+                return geometry->Room()->LineImage(face, family, line, TLineStretch::Sampled);
+              });
             };
       }
   return scene;
