@@ -13,6 +13,7 @@
 #include "export/figures/figure_file.h"
 #include "export/params/figure_options.h"
 #include "export/figures/figure_scene.h"
+#include "export/params/lessons.h"
 #include "curve_places.h"
 #include "format_support.h"
 #include "param_changes.h"
@@ -22,6 +23,7 @@
 #include "render/plane_geometry.h"
 #include "render/retina_readout.h"
 #include "render/retinal_projection.h"
+#include "render/room_pass.h"
 
 namespace pexolar {
 namespace {
@@ -389,6 +391,62 @@ TEST(FigureLines, EverySampleLiesOnTheDrawnPath) {
           }
       }
     }
+  }
+}
+
+// A room's faces: their dots are the faces' own, each in the face's colour,
+// drawn over the floor's; their lines run through every sample.
+TEST(FigureRooms, EachFaceIsDrawnInItsColourThroughItsSamples) {
+  const TParamFile corridor = *LessonFile("corridor");
+  const TDrawParams p = ConvertParamTexts(corridor.texts);
+  TFigureOptions dots;
+  dots.size = 800;
+  dots.walls = corridor.walls;
+  dots.turn = {25, 10};
+  const TFigureScene raster = BuildFigureScene(p, dots, true, true, "", nullptr);
+  ASSERT_TRUE(raster.dotMask);
+  TPictureLayout layout;
+  layout.size = raster.grid;
+  layout.turn = dots.turn;
+  layout.walls = corridor.walls;
+  const TFamilyDotMask walls = WallDotMask(p.ElevationDeg, layout);
+  size_t faceDots = 0;
+  for (size_t i = 0; i < walls.cells.size(); ++i) {
+    if (!walls.cells[i]) continue;
+    ++faceDots;
+    const uint8_t value = raster.dotMask->cells[i];
+    ASSERT_EQ(value, kFamilyCount + walls.cells[i]) << "pixel " << i;
+  }
+  EXPECT_GT(faceDots, 1000u);
+  for (TRoomFace face : kWallFaces)
+    for (int family = 0; family < 2; ++family)
+      EXPECT_EQ(raster.families[static_cast<size_t>(kFamilyCount + WallFamilyIndex(face, family))].colour,
+                NamesOf(face).colour);
+
+  TFigureOptions lines = dots;
+  lines.style = TFigureStyle::Lines;
+  lines.size.reset();
+  const TFigureScene vector = BuildFigureScene(p, lines, false, true, "", nullptr);
+  TPictureLayout picture;
+  picture.turn = lines.turn;
+  const TProjectionConstants k = MakeProjectionState(p.ElevationDeg, 0).Constants;
+  const TTurnConstants turn = RoomTurnConstants(picture);
+  for (TRoomFace face : kWallFaces) {
+    const std::optional<TFaceLines>& f = corridor.walls.Of(face);
+    if (!f) continue;
+    std::array<TPictureCurve, 2> paths{vector.families[static_cast<size_t>(kFamilyCount + WallFamilyIndex(face, 0))].lines.All(),
+                                       vector.families[static_cast<size_t>(kFamilyCount + WallFamilyIndex(face, 1))].lines.All()};
+    int checked = 0;
+    ForEachFaceSample(*f, [&](int family, int64_t, int32_t a, int32_t b) {
+      if ((a + b) % 7 != 0) return;  // a spread of samples is enough
+      const TFrameVector v = FacePoint(face, f->distance, a, b);
+      const std::optional<TPicturePoint> place = FramePlaceOf(k, turn, v.x, v.y, v.z, picture);
+      if (!place) return;
+      ++checked;
+      EXPECT_LT(DistanceToCurve(paths[static_cast<size_t>(family)], *place), kCurveTolerance + 0.01)
+          << NamesOf(face).key << " (" << a << ", " << b << ")";
+    });
+    EXPECT_GT(checked, 100) << NamesOf(face).key;
   }
 }
 
