@@ -1,6 +1,7 @@
 #include "render/pass_description.h"
 
 #include <cstdio>
+#include <sstream>
 #include <vector>
 
 #include "render/dot_count.h"
@@ -31,12 +32,28 @@ std::string PassDescription(const TRetinaReadout* readout, const TPassOutcome& o
       drawn.push_back(CountDigits(f.LineCount()) + " lines " + NamesOf(f.Id()).passWords + ", " +
                       CountDigits(f.SampleCount()) + " samples each");
     }
-    if (drawn.empty()) {
+    // The faces of a room beside the floor, each with its two families' lines.
+    std::vector<std::string> faces;
+    for (TRoomFace face : kWallFaces) {
+      const std::optional<TFaceLines>& f = readout->Layout().walls.Of(face);
+      if (!f) continue;
+      const auto lines = [](int32_t number, int32_t move) {
+        return number > 0 && move >= 0 ? 2 * static_cast<uint64_t>(number) + 1 : 0;
+      };
+      samples += FaceSampleCount(*f);
+      std::ostringstream text;  // (GCC 12 warns falsely about string concatenation here)
+      text << "the " << NamesOf(face).words << " at " << f->distance << ", " << lines(f->xNumber, f->moveY) << " and "
+           << lines(f->yNumber, f->moveX) << " lines";
+      faces.push_back(text.str());
+    }
+    if (drawn.empty() && faces.empty()) {
       words += " No line has a sample: only the circles and the gaze are drawn.";
     } else {
-      words += " Drawn: ";
-      for (size_t i = 0; i < drawn.size(); ++i) words += (i ? "; " : "") + drawn[i];
-      words += ". " + CountDigits(samples) + " samples in all.";
+      std::ostringstream text;  // (GCC 12 warns falsely about string concatenation here)
+      for (size_t i = 0; i < drawn.size(); ++i) text << (i ? "; " : " Drawn: ") << drawn[i] << (i + 1 == drawn.size() ? "." : "");
+      for (size_t i = 0; i < faces.size(); ++i)
+        text << (i ? "; " : " Beside the floor: ") << faces[i] << (i + 1 == faces.size() ? "." : "");
+      words += text.str() + " " + CountDigits(samples) + " samples in all.";
     }
   }
   if (outcome.cancelled) words += " The pass was cancelled: the picture holds what was drawn until then.";

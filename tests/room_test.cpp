@@ -242,8 +242,12 @@ TEST(RoomReadout, NamesTheFaceLineAndPointOfAWallsDot) {
             std::string::npos)
       << text;
   EXPECT_NE(session.ReadoutAt(column, row - 30).find("no dot"), std::string::npos);
-  // The samples the pass visits: 5 upright lines of 41 points.
+  // The samples the pass visits: 5 upright lines of 41 points; the
+  // description says where they are.
   EXPECT_EQ(session.Counts().samples, TSampleCount{5 * 41});
+  EXPECT_NE(session.Description().find(" Beside the floor: the left wall at 20, 5 and 0 lines. 205 samples in all."),
+            std::string::npos)
+      << session.Description();
 }
 
 TEST(RoomFiles, FacesTravelThroughAParameterFileAndAreRefusedWhenBad) {
