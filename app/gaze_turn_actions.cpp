@@ -1,6 +1,6 @@
 // Turning the gaze in the window: the "View…" panel and the picture's drag
 // with Shift, which turns the yaw across and steps the elevation, through
-// its field, up and down.
+// its field, up and down; and the room the panel shows around the eye.
 
 #include <QAction>
 #include <QLineEdit>
@@ -34,10 +34,12 @@ void TForm1::ShowTurnPanel() {
   if (!turnPanel_) {
     turnPanel_ = std::make_unique<TGazeTurnPanel>();
     turnPanel_->onTurn = [this](TGazeTurn turn) { Handle([this, turn] { SetGazeTurn(turn); }); };
+    turnPanel_->onRoom = [this](const TRoomChoice& room) { Handle([this, room] { SetRoom(room); }); };
     turnPanel_->adjustSize();
     PlaceBeside(*turnPanel_);
   }
   turnPanel_->SetTurn(layout_.turn);
+  turnPanel_->SetRoom(room_);
   turnPanel_->show();
   turnPanel_->raise();
   turnPanel_->activateWindow();
@@ -46,6 +48,17 @@ void TForm1::ShowTurnPanel() {
 void TForm1::SetGazeTurn(TGazeTurn turn) {
   layout_.turn = turn;
   if (turnPanel_) turnPanel_->SetTurn(turn);
+  RunPass();
+}
+
+void TForm1::KeepRoom(const TRoomChoice& room) {
+  room_ = room;
+  layout_.walls = room.Walls();
+  if (turnPanel_) turnPanel_->SetRoom(room);
+}
+
+void TForm1::SetRoom(const TRoomChoice& room) {
+  KeepRoom(room);
   RunPass();
 }
 

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <cstdint>
 
+#include "app/room_group.h"
+
 namespace pexolar {
 
 namespace {
@@ -42,6 +44,11 @@ TGazeTurnPanel::TGazeTurnPanel(QWidget* parent) : QDialog(parent) {
   auto* form = new QFormLayout;
   form->addRow("&Yaw:", yaw_);
   form->addRow("&Roll:", roll_);
+  // Made before the buttons, so that Tab reaches it before them.
+  room_ = new TRoomGroup(this);
+  room_->onRoom = [this](const TRoomChoice& room) {
+    if (onRoom) onRoom(room);
+  };
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   QPushButton* straight = buttons->addButton("&Straight ahead", QDialogButtonBox::ResetRole);
   straight->setObjectName("StraightAhead");
@@ -49,6 +56,7 @@ TGazeTurnPanel::TGazeTurnPanel(QWidget* parent) : QDialog(parent) {
   straight->setAutoDefault(false);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
+  layout->addWidget(room_);
   layout->addWidget(buttons);
 
   connect(yaw_, &QSpinBox::valueChanged, this, [this] { Report(); });
@@ -65,6 +73,8 @@ void TGazeTurnPanel::SetTurn(TGazeTurn turn) {
   yaw_->setValue(ShownDegrees(turn.yawDeg));
   roll_->setValue(ShownDegrees(turn.rollDeg));
 }
+
+void TGazeTurnPanel::SetRoom(const TRoomChoice& room) { room_->SetRoom(room); }
 
 TGazeTurn TGazeTurnPanel::Turn() const { return {yaw_->value(), roll_->value()}; }
 

@@ -1,17 +1,20 @@
 #pragma once
 // "View…": a small window beside the form that turns the gaze beyond the
 // elevation, yaw and roll in whole degrees, and puts it straight ahead
-// again. It holds no state of its own: the form tells it the turn and
-// hears every change.
+// again; and in its "Room" group shows the faces of a room around the eye.
+// The form tells it the turn and the room and hears every change.
 
 #include <QDialog>
 #include <functional>
 
+#include "app/room_choice.h"
 #include "render/picture_layout.h"
 
 class QSpinBox;
 
 namespace pexolar {
+
+class TRoomGroup;
 
 class TGazeTurnPanel : public QDialog {
   Q_OBJECT
@@ -31,11 +34,18 @@ class TGazeTurnPanel : public QDialog {
   QSpinBox* Yaw() const { return yaw_; }
   QSpinBox* Roll() const { return roll_; }
 
+  // Shows the room without reporting it back.
+  void SetRoom(const TRoomChoice& room);
+  // Called with the new room when the room group changes it.
+  std::function<void(const TRoomChoice& room)> onRoom;
+  TRoomGroup* Room() const { return room_; }
+
  private:
   void Report();
 
   QSpinBox* yaw_ = nullptr;
   QSpinBox* roll_ = nullptr;
+  TRoomGroup* room_ = nullptr;
 };
 
 }  // namespace pexolar

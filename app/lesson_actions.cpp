@@ -1,7 +1,8 @@
 // The lessons in the window: choosing one from the picture menu's
 // "Lessons", stepping through them, their strip under the picture, and
 // "Reset to defaults"; with them "Reach the vanishing points". Each fills
-// the 18 fields and draws as "draw lines" does.
+// the 18 fields (a lesson also the turn and the room) and draws as "draw
+// lines" does.
 
 #include <QAction>
 #include <QGuiApplication>
@@ -83,15 +84,17 @@ void TForm1::LoadLesson(const std::string& name) {
 
 void TForm1::ShowLesson(size_t place) {
   const TLesson& lesson = Lessons().at(place);
-  const TParamTexts texts = *LessonTexts(lesson.name);
-  SetFieldTexts(texts);
-  MoveThumbTo(texts[0]);
+  const TParamFile file = *LessonFile(lesson.name);
+  SetFieldTexts(file.texts);
+  MoveThumbTo(file.texts[0]);
   shortLines_ = {};
   // Its point shown: the overlays it speaks of on, the others as they were,
-  // over the straight gaze they are worked out for.
+  // in the lesson's own turn of the gaze and room (straight and the floor
+  // alone for most).
   overlayParts_ |= lesson.overlay;
-  layout_.turn = {};
-  if (turnPanel_) turnPanel_->SetTurn({});
+  layout_.turn = file.turn;
+  if (turnPanel_) turnPanel_->SetTurn(file.turn);
+  KeepRoom(RoomOfWalls(file.walls));
   lessonShown_ = place;
   if (!lessonPanel_) CreateLessonPanel();
   lessonPanel_->ShowLesson(lesson, place, Lessons().size());
@@ -116,6 +119,14 @@ void TForm1::ShowLessonAnswer() {
 }
 
 void TForm1::EndLesson() {
+  const bool inRoom = !layout_.walls.IsEmpty();
+  CloseLessonStrip();
+  // The fields keep the lesson's floor; its room goes, drawn without it.
+  KeepRoom({});
+  if (inRoom) Button1Click();
+}
+
+void TForm1::CloseLessonStrip() {
   // A button of the strip gives the focus back to "save image", before
   // which it stands in the tab chain (before it is disabled, which would
   // send the focus on to "Close").
@@ -170,8 +181,9 @@ void TForm1::ResetToDefaults() {
   MoveThumbTo(DefaultParamTexts()[0]);
   layout_.turn = {};
   if (turnPanel_) turnPanel_->SetTurn({});
+  KeepRoom({});
   shortLines_ = {};
-  EndLesson();
+  CloseLessonStrip();
   Button1Click();
 }
 

@@ -481,7 +481,9 @@ void TForm1::Button2Click() {
   const std::string fileName = SaveDialog1->FileName.toStdString();
   RunFileJob(kSavingPicture, [&](TPassControl& control) {
     TPictureInfo info{session_.Texts()};
-    info.turn = session_.Layout().turn;  // recorded beside the texts, as pexolar-render records it
+    // Recorded beside the texts, as pexolar-render records them.
+    info.turn = session_.Layout().turn;
+    info.walls = session_.Layout().walls;
     SaveImage(session_.Canvas(), fileName, info, &control.cancelRequested);
   });
 }
@@ -576,6 +578,7 @@ void TForm1::DescribePicture() {
     description += QStringLiteral(" The gaze is turned: yaw %1°, roll %2°.")
                        .arg(session_.Layout().turn.yawDeg)
                        .arg(session_.Layout().turn.rollDeg);
+  if (!session_.Layout().walls.IsEmpty()) description += " " + QString::fromStdString(RoomSentence(session_.Layout().walls));
   description += "\n" + ControlHelp("Image1");
   if (Image1->accessibleDescription() == description) return;
   Image1->setAccessibleDescription(description);

@@ -17,6 +17,7 @@
 #include "app/open_dialog.h"
 #include "app/picture_menu.h"
 #include "app/progress_dialog.h"
+#include "app/room_choice.h"
 #include "app/save_dialog.h"
 #include "app/sweep_dialog.h"
 #include "core/draw_params.h"
@@ -166,6 +167,11 @@ class TForm1 : public QWidget {
   // plan view's marker follow the turn.
   TGazeTurn GazeTurn() const { return layout_.turn; }
   void SetGazeTurn(TGazeTurn turn);
+  // The room around the eye (the "View…" panel's "Room" group, a file, a
+  // picture or a lesson): the floor alone at start. Setting it draws the
+  // picture again with the faces that show.
+  const TRoomChoice& Room() const { return room_; }
+  void SetRoom(const TRoomChoice& room);
   // Opens the "View…" panel beside the window, or raises it.
   void ShowTurnPanel();
   TGazeTurnPanel* TurnPanel() const { return turnPanel_.get(); }
@@ -214,7 +220,8 @@ class TForm1 : public QWidget {
   // "Show the answer" to the shown lesson's question.
   void ShowLessonAnswer();
   // "End lesson": the strip goes, the window has its own size again; the
-  // fields keep their texts.
+  // fields keep their texts, and the lesson's room goes (drawn again
+  // without it).
   void EndLesson();
   // The lesson shown, if any, by its place in Lessons().
   std::optional<size_t> LessonShown() const { return lessonShown_; }
@@ -225,8 +232,8 @@ class TForm1 : public QWidget {
   // lines long enough to reach them, or, when they already do, puts their
   // lengths back; then draws. Checked after a pass whose lines reach them.
   void ToggleLongLines();
-  // "Reset to defaults": the 18 default texts, the thumb at 0, no lesson;
-  // then draws.
+  // "Reset to defaults": the 18 default texts, the thumb at 0, the gaze
+  // straight, no room, no lesson; then draws.
   void ResetToDefaults();
 
  protected:
@@ -261,12 +268,16 @@ class TForm1 : public QWidget {
   // A drag on the picture moved by offset pixels from where it began
   // (nothing: it ended): yaw across, elevation up and down.
   void TurnDrag(std::optional<QPoint> offset);
+  // Takes the room into the layout and the panel, without drawing.
+  void KeepRoom(const TRoomChoice& room);
   // Whether the last pass drew a turned gaze.
   bool PictureTurned() const { return !session_.Layout().turn.IsStraight(); }
   // The strip under the picture, made when a lesson is shown.
   void CreateLessonPanel();
   // Tab goes from "save image" through the lesson strip's buttons.
   void ApplyLessonTabChain();
+  // The lesson's strip goes and its commands are disabled; nothing is drawn.
+  void CloseLessonStrip();
   // Shows the lesson at this place in Lessons() and draws it.
   void ShowLesson(size_t place);
   // The window's height follows the strip: grown by it while a lesson is
@@ -328,7 +339,8 @@ class TForm1 : public QWidget {
   TPictureSession session_;  // the picture, and what follows its pass
   bool passRunning_ = false;  // no handler runs while this is set
   unsigned overlayParts_ = OverlayNone;
-  TPictureLayout layout_;           // the picture's projection; its size is always the default
+  TPictureLayout layout_;           // the picture's projection, turn and faces; its size is always the default
+  TRoomChoice room_;                // where layout_.walls come from
   // Both are windows of their own, outside the form's tree of widgets.
   std::unique_ptr<QLabel> readoutLabel_;
   std::unique_ptr<TPlanView> planView_;

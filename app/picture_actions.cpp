@@ -72,7 +72,7 @@ void TForm1::SaveParams() {
   const std::optional<QString> chosen = services_.paramsSaveDialog(this, {folder, paramsFileName_});
   if (!chosen || chosen->isEmpty()) return;
   paramsFileName_ = *chosen;
-  const TParamFile file{FieldTexts(), layout_.turn};
+  const TParamFile file{FieldTexts(), layout_.turn, layout_.walls};
   RunFileJob(kSavingParameters,
              [&](TPassControl& control) { SaveParamFile(LocalName(*chosen), file, &control.cancelRequested); });
 }
@@ -86,7 +86,8 @@ void TForm1::LoadParams() {
 
 void TForm1::LoadParamsFrom(const QString& fileName) {
   // Nothing changes unless the whole file is good. The file's turn (straight
-  // when it names none) replaces the window's, in one pass with the fields.
+  // when it names none) and its room (the floor alone when it names no
+  // face) replace the window's, in one pass with the fields.
   TParamFile file;
   if (!RunFileJob(kReadingParameters,
                   [&](TPassControl& control) { file = LoadParamFile(LocalName(fileName), &control.cancelRequested); }))
@@ -97,6 +98,7 @@ void TForm1::LoadParamsFrom(const QString& fileName) {
   }
   layout_.turn = file.turn;
   if (turnPanel_) turnPanel_->SetTurn(file.turn);
+  KeepRoom(RoomOfWalls(file.walls));
   Button1Click();
 }
 
@@ -304,6 +306,7 @@ void TForm1::SaveFigure() {
     const TDrawParams params = ConvertParamTexts(texts);
     TPictureInfo info{texts};
     info.turn = layout.turn;
+    info.walls = layout.walls;
     info.stop = &control.cancelRequested;
     // The picture itself is drawn for the plain file, and for the geometry
     // over a figure, whose labels keep clear of the picture's dots.
