@@ -15,6 +15,7 @@ struct TPlanLabel {
   QRectF box;      // the text's box in view pixels
   QString text;    // what it says
   QColor colour;   // its pen
+  std::vector<QRectF> elsewhere{};  // other boxes it may take, in order, where the first is covered
 };
 
 // Keeps the labels that fit beside those taken before them.
@@ -22,19 +23,32 @@ class TLabelThinning {
  public:
   // A box no label may cover (the legend).
   void Reserve(const QRectF& box) { reserved_.push_back(box); }
-  // Takes the label when it overlaps nothing taken or reserved; false when it does.
+  // Takes the label in the first of its boxes that overlaps nothing taken
+  // or reserved; false when each of them does.
   bool Take(const TPlanLabel& label) {
-    for (const QRectF& r : reserved_)
-      if (r.intersects(label.box)) return false;
-    for (const TPlanLabel& l : taken_)
-      if (l.box.intersects(label.box)) return false;
-    taken_.push_back(label);
-    return true;
+    if (Free(label.box)) {
+      taken_.push_back(label);
+      return true;
+    }
+    for (const QRectF& box : label.elsewhere)
+      if (Free(box)) {
+        taken_.push_back({box, label.text, label.colour});
+        return true;
+      }
+    return false;
   }
   // The labels taken, in the order they came.
   const std::vector<TPlanLabel>& Taken() const { return taken_; }
 
  private:
+  bool Free(const QRectF& box) const {
+    for (const QRectF& r : reserved_)
+      if (r.intersects(box)) return false;
+    for (const TPlanLabel& l : taken_)
+      if (l.box.intersects(box)) return false;
+    return true;
+  }
+
   std::vector<QRectF> reserved_;
   std::vector<TPlanLabel> taken_;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/focus_frame.h"
+#include "app/plan_walls.h"
 #include "render/family_names.h"
 
 namespace pexolar {
@@ -61,6 +62,33 @@ double TickStep(double scale, double pixels) {
 }
 
 QString Number(double v) { return QString::number(v, 'g', 6); }
+
+QColor FaceQColor(TRoomFace face) {
+  const TColor colour = NamesOf(face).colour;
+  return {colour.r, colour.g, colour.b};
+}
+
+// The rectangle cut to the side of a straight line where side(p) > 0 (side
+// linear in view pixels), and the points where the line crosses its edge.
+struct TCutRect {
+  QPolygonF inside;
+  std::vector<QPointF> crossings;
+};
+TCutRect CutRect(const QRectF& r, const std::function<double(QPointF)>& side) {
+  const QPointF corners[4] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+  TCutRect cut;
+  for (int i = 0; i < 4; ++i) {
+    const QPointF a = corners[i], b = corners[(i + 1) % 4];
+    const double fa = side(a), fb = side(b);
+    if (fa > 0) cut.inside << a;
+    if ((fa > 0) != (fb > 0)) {
+      const QPointF crossing = a + (b - a) * (fa / (fa - fb));
+      cut.inside << crossing;
+      cut.crossings.push_back(crossing);
+    }
+  }
+  return cut;
+}
 
 // A text whose baseline starts at `at`, with the box it covers.
 TPlanLabel LabelAt(const QFontMetrics& metrics, QPointF at, const QString& text, const QColor& colour) {
@@ -122,8 +150,15 @@ void TPlanView::FitToPass() {
           take(p.x, p.y);
         }
     }
+    for (const TWallFootprint& wall : WallFootprints(readout_->Layout().walls)) {
+      take(wall.from.x, wall.from.y);
+      take(wall.to.x, wall.to.y);
+    }
     const TProjectionConstants& k = readout_->State().Constants;
-    if (fabsl(k.TI) < 1e6L) take(0, static_cast<double>(k.TI));  // where the gaze meets the plane
+    if (fabsl(k.TI) < 1e6L) {  // where the gaze meets the plane
+      const TPlanePointF meets = GazeMeets();
+      take(meets.x, meets.y);
+    }
   }
   mapping_.Fit(x0, x1, y0, y1);
   update();
@@ -143,12 +178,14 @@ void TPlanView::paintEvent(QPaintEvent* /*event*/) {
   std::vector<TPlanLabel> ninety;  // the 90-degree line's text, after the eye's and the arrows'
   if (readout_) {
     // The plane in front of the eye: the points the pass draws inside the
-    // 90-degree circle, where T*y > -I.
+    // 90-degree circle, where T*ahead > -I, ahead being how far a point
+    // lies along the way the gaze looks (y for a gaze turned by no yaw).
     const TProjectionConstants& k = readout_->State().Constants;
     const long double T = k.T, I = k.I;
+    const TPlanePointF ahead = GazeAhead(readout_->Layout().turn);
     if (T == 0) {
       if (I > 0) painter.fillRect(rect(), kFront);
-    } else {
+    } else if (ahead.x == 0) {
       const double edge = static_cast<double>(-I / T);
       const double vy = std::clamp(m.ViewY(edge), -1.0, m.height + 1);
       if (T > 0) painter.fillRect(QRectF(0, 0, m.width, vy), kFront);
@@ -158,14 +195,36 @@ void TPlanView::paintEvent(QPaintEvent* /*event*/) {
         painter.drawLine(QPointF(0, vy), QPointF(m.width, vy));
         ninety.push_back(LabelAt(metrics, QPointF(6, vy - 4), QString("90° from the gaze (y = %1)").arg(Number(edge)), kNinety));
       }
+    } else {
+      // Turned by a yaw, the edge runs across the gaze's way.
+      const double edge = static_cast<double>(-I / T), sign = T > 0 ? 1 : -1;
+      const TCutRect front = CutRect(QRectF(0, 0, m.width, m.height), [&](QPointF v) {
+        return sign * (ahead.x * m.PlaneX(v.x()) + ahead.y * m.PlaneY(v.y()) - edge);
+      });
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(kFront);
+      painter.drawPolygon(front.inside);
+      painter.setBrush(Qt::NoBrush);
+      if (front.crossings.size() == 2) {
+        const QPointF a = front.crossings[0], b = front.crossings[1];
+        painter.setPen(QPen(kNinety, 1.5, Qt::DashLine));
+        painter.drawLine(a, b);
+        const QPointF left = a.x() <= b.x() ? a : b;
+        ninety.push_back(LabelAt(metrics, QPointF(std::clamp(left.x() + 6, 6.0, m.width - 6),
+                                                  std::clamp(left.y() - 4, 2.0 + metrics.ascent(), m.height - 4)),
+                                 "90° from the gaze", kNinety));
+      }
     }
   }
   painter.setPen(QPen(kAxis, 1));
   painter.drawLine(QPointF(m.ViewX(0), 0), QPointF(m.ViewX(0), m.height));
   painter.drawLine(QPointF(0, m.ViewY(0)), QPointF(m.width, m.ViewY(0)));
+  std::vector<TPlanLabel> walls;  // the walls' names, after the eye's and the arrows'
   if (readout_) DrawFamilies(painter);
+  if (readout_) DrawWalls(painter, walls);
   if (readout_) DrawEyeAndGaze(painter, labels);
   if (readout_) DrawEdgeArrows(painter, labels);
+  labels.insert(labels.end(), walls.begin(), walls.end());
   labels.insert(labels.end(), ninety.begin(), ninety.end());
   if (marker_) {
     painter.setRenderHint(QPainter::Antialiasing);
@@ -212,16 +271,63 @@ void TPlanView::DrawFamilies(QPainter& painter) const {
   }
 }
 
+void TPlanView::DrawWalls(QPainter& painter, std::vector<TPlanLabel>& labels) const {
+  const QFontMetrics metrics(painter.font());
+  const TPlanMapping& m = mapping_;
+  const double vx0 = m.PlaneX(0), vx1 = m.PlaneX(m.width), vy0 = m.PlaneY(m.height), vy1 = m.PlaneY(0);
+  for (const TWallFootprint& wall : WallFootprints(readout_->Layout().walls)) {
+    double x0 = wall.from.x, y0 = wall.from.y, x1 = wall.to.x, y1 = wall.to.y;
+    if (!ClipSegment(x0, y0, x1, y1, vx0, vx1, vy0, vy1)) continue;
+    const QPointF a(m.ViewX(x0), m.ViewY(y0)), b(m.ViewX(x1), m.ViewY(y1));
+    painter.setPen(QPen(FaceQColor(wall.face), 3, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(a, b);
+    // The name outside the room, along what shows of the wall: by one of
+    // its ends, else by its middle, where it covers no other label.
+    const QString text = QString("%1 (distance %2)").arg(NamesOf(wall.face).words).arg(wall.distance);
+    const QPointF eye(m.ViewX(0), m.ViewY(0));
+    const double wide = metrics.horizontalAdvance(text);
+    const bool upright = wall.face == TRoomFace::LeftWall || wall.face == TRoomFace::RightWall;
+    const QPointF first = upright ? (a.y() < b.y() ? a : b) : (a.x() < b.x() ? a : b), last = first == a ? b : a;
+    std::vector<TPlanLabel> places;
+    for (const double along : {0.0, 1.0, 0.5}) {
+      const QPointF on = first + (last - first) * along;
+      QPointF at;
+      if (upright) {
+        const double inward = along == 0 ? 2.0 * metrics.height() : along == 1 ? -metrics.height() : metrics.ascent() / 2.0;
+        at = on + QPointF(on.x() <= eye.x() ? -6 - wide : 6, inward);
+      } else {
+        const double inward = along == 0 ? 3.0 * metrics.height() : along == 1 ? -3.0 * metrics.height() - wide : -wide / 2;
+        at = on + QPointF(inward, on.y() <= eye.y() ? -6 : 6 + metrics.ascent());
+      }
+      at = QPointF(std::clamp(at.x(), 2.0, std::max(2.0, m.width - wide - 2)),
+                   std::clamp(at.y(), 2.0 + metrics.ascent(), m.height - metrics.descent() - 2));
+      places.push_back(LabelAt(metrics, at, text, FaceQColor(wall.face)));
+    }
+    TPlanLabel label = places[0];
+    for (size_t i = 1; i < places.size(); ++i) label.elsewhere.push_back(places[i].box);
+    labels.push_back(label);
+  }
+}
+
+TPlanePointF TPlanView::GazeMeets() const {
+  // Along the way the gaze looks, I tan A from the foot.
+  const double along = static_cast<double>(readout_->State().Constants.TI);
+  const TPlanePointF ahead = GazeAhead(readout_->Layout().turn);
+  return {ahead.x == 0 ? 0 : along * ahead.x, along * ahead.y};
+}
+
 void TPlanView::DrawEyeAndGaze(QPainter& painter, std::vector<TPlanLabel>& labels) const {
   const QFontMetrics metrics(painter.font());
   const TPlanMapping& m = mapping_;
   const TProjectionConstants& k = readout_->State().Constants;
   const QPointF foot(m.ViewX(0), m.ViewY(0));
   painter.setRenderHint(QPainter::Antialiasing);
-  // The gaze meets the plane at (0, I tan A) when it runs toward it.
+  // The gaze meets the plane at I tan A along its way when it runs toward
+  // it; else it points along its way, or against it when raised past the plane.
   const bool meets = k.I * k.CosA > 0;
-  const double gazeY = static_cast<double>(k.TI);
-  QPointF towards = meets ? QPointF(m.ViewX(0), m.ViewY(gazeY)) : foot + QPointF(0, k.SinA >= 0 ? -40 : 40);
+  const TPlanePointF ahead = GazeAhead(readout_->Layout().turn), at = GazeMeets();
+  const QPointF away = QPointF(ahead.x, -ahead.y) * (k.SinA >= 0 ? 40 : -40);
+  QPointF towards = meets ? QPointF(m.ViewX(at.x), m.ViewY(at.y)) : foot + away;
   const QPointF span = towards - foot;
   const double length = std::hypot(span.x(), span.y());
   if (length > 1e4) towards = foot + span * (1e4 / length);
@@ -239,11 +345,13 @@ void TPlanView::DrawEyeAndGaze(QPainter& painter, std::vector<TPlanLabel>& label
   }
   if (meets) {
     painter.setBrush(Qt::red);
-    painter.drawEllipse(QPointF(m.ViewX(0), m.ViewY(gazeY)), 4, 4);
+    painter.drawEllipse(QPointF(m.ViewX(at.x), m.ViewY(at.y)), 4, 4);
   }
   const TPlanLabel gaze = LabelAt(
       metrics, towards + QPointF(8, meets ? 4 : 0),
-      meets ? QString("gaze meets the plane at (0, %1)").arg(Number(gazeY)) : QString("gaze (never meets the plane)"), Qt::red);
+      meets ? QString("gaze meets the plane at (%1, %2)").arg(Number(at.x)).arg(Number(at.y))
+            : QString("gaze (never meets the plane)"),
+      Qt::red);
   painter.setPen(QPen(Qt::black, 2));
   painter.setBrush(Qt::white);
   painter.drawEllipse(foot, 5, 5);
@@ -280,8 +388,10 @@ std::vector<TPlanSight> TPlanView::Sights() const {
   std::vector<TPlanSight> sights;
   if (!readout_) return sights;
   const TProjectionConstants& k = readout_->State().Constants;
-  if (k.I * k.CosA > 0 && std::isfinite(static_cast<double>(k.TI)))
-    sights.push_back({0, static_cast<double>(k.TI), "gaze meets the plane", Qt::red});
+  if (k.I * k.CosA > 0 && std::isfinite(static_cast<double>(k.TI))) {
+    const TPlanePointF meets = GazeMeets();
+    sights.push_back({meets.x, meets.y, "gaze meets the plane", Qt::red});
+  }
   for (int fi = 0; fi < readout_->DrawnFamilies(); ++fi) {
     const TLineFamily& f = readout_->Families()[static_cast<size_t>(fi)];
     if (!f.HasSamples()) continue;
@@ -346,6 +456,12 @@ QRectF TPlanView::DrawLegend(QPainter& painter) const {
     texts << NamesOf(f.Id()).legend;
     colours.push_back(FamilyQColor(f.Id()));
   }
+  for (TRoomFace face : kWallFaces)
+    if (const std::optional<TFaceLines>& lines = readout_->Layout().walls.Of(face)) {
+      texts << QString("%1, distance %2").arg(NamesOf(face).words).arg(lines->distance);
+      colours.push_back(FaceQColor(face));
+    }
+  if (const TGazeTurn turn = readout_->Layout().turn; turn.yawDeg != 0) texts[0] += QString(", yaw %1°").arg(turn.yawDeg);
   int wide = 0;
   for (const QString& t : texts) wide = std::max(wide, metrics.horizontalAdvance(t) + 20);
   const int x = width() - wide - 12;

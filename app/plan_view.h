@@ -1,8 +1,9 @@
 #pragma once
 // "Plane from above": a second window with the plane seen from above. It
-// shows the lines of the last pass's four families, a colour each, the foot
-// of the eye and the gaze, the line 90 degrees from the gaze and the part of
-// the plane in front of the eye. The wheel zooms, a drag pans, a click picks
+// shows the lines of the last pass's four families, a colour each, the
+// footprints of a room's walls in their faces' colours, the foot of the eye
+// and the gaze (turned by its yaw), the line 90 degrees from the gaze and
+// the part of the plane in front of the eye. The wheel zooms, a drag pans, a click picks
 // a line; from the keyboard + and - zoom, the arrows pan, Home (or a
 // double-click) frames the pass again, and Esc or Ctrl+W close it. Arrows at
 // the edge point to the places of interest beyond it, and labels that would
@@ -70,6 +71,10 @@ class TPlanView : public QWidget {
  private:
   // The lines of every family that show, thinned where they crowd.
   void DrawFamilies(QPainter& painter) const;
+  // Each wall's footprint in its face's colour; their names go to `labels`.
+  void DrawWalls(QPainter& painter, std::vector<TPlanLabel>& labels) const;
+  // Where the gaze, turned by its yaw, meets the plane (when it does).
+  TPlanePointF GazeMeets() const;
   // The foot of the eye, and the gaze up to where it meets the plane; their
   // texts go to `labels`.
   void DrawEyeAndGaze(QPainter& painter, std::vector<TPlanLabel>& labels) const;

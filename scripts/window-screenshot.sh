@@ -6,7 +6,9 @@
 # --lesson, docs/window-lesson.png: the window showing a lesson and its answer;
 # with --presentation, docs/presentation-1366x768.png: View large filling the
 # screen, as on a projector, with the same geometry shown; with --turn,
-# docs/window-turn.png: the gaze turned in the "View…" panel beside the window.
+# docs/window-turn.png: the gaze turned in the "View…" panel beside the window;
+# with --room, docs/window-room.png: a corridor chosen in that panel, with the
+# plan view of its walls.
 # Run from the source folder after `make build`.
 set -euo pipefail
 mode=()
@@ -15,6 +17,7 @@ case "${1:-}" in
   --geometry) default=docs/window-geometry.png ;;
   --lesson) default=docs/window-lesson.png ;;
   --turn) default=docs/window-turn.png ;;
+  --room) default=docs/window-room.png ;;
   --presentation) default=docs/presentation-1366x768.png ;;
 esac
 if [ -n "$default" ]; then

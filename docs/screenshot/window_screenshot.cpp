@@ -18,6 +18,9 @@
 //                          turned (yaw 30, roll 10) in the "View…" panel
 //                          beside the window, the readout over the
 //                          picture: the whole screen
+//   --room OUTPUT.png      the corridor chosen in the "View…" panel's Room
+//                          group, the plan view showing its walls, the
+//                          readout over the picture: the whole screen
 //   --dialog figure|sweep OUTPUT.png
 //                          "Save figure…" or "Export sweep…" opened over
 //                          the window, where it places itself: the whole
@@ -112,14 +115,46 @@ QPixmap TurnShot(pexolar::TForm1& form) {
   return form.screen()->grabWindow(0);
 }
 
+// A corridor around the eye with the panel that chose it and the plan
+// view of its walls.
+QPixmap RoomShot(pexolar::TForm1& form) {
+  form.Handle(&pexolar::TForm1::ShowTurnPanel);
+  pexolar::TRoomChoice corridor = pexolar::RoomOfPreset("corridor");
+  if (corridor.scene.empty()) {
+    // Before the presets hold one: walls and a ceiling 20 from the eye.
+    corridor.scene = pexolar::kLoadedRoomScene;
+    for (size_t i = 0; i < 3; ++i) {
+      corridor.shown[i] = true;
+      corridor.faces[i].distance = 20;
+      corridor.faces[i].moveY = 20;
+      corridor.faces[i].xNumber = 30;
+      corridor.faces[i].yNumber = 2;
+      corridor.faces[i].moveX = 300;
+    }
+  }
+  form.findChild<QLineEdit*>("Edit1")->setText("10");
+  form.findChild<QLineEdit*>("Edit2")->setText("20");
+  form.Handle([&form, &corridor] { form.SetRoom(corridor); });
+  form.ShowPlanView();
+  // Without a window manager the panel stays where the form first put it,
+  // under the plan view: it goes below the form, as a user would drag it.
+  form.TurnPanel()->move(form.frameGeometry().bottomLeft() + QPoint(0, 8));
+  Settle(1000);
+  QCursor::setPos(form.Image1->mapToGlobal(QPoint(120, 200)));
+  Settle(800);
+  return form.screen()->grabWindow(0);
+}
+
 int main(int argc, char** argv) {
   const bool geometry = argc == 3 && QString(argv[1]) == "--geometry";
   const bool lesson = argc == 3 && QString(argv[1]) == "--lesson";
   const bool presentation = argc == 3 && QString(argv[1]) == "--presentation";
   const bool turn = argc == 3 && QString(argv[1]) == "--turn";
+  const bool room = argc == 3 && QString(argv[1]) == "--room";
   const bool dialog = argc == 4 && QString(argv[1]) == "--dialog";
-  if (argc != 2 && !geometry && !lesson && !presentation && !turn && !dialog) {
-    std::fprintf(stderr, "usage: %s [--geometry | --lesson | --presentation | --turn | --dialog figure|sweep] OUTPUT.png\n",
+  if (argc != 2 && !geometry && !lesson && !presentation && !turn && !room && !dialog) {
+    std::fprintf(stderr,
+                 "usage: %s [--geometry | --lesson | --presentation | --turn | --room | --dialog figure|sweep] OUTPUT.png\n",
                  argv[0]);
     return 2;
   }
@@ -148,8 +183,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   form.move(form.screen()->availableGeometry().topLeft());
-  if (geometry || lesson || turn) {
-    if (!(geometry ? GeometryShot(form) : lesson ? LessonShot(form) : TurnShot(form)).save(QString::fromLocal8Bit(argv[2]))) {
+  if (geometry || lesson || turn || room) {
+    const QPixmap shot = geometry ? GeometryShot(form) : lesson ? LessonShot(form) : turn ? TurnShot(form) : RoomShot(form);
+    if (!shot.save(QString::fromLocal8Bit(argv[2]))) {
       std::fprintf(stderr, "cannot write %s\n", argv[2]);
       return 1;
     }
