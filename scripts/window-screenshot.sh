@@ -8,7 +8,7 @@
 # screen, as on a projector, with the same geometry shown; with --turn,
 # docs/window-turn.png: the gaze turned in the "View…" panel beside the window;
 # with --room, docs/window-room.png: a corridor chosen in that panel, with the
-# plan view of its walls.
+# plan view of its walls, on a screen of 1440 x 900 that holds all three.
 # Run from the source folder after `make build`.
 set -euo pipefail
 mode=()
@@ -27,5 +27,7 @@ else
   default=docs/window-1366x768.png
 fi
 out="${1:-$default}"
-xvfb-run -a -s "-screen 0 1366x768x24" env QT_QPA_PLATFORM=xcb build/pexolar_window_screenshot "${mode[@]}" "$out"
+screen=1366x768x24
+if [ "${mode[*]:-}" = --room ]; then screen=1440x900x24; fi
+xvfb-run -a -s "-screen 0 $screen" env QT_QPA_PLATFORM=xcb build/pexolar_window_screenshot "${mode[@]}" "$out"
 echo "wrote $out"

@@ -19,8 +19,9 @@
 //                          beside the window, the readout over the
 //                          picture: the whole screen
 //   --room OUTPUT.png      the corridor chosen in the "View…" panel's Room
-//                          group, the plan view showing its walls, the
-//                          readout over the picture: the whole screen
+//                          group, the gaze turned 20 degrees, the plan view
+//                          showing the walls, the readout over the picture:
+//                          the whole screen (run it on a screen of 1440 x 900)
 //   --dialog figure|sweep OUTPUT.png
 //                          "Save figure…" or "Export sweep…" opened over
 //                          the window, where it places itself: the whole
@@ -28,12 +29,14 @@
 //                          dialogs on a small screen)
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTimer>
 #include <cstdio>
 
@@ -44,6 +47,9 @@
 #include "app/elevation_scroll_bar.h"
 #include "app/large_view.h"
 #include "app/picture_view.h"
+#include "app/plan_view.h"
+#include "app/room_group.h"
+#include "export/params/lessons.h"
 #include "render/picture_overlay.h"
 
 namespace {
@@ -115,32 +121,23 @@ QPixmap TurnShot(pexolar::TForm1& form) {
   return form.screen()->grabWindow(0);
 }
 
-// A corridor around the eye with the panel that chose it and the plan
-// view of its walls.
+// The corridor around the eye, with the panel that chose it and the plan
+// view of its walls: the floor's fields as the preset has them, the scene
+// chosen in the Room group and the head turned a little to the right.
 QPixmap RoomShot(pexolar::TForm1& form) {
+  const pexolar::TParamTexts texts = pexolar::LessonFile("corridor")->texts;
+  for (size_t i = 0; i < texts.size(); ++i)
+    form.findChild<QLineEdit*>(pexolar::kDrawParamFields[i].control)->setText(QString::fromStdString(texts[i]));
   form.Handle(&pexolar::TForm1::ShowTurnPanel);
-  pexolar::TRoomChoice corridor = pexolar::RoomOfPreset("corridor");
-  if (corridor.scene.empty()) {
-    // Before the presets hold one: walls and a ceiling 20 from the eye.
-    corridor.scene = pexolar::kLoadedRoomScene;
-    for (size_t i = 0; i < 3; ++i) {
-      corridor.shown[i] = true;
-      corridor.faces[i].distance = 20;
-      corridor.faces[i].moveY = 20;
-      corridor.faces[i].xNumber = 30;
-      corridor.faces[i].yNumber = 2;
-      corridor.faces[i].moveX = 300;
-    }
-  }
-  form.findChild<QLineEdit*>("Edit1")->setText("10");
-  form.findChild<QLineEdit*>("Edit2")->setText("20");
-  form.Handle([&form, &corridor] { form.SetRoom(corridor); });
+  auto* scene = form.TurnPanel()->Room()->Scene();
+  scene->setCurrentIndex(scene->findData("corridor"));
+  form.TurnPanel()->Yaw()->setValue(20);
   form.ShowPlanView();
   // Without a window manager the panel stays where the form first put it,
-  // under the plan view: it goes below the form, as a user would drag it.
-  form.TurnPanel()->move(form.frameGeometry().bottomLeft() + QPoint(0, 8));
+  // under the plan view: it goes below that, as a user would drag it.
+  form.TurnPanel()->move(form.PlanView()->frameGeometry().bottomLeft() + QPoint(0, 8));
   Settle(1000);
-  QCursor::setPos(form.Image1->mapToGlobal(QPoint(120, 200)));
+  QCursor::setPos(form.Image1->mapToGlobal(QPoint(150, 200)));
   Settle(800);
   return form.screen()->grabWindow(0);
 }

@@ -1,0 +1,433 @@
+// A room around the eye in the window: files, pictures and lessons bring
+// its faces, saving records them, the View panel's Room group chooses them,
+// the plan view shows the walls where they stand, and the picture and its
+// readout are those pexolar-render gives for the same file.
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/gaze_turn_panel.h"
+#include "app/plan_view.h"
+#include "app/plan_walls.h"
+#include "app/room_group.h"
+#include "export/params/command_line_text.h"
+#include "export/params/lessons.h"
+#include "render/drawing_pass.h"
+#include "tests/window/form_harness.h"
+#include "tests/window/shell_run.h"
+#include "tests/window/test_files.h"
+#include "tests/window/window_test_registry.h"
+
+namespace pexolar::test {
+
+namespace {
+
+// A small room: a floor 20 below the eye, a left wall 20 to its left, a
+// ceiling 25 above and a front wall 60 ahead, each with lines of its own.
+constexpr const char* kRoomFile =
+    "elevation-deg = 30\n"
+    "plane-distance = 20\n"
+    "left-wall-distance = 20\n"
+    "left-wall-move-y = 20\n"
+    "left-wall-y-number = 2\n"
+    "ceiling-distance = 25\n"
+    "front-wall-distance = 60\n"
+    "front-wall-x-interval = 20\n";
+
+// The faces that file names.
+TRoomWalls RoomFileWalls() {
+  TRoomWalls walls;
+  TFaceLines left;
+  left.distance = 20;
+  left.moveY = 20;
+  left.yNumber = 2;
+  walls.Of(TRoomFace::LeftWall) = left;
+  TFaceLines ceiling;
+  ceiling.distance = 25;
+  walls.Of(TRoomFace::Ceiling) = ceiling;
+  TFaceLines front;
+  front.distance = 60;
+  front.xInterval = 20;
+  walls.Of(TRoomFace::FrontWall) = front;
+  return walls;
+}
+
+// The picture the plain pass draws from the form's fields with these faces.
+TCanvas PictureWith(const TFormHarness& harness, const TRoomWalls& walls) {
+  const TDrawParams params = harness.form->ReadDrawParams();
+  TPictureLayout layout;
+  layout.walls = walls;
+  TCanvas canvas;
+  RunDrawingPass(canvas, [&] { return params; }, layout);
+  return canvas;
+}
+
+std::string Quoted(const QString& name) { return ShellQuote(name.toStdString()); }
+
+// pexolar-render's run of a parameter file or picture, with more options after.
+TShellRun Render(const QString& params, const std::string& options) {
+  return RunInShell(ShellQuote(PEXOLAR_RENDER_PATH) + " --params " + Quoted(params) + " " + options);
+}
+
+QString Accessible(QWidget* widget, QAccessible::Text text) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+  return iface ? iface->text(text) : QString();
+}
+
+TRoomGroup& OpenRoomGroup(TForm1& form) {
+  Trigger(form, "ViewTurn");
+  return *form.TurnPanel()->Room();
+}
+
+// Every control of the form with its geometry, by name: the window as designed.
+QStringList FormLayoutOf(const TForm1& form) {
+  QStringList controls;
+  for (const QWidget* control : form.findChildren<QWidget*>()) {
+    if (control->objectName().isEmpty()) continue;
+    const QRect r = control->geometry();
+    controls << QString("%1 %2,%3 %4x%5 %6")
+                    .arg(control->objectName())
+                    .arg(r.x())
+                    .arg(r.y())
+                    .arg(r.width())
+                    .arg(r.height())
+                    .arg(control->isVisible());
+  }
+  controls << QString("window %1x%2").arg(form.width()).arg(form.height());
+  return controls;
+}
+
+}  // namespace
+
+class RoomTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Load parameters takes the faces of a file, or of a picture that
+  // pexolar-render wrote from it, and draws them in one pass; saving the
+  // picture then writes the bytes pexolar-render writes for the file, the
+  // faces recorded in a PNG.
+  void aLoadedRoomIsDrawnAndSavedAsPexolarRenderDoes_data() {
+    QTest::addColumn<bool>("fromPicture");
+    QTest::newRow("parameter file") << false;
+    QTest::newRow("picture") << true;
+  }
+  void aLoadedRoomIsDrawnAndSavedAsPexolarRenderDoes() {
+    QFETCH(bool, fromPicture);
+    QTemporaryDir dir;
+    const QString params = dir.filePath("room.txt"), picture = dir.filePath("room.svg");
+    QVERIFY(WriteText(params, kRoomFile));
+    for (const QString& written : {picture, dir.filePath("cli.bmp"), dir.filePath("cli.png")})
+      QCOMPARE(Render(params, "-o " + Quoted(written)).exitCode, 0);
+
+    TFormHarness harness;
+    harness.paramsOpenAnswers = {fromPicture ? picture : params};
+    harness.saveAnswers = {dir.filePath("window.bmp"), dir.filePath("window.png")};
+    TForm1& form = harness.Create();
+    harness.ResetCounts();
+    Trigger(form, "LoadParameters");
+    QVERIFY(harness.errorBoxes.empty());
+    QCOMPARE(harness.passes, 1);
+    QCOMPARE(harness.Field("Edit2")->text(), QString("20"));
+    QVERIFY(form.Session().Layout().walls == RoomFileWalls());
+    QCOMPARE(form.Room().scene, std::string(kLoadedRoomScene));
+    QVERIFY(form.Canvas().Rgb() == PictureWith(harness, RoomFileWalls()).Rgb());
+    QVERIFY(form.Canvas().Rgb() != PictureWith(harness, {}).Rgb());
+    QCOMPARE(form.Image1->Picture(), CanvasImage(form.Canvas()));
+
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QVERIFY(harness.errorBoxes.empty());
+    const QByteArray bmp = ReadBytes(dir.filePath("window.bmp"));
+    QVERIFY(!bmp.isEmpty());
+    QVERIFY(bmp == ReadBytes(dir.filePath("cli.bmp")));
+    const QByteArray png = ReadBytes(dir.filePath("window.png"));
+    QVERIFY(png.contains("left-wall-distance"));
+    QVERIFY(png == ReadBytes(dir.filePath("cli.png")));
+  }
+
+  // Save parameters writes every number of each face that shows after the
+  // fields; a file without faces, loaded after a room, clears it.
+  void parameterFilesCarryTheRoomBothWays() {
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("saved.txt"), plain = dir.filePath("plain.txt");
+    QVERIFY(WriteText(plain, "elevation-deg = 20\n"));
+    TFormHarness harness;
+    harness.paramsSaveAnswers = {saved};
+    TForm1& form = harness.Create();
+    form.SetRoom(RoomOfWalls(RoomFileWalls()));
+    Trigger(form, "SaveParameters");
+    QVERIFY(harness.errorBoxes.empty());
+    const QByteArray text = ReadBytes(saved);
+    QVERIFY2(text.contains("slant2-move-x = 1000\nceiling-distance = 25\n"), text.constData());
+    QVERIFY(text.contains("\nleft-wall-y-number = 2\n"));
+    QVERIFY(text.contains("\nfront-wall-x-interval = 20\n"));
+    QVERIFY(!text.contains("right-wall") && !text.contains("back-wall"));
+    QCOMPARE(text.toStdString(), WriteParamFile(DefaultParamTexts(), {}, RoomFileWalls()));
+
+    Trigger(form, "ViewTurn");
+    for (const auto& [file, walls] : {std::pair{plain, TRoomWalls{}}, std::pair{saved, RoomFileWalls()}}) {
+      harness.paramsOpenAnswers = {file};
+      harness.ResetCounts();
+      Trigger(form, "LoadParameters");
+      QVERIFY(harness.errorBoxes.empty());
+      QCOMPARE(harness.passes, 1);
+      QVERIFY(form.Session().Layout().walls == walls);
+      QVERIFY(form.TurnPanel()->Room()->Room() == form.Room());
+      QVERIFY(form.Canvas().Rgb() == PictureWith(harness, walls).Rgb());
+    }
+  }
+
+  // A lesson brings its whole file: texts, turn and room; what follows it
+  // without a room takes the room away and draws the floor alone.
+  void aLessonsRoomLastsUntilSomethingWithoutOneFollows_data() {
+    QTest::addColumn<QString>("then");
+    QTest::newRow("a lesson without a room") << "railway";
+    QTest::newRow("End lesson") << "EndLesson";
+    QTest::newRow("Reset to defaults") << "ResetToDefaults";
+  }
+  void aLessonsRoomLastsUntilSomethingWithoutOneFollows() {
+    QFETCH(QString, then);
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    TRoomGroup& group = OpenRoomGroup(form);
+    harness.ResetCounts();
+    form.LoadLesson("corridor");
+    QCOMPARE(harness.passes, 1);
+    const TRoomWalls corridor = LessonFile("corridor")->walls;
+    QVERIFY(!corridor.IsEmpty());
+    QVERIFY(form.Session().Layout().walls == corridor);
+    QCOMPARE(group.Scene()->currentData().toString(), QString("corridor"));
+    QVERIFY(group.Shows(TRoomFace::LeftWall)->isChecked());
+    QVERIFY(!group.Shows(TRoomFace::FrontWall)->isChecked());
+    QVERIFY(form.Canvas().Rgb() == PictureWith(harness, corridor).Rgb());
+
+    harness.ResetCounts();
+    if (then == "railway") form.LoadLesson("railway");
+    else if (then == "EndLesson") form.Action("EndLesson")->trigger();
+    else Trigger(form, then);
+    QCOMPARE(harness.passes, 1);
+    QVERIFY(form.Session().Layout().walls.IsEmpty());
+    QVERIFY(form.Room() == TRoomChoice{});
+    QCOMPARE(group.Scene()->currentIndex(), 0);
+    QVERIFY(!group.Shows(TRoomFace::LeftWall)->isChecked());
+    QVERIFY(form.Canvas().Rgb() == PictureWith(harness, {}).Rgb());
+  }
+
+  void aLessonsTurnComesWithIt() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    form.LoadLesson("turning-your-head");
+    QCOMPARE(form.GazeTurn(), LessonFile("turning-your-head")->turn);
+    QVERIFY(!form.GazeTurn().IsStraight());
+    form.LoadLesson("corridor");
+    QCOMPARE(form.GazeTurn(), TGazeTurn{});
+  }
+
+  // The Room group: a scene gives the faces a preset has, each face's box
+  // shows or hides it, its distance moves it, and each change draws once.
+  void theRoomGroupChangesTheFacesAndDrawsThem() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    TRoomGroup& group = OpenRoomGroup(form);
+    QCOMPARE(group.Scene()->currentText(), QString("Floor alone"));
+    QStringList scenes;
+    for (int i = 1; i < group.Scene()->count(); ++i) scenes << group.Scene()->itemData(i).toString();
+    QCOMPARE(scenes, (QStringList{"corridor", "street", "room", "five-point-grid", "six-point-grid"}));
+
+    const auto changes = [&](const std::function<void()>& change, const TRoomWalls& expected) {
+      harness.ResetCounts();
+      change();
+      QCOMPARE(harness.passes, 1);
+      QVERIFY(form.Session().Layout().walls == expected);
+      QVERIFY(form.Canvas().Rgb() == PictureWith(harness, expected).Rgb());
+    };
+    TRoomWalls walls = LessonFile("street")->walls;
+    changes([&] { group.Scene()->setCurrentIndex(group.Scene()->findData("street")); }, walls);
+    QVERIFY(walls.Of(TRoomFace::LeftWall) && walls.Of(TRoomFace::RightWall));
+    walls.Of(TRoomFace::LeftWall).reset();
+    changes([&] { group.Shows(TRoomFace::LeftWall)->click(); }, walls);
+    QVERIFY(!group.Distance(TRoomFace::LeftWall)->isEnabled());
+    walls.Of(TRoomFace::RightWall)->distance = 35;
+    changes([&] { group.Distance(TRoomFace::RightWall)->setValue(35); }, walls);
+    // A face the scene has not takes the faces' own numbers, at the distance shown.
+    QVERIFY(!walls.Of(TRoomFace::BackWall));
+    walls.Of(TRoomFace::BackWall) = TFaceLines{};
+    changes([&] { group.Shows(TRoomFace::BackWall)->click(); }, walls);
+    QCOMPARE(group.Distance(TRoomFace::BackWall)->value(), TFaceLines{}.distance);
+    changes([&] { group.Scene()->setCurrentIndex(0); }, {});
+    QVERIFY(harness.errorBoxes.empty());
+  }
+
+  // A loaded room is offered as a scene of its own until another is chosen.
+  void aLoadedRoomIsASceneUntilAnotherIsChosen() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    TRoomGroup& group = OpenRoomGroup(form);
+    form.SetRoom(RoomOfWalls(RoomFileWalls()));
+    QCOMPARE(group.Scene()->currentText(), QString("Loaded room"));
+    QCOMPARE(group.Distance(TRoomFace::FrontWall)->value(), 60);
+    QVERIFY(group.Shows(TRoomFace::Ceiling)->isChecked());
+    group.Scene()->setCurrentIndex(group.Scene()->findData("room"));
+    QVERIFY(form.Session().Layout().walls == LessonFile("room")->walls);
+    QCOMPARE(group.Scene()->findText("Loaded room"), -1);
+    // A preset's own faces, from a file, are that preset.
+    form.SetRoom(RoomOfWalls(LessonFile("corridor")->walls));
+    QCOMPARE(group.Scene()->currentData().toString(), QString("corridor"));
+  }
+
+  // Tab reaches every control of the group in order, each with a name a
+  // screen reader says, and Space on a face's box shows the face.
+  void theRoomGroupIsReachedByKeysAndNamed() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    QVERIFY(harness.ShowAndActivate());
+    TRoomGroup& group = OpenRoomGroup(form);
+    QTRY_VERIFY_WITH_TIMEOUT(form.TurnPanel()->isActiveWindow(), 10000);
+    QWidget* expected[] = {group.Scene(),
+                           group.Shows(TRoomFace::Ceiling),
+                           group.Distance(TRoomFace::Ceiling),
+                           group.Shows(TRoomFace::LeftWall),
+                           group.Distance(TRoomFace::LeftWall),
+                           group.Shows(TRoomFace::RightWall),
+                           group.Distance(TRoomFace::RightWall),
+                           group.Shows(TRoomFace::FrontWall),
+                           group.Distance(TRoomFace::FrontWall),
+                           group.Shows(TRoomFace::BackWall),
+                           group.Distance(TRoomFace::BackWall)};
+    // The distances of faces that do not show take no focus: show them all first.
+    for (TRoomFace face : kWallFaces) group.Shows(face)->setChecked(true);
+    form.TurnPanel()->Roll()->setFocus(Qt::TabFocusReason);
+    QSet<QString> names;
+    for (QWidget* control : expected) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), control);
+      const QString name = Accessible(control, QAccessible::Name);
+      QVERIFY2(!name.isEmpty() && !names.contains(name), qPrintable(control->objectName()));
+      names.insert(name);
+    }
+    QCOMPARE(Accessible(group.Distance(TRoomFace::LeftWall), QAccessible::Name), QString("Left wall distance"));
+
+    group.Shows(TRoomFace::FrontWall)->setChecked(false);
+    group.Shows(TRoomFace::FrontWall)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(group.Shows(TRoomFace::FrontWall), Qt::Key_Space);
+    QVERIFY(form.Session().Layout().walls.Of(TRoomFace::FrontWall).has_value());
+  }
+
+  // The plan view draws each wall's footprint in its face's colour at its
+  // distance, names it, and turns the gaze by the yaw.
+  void thePlanViewShowsTheWallsAndTheTurnedGaze() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    harness.Field("Edit1")->setText("30");
+    TRoomWalls walls = RoomFileWalls();
+    walls.Of(TRoomFace::BackWall) = TFaceLines{};
+    walls.Of(TRoomFace::BackWall)->distance = 45;
+    form.SetRoom(RoomOfWalls(walls));
+    form.ShowPlanView();
+    TPlanView& plan = *form.PlanView();
+    const QImage image = plan.grab().toImage();
+    const TPlanMapping& m = plan.Mapping();
+    const std::vector<TWallFootprint> footprints = WallFootprints(walls);
+    QCOMPARE(footprints.size(), size_t{3});  // the ceiling stands on no line of the floor
+    struct TExpected {
+      TRoomFace face;
+      double x0, y0, x1, y1;  // the footprint's ends
+      double x, y;            // a point on it off the labels, where no line of the floor's is the face's colour
+      const char* label;
+    };
+    // The left wall's lines cover a = -100..100 (its second family's
+    // half-length), the front wall's -200..200 (ten lines 20 apart). The
+    // floor's lines, 10 apart within 100 of the foot, take the faces'
+    // colours too (the x axis's the left wall's): the points keep off them.
+    const TExpected expected[] = {
+        {TRoomFace::LeftWall, -20, -100, -20, 100, -20, 35, "left wall (distance 20)"},
+        {TRoomFace::FrontWall, -200, 60, 200, 60, -155, 60, "front wall (distance 60)"},
+        {TRoomFace::BackWall, -100, -45, 100, -45, -55, -45, "back wall (distance 45)"},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+      const TExpected& e = expected[i];
+      const TWallFootprint& f = footprints[i];
+      QCOMPARE(f.face, e.face);
+      QCOMPARE(f.from.x, e.x0);
+      QCOMPARE(f.from.y, e.y0);
+      QCOMPARE(f.to.x, e.x1);
+      QCOMPARE(f.to.y, e.y1);
+      const QPoint at(static_cast<int>(std::floor(m.ViewX(e.x))), static_cast<int>(std::floor(m.ViewY(e.y))));
+      const TColor c = NamesOf(e.face).colour;
+      QVERIFY2(image.rect().contains(at), NamesOf(e.face).words);
+      QVERIFY2(image.pixelColor(at) == QColor(c.r, c.g, c.b),
+               qPrintable(QString("%1 at %2,%3: %4").arg(NamesOf(e.face).words).arg(at.x()).arg(at.y()).arg(image.pixelColor(at).name())));
+      bool named = false;
+      for (const TPlanLabel& label : plan.ShownLabels()) named |= label.text == e.label;
+      QVERIFY2(named, e.label);
+    }
+
+    // Turned right by 90 degrees, the gaze meets the plane (50 below the
+    // eye, at elevation 30) on the +x side.
+    form.SetGazeTurn({90, 0});
+    const std::vector<TPlanSight> sights = plan.Sights();
+    QVERIFY(!sights.empty());
+    QCOMPARE(sights[0].text, QString("gaze meets the plane"));
+    QVERIFY2(std::fabs(sights[0].x - 50 / std::sqrt(3.0)) < 1e-9, qPrintable(QString::number(sights[0].x)));
+    QVERIFY(std::fabs(sights[0].y) < 1e-9);
+  }
+
+  // The readout over a wall's dot says what pexolar-render --at says.
+  void theReadoutOverAWallsDotIsTheCommandLines() {
+    QTemporaryDir dir;
+    const QString params = dir.filePath("room.txt");
+    QVERIFY(WriteText(params, kRoomFile));
+    TFormHarness harness;
+    harness.paramsOpenAnswers = {params};
+    TForm1& form = harness.Create();
+    QVERIFY(harness.ShowAndActivate());
+    Trigger(form, "LoadParameters");
+    // A pixel that only the room's faces draw.
+    const TCanvas floor = PictureWith(harness, {});
+    std::optional<QPoint> wallDot;
+    for (int y = 0; y < PictureSize && !wallDot; ++y)
+      for (int x = 0; x < PictureSize && !wallDot; ++x)
+        if (form.Canvas().Pixel(x, y) == clBlack && floor.Pixel(x, y) == clWhite) wallDot = QPoint(x, y);
+    QVERIFY(wallDot);
+    QTest::mouseMove(form.Image1, *wallDot);
+    QLabel* label = form.ReadoutLabel();
+    QTRY_VERIFY_WITH_TIMEOUT(label->isVisible(), 10000);
+    const TShellRun render = Render(params, QString("-o %1 --at %2,%3")
+                                                .arg(QString::fromStdString(Quoted(dir.filePath("at.bmp"))))
+                                                .arg(wallDot->x())
+                                                .arg(wallDot->y())
+                                                .toStdString());
+    QCOMPARE(render.exitCode, 0);
+    QCOMPARE(label->text(), QString::fromUtf8(render.out).trimmed());
+    QVERIFY2(label->text().contains("wall") || label->text().contains("ceiling"), qPrintable(label->text()));
+    QVERIFY(form.Image1->accessibleDescription().contains(
+        "A room around the eye: the ceiling at distance 25, the left wall at distance 20, the front wall at distance 60."));
+  }
+
+  // Without a room the window is as designed; with one it still is: the
+  // Room group is the View panel's, a window of its own.
+  void theSpecifiedLayoutStaysAsItIs() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    QVERIFY(harness.ShowAndActivate());
+    const QStringList before = FormLayoutOf(form);
+    const QString description = form.Image1->accessibleDescription();
+    TRoomGroup& group = OpenRoomGroup(form);
+    group.Scene()->setCurrentIndex(group.Scene()->findData("corridor"));
+    QCOMPARE(FormLayoutOf(form), before);
+    QVERIFY(!form.isAncestorOf(&group));
+    group.Scene()->setCurrentIndex(0);
+    QCOMPARE(form.Image1->accessibleDescription(), description);
+  }
+};
+
+}  // namespace pexolar::test
+
+PEXOLAR_WINDOW_TEST(room, pexolar::test::RoomTest);
+#include "room_test.moc"
