@@ -76,8 +76,9 @@ TFigureChoice ChoiceOf(const QDialog& dialog) {
   for (const TFigureArg& arg : args) ApplyFigureArg(choice.options, arg, why);  // a bad value keeps the default
   choice.options.projection =
       ProjectionFromName(Child<QComboBox>(dialog, "FigureProjection")->currentText().toStdString()).value_or(TProjection::Equidistant);
-  // The figure follows the window's turn of the gaze, which the dialog does not offer.
+  // The figure follows the window's turn of the gaze and room, which the dialog does not offer.
   choice.options.turn = {dialog.property("yawDeg").toInt(), dialog.property("rollDeg").toInt()};
+  choice.options.walls = dialog.property("walls").value<TRoomWalls>();
   for (const TOverlaySwitch& part : OverlaySwitches())
     if (Child<QCheckBox>(dialog, ShowBoxName(part).toUtf8().constData())->isChecked()) choice.overlay |= part.part;
   choice.fileName = Child<QLineEdit>(dialog, "FigureFile")->text();
@@ -108,6 +109,7 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   const TFigureOptions& o = initial.options;
   dialog->setProperty("yawDeg", o.turn.yawDeg);
   dialog->setProperty("rollDeg", o.turn.rollDeg);
+  dialog->setProperty("walls", QVariant::fromValue(o.walls));
   QComboBox* formatBox = combo("FigureFormat", formats, FormatName(initial.format));
   form->addRow("Format", formatBox);
   form->addRow("Style", combo("FigureStyle", {"dots", "lines"}, o.style == TFigureStyle::Lines ? "lines" : "dots"));

@@ -73,6 +73,7 @@ void TFigurePreview::DrawNow() {
           TPictureLayout layout;
           layout.projection = small.projection;
           layout.turn = small.turn;
+          layout.walls = small.walls;
           // The labels keep clear of the picture's dots, as in the file.
           TCanvas picture;
           RunFastDrawingPass(picture, [&] { return params; }, &control, layout);

@@ -46,15 +46,17 @@ constexpr const char* kTurnedTableRefusal =
 std::string LocalName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
 // The figure options of a sweep dialog's choice, in its projection and the
-// window's turn; a caption the options do not take is refused, naming it.
-TFigureOptions SweepFigureOf(const TSweepChoice& choice, TGazeTurn turn) {
+// window's turn and room; a caption the options do not take is refused,
+// naming it.
+TFigureOptions SweepFigureOf(const TSweepChoice& choice, const TPictureLayout& window) {
   TFigureOptions figure;
   std::string why;
   if (choice.lines) ApplyFigureArg(figure, {"--style", "lines"}, why);
   if (!choice.caption.isEmpty() && !ApplyFigureArg(figure, {"--caption", choice.caption.toStdString()}, why))
     throw ESweepError(why);
   figure.projection = choice.projection;
-  figure.turn = turn;
+  figure.turn = window.turn;
+  figure.walls = window.walls;
   return figure;
 }
 
@@ -122,7 +124,7 @@ void TForm1::ExportSweep() {
                               choice->step.toStdString(), LocalName(choice->fileName), FieldTexts());
   // As pexolar-render --sweep draws it with --style, --caption, --projection
   // and --overlay.
-  job.figure = SweepFigureOf(*choice, layout_.turn);
+  job.figure = SweepFigureOf(*choice, layout_);
   job.layout = layout_;
   job.layout.projection = choice->projection;
   job.overlay = choice->overlay;
@@ -162,7 +164,7 @@ void TForm1::ExportTable(const TSweepChoice& choice) {
   TPictureLayout layout = layout_;
   layout.projection = choice.projection;
   TStimulusJob job = StimulusJobFor(LocalName(choice.table), LocalName(choice.frameNames), LocalName(choice.manifest),
-                                    FieldTexts(), layout, SweepFigureOf(choice, layout_.turn));
+                                    FieldTexts(), layout, SweepFigureOf(choice, layout_));
   job.valuesFrom = "the fields";
   // Every row is read and checked before anything is drawn, on a worker: a
   // table may be long, or a FIFO nobody writes.
@@ -285,6 +287,7 @@ void TForm1::SaveFigure() {
   TFigureChoice initial = StoredFigureChoice();
   initial.options.projection = layout_.projection;
   initial.options.turn = layout_.turn;
+  initial.options.walls = layout_.walls;
   initial.overlay = overlayParts_;
   std::optional<TFigureChoice> choice = services_.figureDialog(this, initial, texts);
   if (!choice) return;
@@ -294,8 +297,10 @@ void TForm1::SaveFigure() {
   StoreFigureChoice(*choice);
   if (const std::optional<std::string> problem = FigureFormatProblem(choice->options, choice->format))
     throw EEncodeError(*problem);
-  // The dialog does not offer the turn: the figure is of the picture as the window turns it.
+  // The dialog does not offer the turn and the room: the figure is of the
+  // picture as the window turns it and the faces it shows.
   choice->options.turn = layout_.turn;
+  choice->options.walls = layout_.walls;
   // Drawn, encoded and written on a worker: a large figure takes a while.
   // The same bytes as pexolar-render with the same options: the plain
   // picture when they are the defaults, else the figure; either with the

@@ -11,10 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/figure_dialog.h"
+#include "app/figure_preview.h"
 #include "app/gaze_turn_panel.h"
 #include "app/plan_view.h"
 #include "app/plan_walls.h"
 #include "app/room_group.h"
+#include "export/figures/figure_file.h"
 #include "export/params/command_line_text.h"
 #include "export/params/lessons.h"
 #include "render/drawing_pass.h"
@@ -408,6 +411,82 @@ class RoomTest : public QObject {
     QVERIFY2(label->text().contains("wall") || label->text().contains("ceiling"), qPrintable(label->text()));
     QVERIFY(form.Image1->accessibleDescription().contains(
         "A room around the eye: the ceiling at distance 25, the left wall at distance 20, the front wall at distance 60."));
+  }
+
+  // A figure and a sweep of a room are pexolar-render's of the same file,
+  // faces and all, as dots and as lines.
+  void aRoomsFigureAndSweepAreDrawnAsPexolarRenderDrawsThem_data() {
+    QTest::addColumn<bool>("figure");
+    QTest::addColumn<bool>("lines");
+    QTest::newRow("figure of dots") << true << false;
+    QTest::newRow("figure of lines") << true << true;
+    QTest::newRow("sweep of dots") << false << false;
+    QTest::newRow("sweep of lines") << false << true;
+  }
+  void aRoomsFigureAndSweepAreDrawnAsPexolarRenderDrawsThem() {
+    QFETCH(bool, figure);
+    QFETCH(bool, lines);
+    QTemporaryDir dir;
+    const QString params = dir.filePath("room.txt");
+    QVERIFY(WriteText(params, kRoomFile));
+    TFormHarness harness;
+    harness.paramsOpenAnswers = {params};
+    TForm1& form = harness.Create();
+    Trigger(form, "LoadParameters");
+    std::string options = lines ? "--style lines" : "";
+    if (figure) {
+      TFigureChoice choice{TImageFormat::Png, {}, dir.filePath("window.png")};
+      std::string why;
+      QVERIFY(ApplyFigureArg(choice.options, {"--size", "300"}, why));
+      if (lines) QVERIFY(ApplyFigureArg(choice.options, {"--style", "lines"}, why));
+      harness.figureAnswers = {choice};
+      Trigger(form, "SaveFigure");
+      QVERIFY(harness.figureRequests.at(0).options.walls == RoomFileWalls());
+      options += " --size 300";
+    } else {
+      TSweepChoice sweep;
+      sweep.param = "elevation-deg";
+      sweep.from = "0";
+      sweep.to = "60";
+      sweep.step = "30";
+      sweep.fileName = dir.filePath("window.gif");
+      sweep.lines = lines;
+      harness.sweepAnswers = {sweep};
+      Trigger(form, "ExportSweep");
+      options += " --sweep elevation-deg=0:60:30";
+    }
+    QVERIFY2(harness.errorBoxes.empty(), harness.errorBoxes.empty() ? "" : qPrintable(harness.errorBoxes[0].text));
+    const QString written = dir.filePath(figure ? "window.png" : "window.gif");
+    const QString expected = dir.filePath(figure ? "cli.png" : "cli.gif");
+    QCOMPARE(Render(params, options + " -o " + Quoted(expected)).exitCode, 0);
+    QVERIFY(!ReadBytes(written).isEmpty());
+    QVERIFY(ReadBytes(written) == ReadBytes(expected));
+  }
+
+  // The figure dialog carries the window's room through to its choice and
+  // draws it in its preview.
+  void theFigureDialogsPreviewShowsTheRoom() {
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    TFigureChoice initial;
+    std::string why;
+    QVERIFY(ApplyFigureArg(initial.options, {"--style", "lines"}, why));
+    initial.options.walls = RoomFileWalls();
+    const std::unique_ptr<QDialog> dialog = MakeFigureDialog(&form, initial, DefaultParamTexts());
+    QVERIFY(FigureDialogChoice(*dialog).options.walls == RoomFileWalls());
+    auto* preview = dialog->findChild<QLabel*>("FigurePreview");
+    QVERIFY(preview);
+    QTRY_VERIFY_WITH_TIMEOUT(!preview->property("drawing").toBool() && !preview->pixmap().isNull(), 120000);
+    const auto drawn = [](const TFigureOptions& options) {
+      const TCanvas canvas = FigureCanvas(ConvertParamTexts(DefaultParamTexts()), PreviewOptions(options),
+                                          TPictureInfo{DefaultParamTexts()}, true);
+      return QImage(canvas.Rgb().data(), canvas.Width(), canvas.Height(), canvas.Width() * 3, QImage::Format_RGB888).copy();
+    };
+    const QImage shown = preview->pixmap().toImage().convertToFormat(QImage::Format_RGB888);
+    QCOMPARE(shown, drawn(initial.options));
+    TFigureOptions floorAlone = initial.options;
+    floorAlone.walls = {};
+    QVERIFY(shown != drawn(floorAlone));
   }
 
   // Without a room the window is as designed; with one it still is: the
