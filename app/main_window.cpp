@@ -31,6 +31,7 @@
 #include "app/plan_view.h"
 #include "app/readout_place.h"
 #include "render/field_at_fault.h"
+#include "render/room_geometry.h"
 #include "render/readout_text.h"
 #include "app/stand_in_fonts.h"
 #include "app/window_place.h"
@@ -363,9 +364,21 @@ void TForm1::PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos) {
   readoutLabel_->move(ReadoutPlace(readoutLabel_->size(), globalPos, screen->availableGeometry(),
                                    [this](const QRect& place) { return ReadoutCrowding(place); }));
   readoutLabel_->show();
-  if (const TRetinaReadout* readout = session_.Readout(); planView_ && readout) {
-    planView_->SetMarker(PlanePointAt(readout->State(), {pixel->x() + 0.5, pixel->y() + 0.5}, session_.Layout()));
-  }
+  if (planView_ && session_.Readout()) planView_->SetMarker(PlanPointSeenAt(*pixel));
+}
+
+std::optional<TPlanePointF> TForm1::PlanPointSeenAt(QPoint pixel) const {
+  const TRetinaReadout& readout = *session_.Readout();
+  // Where a face beside the floor drew the pixel's dot, and no floor's dot
+  // lies under it, the face's point seen from above, as the readout names it.
+  const TPlaneGeometry* geometry = session_.Layout().walls.IsEmpty() ? nullptr : session_.Geometry();
+  if (const TRoomGeometry* room = geometry ? geometry->Room() : nullptr;
+      room && readout.FirstDotAt(pixel.x(), pixel.y()).kind == TDotFinding::TKind::NoDot)
+    if (const std::optional<TWallSample> wall = room->FirstWallDotAt(pixel.x(), pixel.y())) {
+      const TFrameVector point = FacePoint(wall->face, session_.Layout().walls.Of(wall->face)->distance, wall->a, wall->b);
+      return TPlanePointF{static_cast<double>(point.x), static_cast<double>(point.y)};
+    }
+  return PlanePointAt(readout.State(), {pixel.x() + 0.5, pixel.y() + 0.5}, session_.Layout());
 }
 
 double TForm1::ReadoutCrowding(const QRect& place) const {

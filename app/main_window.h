@@ -301,6 +301,9 @@ class TForm1 : public QWidget {
   // The overlays that link the picture and the plan view.
   void ConnectReadout();
   void PointerOnPicture(std::optional<QPoint> pixel, QPoint globalPos);
+  // The point the plan view marks for a pixel of the picture: the plane's
+  // point seen there, or the point of a face beside it whose dot is there.
+  std::optional<TPlanePointF> PlanPointSeenAt(QPoint pixel) const;
   // How much the readout label would hide at a place of the screen.
   double ReadoutCrowding(const QRect& place) const;
   // What the progress dialog and the error box of a pass open over: the

@@ -21,6 +21,7 @@
 #include "export/params/command_line_text.h"
 #include "export/params/lessons.h"
 #include "render/drawing_pass.h"
+#include "render/room_geometry.h"
 #include "tests/window/form_harness.h"
 #include "tests/window/shell_run.h"
 #include "tests/window/test_files.h"
@@ -398,6 +399,7 @@ class RoomTest : public QObject {
       for (int x = 0; x < PictureSize && !wallDot; ++x)
         if (form.Canvas().Pixel(x, y) == clBlack && floor.Pixel(x, y) == clWhite) wallDot = QPoint(x, y);
     QVERIFY(wallDot);
+    form.ShowPlanView();
     QTest::mouseMove(form.Image1, *wallDot);
     QLabel* label = form.ReadoutLabel();
     QTRY_VERIFY_WITH_TIMEOUT(label->isVisible(), 10000);
@@ -409,6 +411,13 @@ class RoomTest : public QObject {
     QCOMPARE(render.exitCode, 0);
     QCOMPARE(label->text(), QString::fromUtf8(render.out).trimmed());
     QVERIFY2(label->text().contains("wall") || label->text().contains("ceiling"), qPrintable(label->text()));
+    // The plan view marks the face's point the readout names, seen from above.
+    const std::optional<TWallSample> wall = form.Session().Geometry()->Room()->FirstWallDotAt(wallDot->x(), wallDot->y());
+    QVERIFY(wall);
+    const TFrameVector point = FacePoint(wall->face, RoomFileWalls().Of(wall->face)->distance, wall->a, wall->b);
+    QVERIFY(form.PlanView()->Marker());
+    QCOMPARE(form.PlanView()->Marker()->x, static_cast<double>(point.x));
+    QCOMPARE(form.PlanView()->Marker()->y, static_cast<double>(point.y));
     QVERIFY(form.Image1->accessibleDescription().contains(
         "A room around the eye: the ceiling at distance 25, the left wall at distance 20, the front wall at distance 60."));
   }
