@@ -21,7 +21,7 @@
 //   --room OUTPUT.png      the corridor chosen in the "View…" panel's Room
 //                          group, the gaze turned 20 degrees, the plan view
 //                          showing the walls, the readout over the picture:
-//                          the whole screen (run it on a screen of 1440 x 900)
+//                          the three windows, cut from a screen of 1440 x 900
 //   --dialog figure|sweep OUTPUT.png
 //                          "Save figure…" or "Export sweep…" opened over
 //                          the window, where it places itself: the whole
@@ -133,13 +133,20 @@ QPixmap RoomShot(pexolar::TForm1& form) {
   scene->setCurrentIndex(scene->findData("corridor"));
   form.TurnPanel()->Yaw()->setValue(20);
   form.ShowPlanView();
+  // The corridor is long and narrow: closer in around the eye, as a few
+  // presses of + bring it.
+  pexolar::TPlanView& plan = *form.PlanView();
+  plan.Mapping().ZoomAt(plan.Mapping().ViewX(0), plan.Mapping().ViewY(0), 4);
+  plan.update();
   // Without a window manager the panel stays where the form first put it,
   // under the plan view: it goes below that, as a user would drag it.
   form.TurnPanel()->move(form.PlanView()->frameGeometry().bottomLeft() + QPoint(0, 8));
   Settle(1000);
   QCursor::setPos(form.Image1->mapToGlobal(QPoint(150, 200)));
   Settle(800);
-  return form.screen()->grabWindow(0);
+  QRect area = form.frameGeometry() | plan.frameGeometry() | form.TurnPanel()->frameGeometry();
+  if (form.ReadoutLabel()->isVisible()) area |= form.ReadoutLabel()->frameGeometry();
+  return form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
 }
 
 int main(int argc, char** argv) {
