@@ -50,7 +50,7 @@ TRoomGroup::TRoomGroup(QWidget* parent) : QGroupBox("Room", parent) {
   scene_->setToolTip("The room around the eye: the floor alone, or a room preset, whose faces and their lines it takes");
   scene_->setAccessibleName("Scene");
   scene_->setAccessibleDescription(scene_->toolTip());
-  auto* sceneLabel = new QLabel("Sc&ene:", this);
+  auto* sceneLabel = new QLabel("Sce&ne:", this);
   sceneLabel->setBuddy(scene_);
   grid->addWidget(sceneLabel, 0, 0);
   grid->addWidget(scene_, 0, 1);

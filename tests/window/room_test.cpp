@@ -3,6 +3,7 @@
 // the plan view shows the walls where they stand, and the picture and its
 // readout are those pexolar-render gives for the same file.
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
@@ -321,6 +322,21 @@ class RoomTest : public QObject {
     group.Shows(TRoomFace::FrontWall)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(group.Shows(TRoomFace::FrontWall), Qt::Key_Space);
     QVERIFY(form.Session().Layout().walls.Of(TRoomFace::FrontWall).has_value());
+
+    // Every key of the panel, the turn's and the room's, is a key of one control.
+    QSet<QChar> keys;
+    QStringList texts;
+    for (const QAbstractButton* button : form.TurnPanel()->findChildren<QAbstractButton*>()) texts << button->text();
+    for (const QLabel* label : form.TurnPanel()->findChildren<QLabel*>())
+      if (label->buddy()) texts << label->text();
+    for (const QString& text : texts) {
+      const qsizetype amp = text.indexOf('&');
+      if (amp < 0 || amp + 1 >= text.size()) continue;
+      const QChar key = text[amp + 1].toLower();
+      QVERIFY2(!keys.contains(key), qPrintable(text));
+      keys.insert(key);
+    }
+    QVERIFY(keys.size() >= 9);
   }
 
   // The plan view draws each wall's footprint in its face's colour at its
