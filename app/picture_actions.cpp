@@ -42,6 +42,10 @@ constexpr const char* kTurnedTableRefusal =
     "The geometry a table's manifest holds of a turned gaze is not worked out yet; put the gaze straight ahead "
     "(View…) to draw it";
 
+// Nor does it hold a room's faces, as on the command line.
+constexpr const char* kRoomTableRefusal =
+    "A table's manifest holds the floor's geometry only; choose the floor alone (View…, Room) to draw it";
+
 // A file name as the core reads it: the bytes the system uses for it.
 std::string LocalName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
@@ -161,6 +165,7 @@ void TForm1::ExportSweep() {
 
 void TForm1::ExportTable(const TSweepChoice& choice) {
   if (!layout_.turn.IsStraight()) throw ESweepError(kTurnedTableRefusal);
+  if (!layout_.walls.IsEmpty()) throw ESweepError(kRoomTableRefusal);
   TPictureLayout layout = layout_;
   layout.projection = choice.projection;
   TStimulusJob job = StimulusJobFor(LocalName(choice.table), LocalName(choice.frameNames), LocalName(choice.manifest),

@@ -6,6 +6,9 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -512,6 +515,49 @@ class RoomTest : public QObject {
     TFigureOptions floorAlone = initial.options;
     floorAlone.walls = {};
     QVERIFY(shown != drawn(floorAlone));
+  }
+
+  // A conditions table beside a room is refused before anything is
+  // written, as pexolar-render --conditions beside a face's option is.
+  void aConditionsTableIsRefusedBesideARoom() {
+    QTemporaryDir dir;
+    QVERIFY(WriteText(dir.filePath("t.csv"), "elevation-deg\n30\n45\n"));
+    TFormHarness harness;
+    TSweepChoice table;
+    table.param = "elevation-deg";
+    table.byTable = true;
+    table.table = dir.filePath("t.csv");
+    table.frameNames = dir.filePath("s-{row}.png");
+    table.manifest = dir.filePath("m.csv");
+    harness.sweepAnswers = {table};
+    TForm1& form = harness.Create();
+    form.SetRoom(RoomOfWalls(RoomFileWalls()));
+    harness.ResetCounts();
+    form.Action("ExportSweep")->trigger();
+    QCOMPARE(harness.errorBoxes.size(), size_t{1});
+    QCOMPARE(harness.errorBoxes[0].text,
+             QString("A table's manifest holds the floor's geometry only; choose the floor alone (View…, Room) to draw it."));
+    QCOMPARE(harness.passes, 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"t.csv"});
+    QVERIFY(form.Session().Layout().walls == RoomFileWalls());
+  }
+
+  // The copied command line names the faces, and draws what the window shows.
+  void theCopiedCommandLineDrawsTheRoom() {
+    QTemporaryDir dir;
+    TFormHarness harness;
+    harness.saveAnswers = {dir.filePath("window.bmp")};
+    TForm1& form = harness.Create();
+    form.SetRoom(RoomOfWalls(RoomFileWalls()));
+    Trigger(form, "CopyCommandLine");
+    const QString line = QGuiApplication::clipboard()->text();
+    QVERIFY2(line.contains("--left-wall-distance=20") && line.contains("--front-wall-x-interval=20"), qPrintable(line));
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QString command = line;
+    command.replace("-o pexolar.png", "-o " + QString::fromStdString(Quoted(dir.filePath("cli.bmp"))));
+    QCOMPARE(RunInShell(command.toStdString()).exitCode, 0);
+    QVERIFY(!ReadBytes(dir.filePath("window.bmp")).isEmpty());
+    QVERIFY(ReadBytes(dir.filePath("window.bmp")) == ReadBytes(dir.filePath("cli.bmp")));
   }
 
   // Without a room the window is as designed; with one it still is: the
