@@ -54,7 +54,7 @@ TRoomChoice RoomOfWalls(const TRoomWalls& walls) {
   if (walls.IsEmpty()) return {};
   for (const std::string& preset : RoomPresets())
     if (PresetWalls(preset) == walls) return ChoiceOf(walls, preset);
-  return ChoiceOf(walls, kLoadedRoomScene);
+  return ChoiceOf(walls, kOtherRoomScene);
 }
 
 std::string RoomSentence(const TRoomWalls& walls) {

@@ -1,8 +1,9 @@
 #pragma once
 // The room the window shows around the eye, as the View panel offers it: a
-// scene the faces' numbers come from (the floor alone, a room preset, or a
-// room a file or picture brought), each face's numbers whether it shows or
-// not, and which faces show. The picture's layout takes the faces that show.
+// scene the faces' numbers come from (the floor alone, a room preset, or
+// another room: one a file or picture brought, or faces shown over the
+// floor alone), each face's numbers whether it shows or not, and which faces
+// show. The picture's layout takes the faces that show.
 
 #include <array>
 #include <string>
@@ -12,11 +13,12 @@
 
 namespace pexolar {
 
-// The scene of a room a file, a picture or a lesson of no preset brought.
-inline constexpr const char* kLoadedRoomScene = "loaded";
+// The scene of a room that is no preset's: a file's or a picture's, or
+// faces shown over the floor alone with their own numbers.
+inline constexpr const char* kOtherRoomScene = "other";
 
 struct TRoomChoice {
-  // "" for the floor alone, a preset's name, or kLoadedRoomScene.
+  // "" for the floor alone, a preset's name, or kOtherRoomScene.
   std::string scene;
   // Every face beside the floor in kWallFaces order: its numbers, and
   // whether it shows. A face that does not show keeps its numbers, so that
@@ -40,7 +42,7 @@ const std::vector<std::string>& RoomPresets();
 TRoomChoice RoomOfPreset(const std::string& name);
 
 // The room that faces read from a file or picture make: the preset whose
-// faces they are, if one is, else a loaded room; the floor alone when there
+// faces they are, if one is, else another room; the floor alone when there
 // are none.
 TRoomChoice RoomOfWalls(const TRoomWalls& walls);
 

@@ -74,6 +74,11 @@ TRoomGroup::TRoomGroup(QWidget* parent) : QGroupBox("Room", parent) {
     connect(box, &QCheckBox::toggled, this, [this, i](bool on) {
       room_.shown[i] = on;
       distances_[i]->setEnabled(on);
+      // A face over the floor alone makes a room of its own.
+      if (on && room_.scene.empty()) {
+        room_.scene = kOtherRoomScene;
+        FillScenes();
+      }
       Report();
     });
     connect(distance, &QSpinBox::valueChanged, this, [this, i](int value) {
@@ -93,7 +98,7 @@ void TRoomGroup::FillScenes() {
     const QString name = QString::fromStdString(preset);
     scene_->addItem(name, name);
   }
-  if (room_.scene == kLoadedRoomScene) scene_->addItem("Loaded room", QString(kLoadedRoomScene));
+  if (room_.scene == kOtherRoomScene) scene_->addItem("Other room", QString(kOtherRoomScene));
   scene_->setCurrentIndex(std::max(0, scene_->findData(QString::fromStdString(room_.scene))));
 }
 
@@ -111,7 +116,7 @@ void TRoomGroup::SetRoom(const TRoomChoice& room) {
 void TRoomGroup::SceneChosen(int index) {
   const std::string scene = scene_->itemData(index).toString().toStdString();
   if (scene == room_.scene) return;
-  // Another scene: the loaded room is no longer offered.
+  // Another scene: the other room is no longer offered.
   SetRoom(scene.empty() ? TRoomChoice{} : RoomOfPreset(scene));
   Report();
 }

@@ -36,7 +36,7 @@ class TRoomGroup : public QGroupBox {
 
  private:
   static size_t PlaceOf(TRoomFace face) { return static_cast<size_t>(face) - 1; }
-  // The scenes offered: the floor alone, the presets, and a loaded room while it is the one shown.
+  // The scenes offered: the floor alone, the presets, and another room while it is the one shown.
   void FillScenes();
   void SceneChosen(int index);
   void Report();

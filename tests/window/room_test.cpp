@@ -143,7 +143,7 @@ class RoomTest : public QObject {
     QCOMPARE(harness.passes, 1);
     QCOMPARE(harness.Field("Edit2")->text(), QString("20"));
     QVERIFY(form.Session().Layout().walls == RoomFileWalls());
-    QCOMPARE(form.Room().scene, std::string(kLoadedRoomScene));
+    QCOMPARE(form.Room().scene, std::string(kOtherRoomScene));
     QVERIFY(form.Canvas().Rgb() == PictureWith(harness, RoomFileWalls()).Rgb());
     QVERIFY(form.Canvas().Rgb() != PictureWith(harness, {}).Rgb());
     QCOMPARE(form.Image1->Picture(), CanvasImage(form.Canvas()));
@@ -272,21 +272,30 @@ class RoomTest : public QObject {
     QVERIFY(harness.errorBoxes.empty());
   }
 
-  // A loaded room is offered as a scene of its own until another is chosen.
-  void aLoadedRoomIsASceneUntilAnotherIsChosen() {
+  // A loaded room, or faces shown over the floor alone, are offered as a
+  // scene of their own until another is chosen.
+  void aRoomOfNoPresetIsASceneOfItsOwnUntilAnotherIsChosen() {
     TFormHarness harness;
     TForm1& form = harness.Create();
     TRoomGroup& group = OpenRoomGroup(form);
     form.SetRoom(RoomOfWalls(RoomFileWalls()));
-    QCOMPARE(group.Scene()->currentText(), QString("Loaded room"));
+    QCOMPARE(group.Scene()->currentText(), QString("Other room"));
     QCOMPARE(group.Distance(TRoomFace::FrontWall)->value(), 60);
     QVERIFY(group.Shows(TRoomFace::Ceiling)->isChecked());
     group.Scene()->setCurrentIndex(group.Scene()->findData("room"));
     QVERIFY(form.Session().Layout().walls == LessonFile("room")->walls);
-    QCOMPARE(group.Scene()->findText("Loaded room"), -1);
+    QCOMPARE(group.Scene()->findText("Other room"), -1);
     // A preset's own faces, from a file, are that preset.
     form.SetRoom(RoomOfWalls(LessonFile("corridor")->walls));
     QCOMPARE(group.Scene()->currentData().toString(), QString("corridor"));
+    // A face shown over the floor alone is no longer the floor alone.
+    group.Scene()->setCurrentIndex(0);
+    group.Shows(TRoomFace::LeftWall)->click();
+    QCOMPARE(group.Scene()->currentText(), QString("Other room"));
+    QCOMPARE(form.Room().scene, std::string(kOtherRoomScene));
+    TRoomWalls leftWall;
+    leftWall.Of(TRoomFace::LeftWall) = TFaceLines{};
+    QVERIFY(form.Session().Layout().walls == leftWall);
   }
 
   // Tab reaches every control of the group in order, each with a name a
