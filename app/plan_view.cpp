@@ -400,6 +400,9 @@ std::vector<TPlanSight> TPlanView::Sights() const {
       sights.push_back({end.x, end.y, QString("end of the ") + NamesOf(f.Id()).legend, FamilyQColor(f.Id())});
     }
   }
+  for (const TWallFootprint& wall : WallFootprints(readout_->Layout().walls))
+    sights.push_back({(wall.from.x + wall.to.x) / 2, (wall.from.y + wall.to.y) / 2, NamesOf(wall.face).words,
+                      FaceQColor(wall.face)});
   return sights;
 }
 

@@ -47,7 +47,8 @@ class TPlanView : public QWidget {
   // point the gaze meets.
   void FitToPass();
   // The places worth an arrow when they leave the view: where the gaze meets
-  // the plane, and the ends of each family's middle line.
+  // the plane, the ends of each family's middle line, and the middle of
+  // each wall's footprint.
   std::vector<TPlanSight> Sights() const;
   // The labels the last paint drew, after thinning.
   const std::vector<TPlanLabel>& ShownLabels() const { return shownLabels_; }

@@ -400,6 +400,19 @@ class RoomTest : public QObject {
       QVERIFY2(named, e.label);
     }
 
+    // Closer in around the eye, arrows at the edge point to the walls
+    // beyond it, the left one to the left.
+    for (int i = 0; i < 20; ++i) QTest::keyClick(&plan, Qt::Key_Plus);
+    const std::vector<TEdgeArrow> arrows = EdgeArrows(plan.Mapping(), plan.Sights());
+    const auto arrowTo = [&arrows](const QString& text) -> const TEdgeArrow* {
+      for (const TEdgeArrow& arrow : arrows)
+        if (arrow.text == text) return &arrow;
+      return nullptr;
+    };
+    for (const char* wall : {"left wall", "front wall", "back wall"}) QVERIFY2(arrowTo(wall), wall);
+    QVERIFY(arrowTo("left wall")->direction.x() < -0.9);
+    QVERIFY(arrowTo("front wall")->direction.y() < -0.9);
+
     // Turned right by 90 degrees, the gaze meets the plane (50 below the
     // eye, at elevation 30) on the +x side.
     form.SetGazeTurn({90, 0});
