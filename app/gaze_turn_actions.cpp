@@ -26,7 +26,7 @@ int32_t WrappedDegrees(int64_t degrees) { return static_cast<int32_t>(((degrees 
 void TForm1::ConnectGazeTurn() {
   // No field and no other command uses the key.
   AddCommand("ViewTurn", "View…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), [this] { Handle(&TForm1::ShowTurnPanel); })
-      ->setToolTip("Turns the gaze beyond the elevation: yaw and roll");
+      ->setToolTip("Turns the gaze beyond the elevation (yaw and roll) and shows a room around the eye");
   Image1->onTurnDrag = [this](std::optional<QPoint> offset) { TurnDrag(offset); };
 }
 
