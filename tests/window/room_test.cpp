@@ -31,6 +31,8 @@
 #include "tests/window/test_files.h"
 #include "tests/window/window_test_registry.h"
 
+Q_DECLARE_METATYPE(pexolar::TFaceLines)
+
 namespace pexolar::test {
 
 namespace {
@@ -421,6 +423,67 @@ class RoomTest : public QObject {
     QCOMPARE(sights[0].text, QString("gaze meets the plane"));
     QVERIFY2(std::fabs(sights[0].x - 50 / std::sqrt(3.0)) < 1e-9, qPrintable(QString::number(sights[0].x)));
     QVERIFY(std::fabs(sights[0].y) < 1e-9);
+  }
+
+  // Where a wall stands: on its side of the eye for a positive distance and
+  // on the other for a negative one, over the stretch its lines cover;
+  // nowhere when it draws no line.
+  void aWallsFootprintIsWhereItsLinesStand_data() {
+    QTest::addColumn<int>("face");
+    QTest::addColumn<TFaceLines>("lines");
+    QTest::addColumn<bool>("stands");
+    QTest::addColumn<double>("x0");
+    QTest::addColumn<double>("y0");
+    QTest::addColumn<double>("x1");
+    QTest::addColumn<double>("y1");
+    const TFaceLines defaults;
+    TFaceLines behindTheEye = defaults;
+    behindTheEye.distance = -30;
+    TFaceLines onlyLevel = defaults;  // the second family alone: its lines' half-length
+    onlyLevel.xNumber = 0;
+    onlyLevel.moveX = 70;
+    TFaceLines onlyUpright = defaults;  // the first alone: its outermost lines
+    onlyUpright.yNumber = -1;
+    onlyUpright.xInterval = -15;
+    onlyUpright.xNumber = 3;
+    TFaceLines none = defaults;
+    none.xNumber = 0;
+    none.yNumber = 0;
+    TFaceLines noSamples = defaults;  // lines of no length
+    noSamples.moveY = -1;
+    noSamples.moveX = -1;
+    QTest::newRow("left wall") << int(TRoomFace::LeftWall) << defaults << true << -50.0 << -100.0 << -50.0 << 100.0;
+    QTest::newRow("right wall behind the eye") << int(TRoomFace::RightWall) << behindTheEye << true << -30.0 << -100.0
+                                               << -30.0 << 100.0;
+    QTest::newRow("front wall, level lines") << int(TRoomFace::FrontWall) << onlyLevel << true << -70.0 << 50.0 << 70.0
+                                             << 50.0;
+    QTest::newRow("back wall, upright lines") << int(TRoomFace::BackWall) << onlyUpright << true << -45.0 << -50.0
+                                              << 45.0 << -50.0;
+    QTest::newRow("a wall of no lines") << int(TRoomFace::LeftWall) << none << false << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("a wall of lines of no length") << int(TRoomFace::RightWall) << noSamples << false << 0.0 << 0.0
+                                                  << 0.0 << 0.0;
+    QTest::newRow("the ceiling") << int(TRoomFace::Ceiling) << defaults << false << 0.0 << 0.0 << 0.0 << 0.0;
+  }
+  void aWallsFootprintIsWhereItsLinesStand() {
+    QFETCH(int, face);
+    QFETCH(TFaceLines, lines);
+    QFETCH(bool, stands);
+    TRoomWalls walls;
+    walls.Of(static_cast<TRoomFace>(face)) = lines;
+    const std::vector<TWallFootprint> footprints = WallFootprints(walls);
+    QCOMPARE(footprints.size(), size_t{stands});
+    if (!stands) return;
+    const TWallFootprint& f = footprints[0];
+    QCOMPARE(int(f.face), face);
+    QCOMPARE(f.distance, lines.distance);
+    QFETCH(double, x0);
+    QFETCH(double, y0);
+    QFETCH(double, x1);
+    QFETCH(double, y1);
+    QCOMPARE(f.from.x, x0);
+    QCOMPARE(f.from.y, y0);
+    QCOMPARE(f.to.x, x1);
+    QCOMPARE(f.to.y, y1);
   }
 
   // The readout over a wall's dot says what pexolar-render --at says.
