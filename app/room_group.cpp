@@ -61,6 +61,7 @@ TRoomGroup::TRoomGroup(QWidget* parent) : QGroupBox("Room", parent) {
     box->setObjectName("Show" + FaceObjectName(face));
     box->setToolTip(QString("Shows the %1 at the distance beside it, its lines as the scene gives them")
                         .arg(QString::fromUtf8(NamesOf(face).words)));
+    box->setAccessibleDescription(box->toolTip());
     auto* distance = new QSpinBox(this);
     distance->setObjectName(FaceObjectName(face) + "Distance");
     distance->setRange(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());

@@ -328,6 +328,7 @@ class RoomTest : public QObject {
       QCOMPARE(QApplication::focusWidget(), control);
       const QString name = Accessible(control, QAccessible::Name);
       QVERIFY2(!name.isEmpty() && !names.contains(name), qPrintable(control->objectName()));
+      QVERIFY2(!Accessible(control, QAccessible::Description).isEmpty(), qPrintable(control->objectName()));
       names.insert(name);
     }
     QCOMPARE(Accessible(group.Distance(TRoomFace::LeftWall), QAccessible::Name), QString("Left wall distance"));
