@@ -591,7 +591,6 @@ void TForm1::DescribePicture() {
     description += QStringLiteral(" The gaze is turned: yaw %1°, roll %2°.")
                        .arg(session_.Layout().turn.yawDeg)
                        .arg(session_.Layout().turn.rollDeg);
-  if (!session_.Layout().walls.IsEmpty()) description += " " + QString::fromStdString(RoomSentence(session_.Layout().walls));
   description += "\n" + ControlHelp("Image1");
   if (Image1->accessibleDescription() == description) return;
   Image1->setAccessibleDescription(description);

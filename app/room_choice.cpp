@@ -57,16 +57,4 @@ TRoomChoice RoomOfWalls(const TRoomWalls& walls) {
   return ChoiceOf(walls, kOtherRoomScene);
 }
 
-std::string RoomSentence(const TRoomWalls& walls) {
-  std::string faces;
-  for (TRoomFace face : kWallFaces)
-    if (const std::optional<TFaceLines>& lines = walls.Of(face))
-      faces.append(faces.empty() ? "" : ", ")
-          .append("the ")
-          .append(NamesOf(face).words)
-          .append(" at distance ")
-          .append(std::to_string(lines->distance));
-  return faces.empty() ? "" : "A room around the eye: " + faces + ".";
-}
-
 }  // namespace pexolar

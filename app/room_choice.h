@@ -46,8 +46,4 @@ TRoomChoice RoomOfPreset(const std::string& name);
 // are none.
 TRoomChoice RoomOfWalls(const TRoomWalls& walls);
 
-// The room in words for the picture's description: "A room around the eye:
-// the ceiling at distance 50, the left wall at distance 20." ("" for none).
-std::string RoomSentence(const TRoomWalls& walls);
-
 }  // namespace pexolar

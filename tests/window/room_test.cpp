@@ -123,20 +123,21 @@ class RoomTest : public QObject {
   // picture then writes the bytes pexolar-render writes for the file, the
   // faces recorded in a PNG.
   void aLoadedRoomIsDrawnAndSavedAsPexolarRenderDoes_data() {
-    QTest::addColumn<bool>("fromPicture");
-    QTest::newRow("parameter file") << false;
-    QTest::newRow("picture") << true;
+    QTest::addColumn<QString>("loaded");
+    QTest::newRow("parameter file") << "room.txt";
+    QTest::newRow("PNG picture") << "room.png";
+    QTest::newRow("SVG picture") << "room.svg";
   }
   void aLoadedRoomIsDrawnAndSavedAsPexolarRenderDoes() {
-    QFETCH(bool, fromPicture);
+    QFETCH(QString, loaded);
     QTemporaryDir dir;
-    const QString params = dir.filePath("room.txt"), picture = dir.filePath("room.svg");
+    const QString params = dir.filePath("room.txt");
     QVERIFY(WriteText(params, kRoomFile));
-    for (const QString& written : {picture, dir.filePath("cli.bmp"), dir.filePath("cli.png")})
-      QCOMPARE(Render(params, "-o " + Quoted(written)).exitCode, 0);
+    for (const char* written : {"room.png", "room.svg", "cli.bmp", "cli.png"})
+      QCOMPARE(Render(params, "-o " + Quoted(dir.filePath(written))).exitCode, 0);
 
     TFormHarness harness;
-    harness.paramsOpenAnswers = {fromPicture ? picture : params};
+    harness.paramsOpenAnswers = {dir.filePath(loaded)};
     harness.saveAnswers = {dir.filePath("window.bmp"), dir.filePath("window.png")};
     TForm1& form = harness.Create();
     harness.ResetCounts();
@@ -523,8 +524,10 @@ class RoomTest : public QObject {
     QVERIFY(form.PlanView()->Marker());
     QCOMPARE(form.PlanView()->Marker()->x, static_cast<double>(point.x));
     QCOMPARE(form.PlanView()->Marker()->y, static_cast<double>(point.y));
+    // The picture's description, the session's, names the faces.
+    QVERIFY(form.Image1->accessibleDescription().startsWith(QString::fromStdString(form.Session().Description())));
     QVERIFY(form.Image1->accessibleDescription().contains(
-        "A room around the eye: the ceiling at distance 25, the left wall at distance 20, the front wall at distance 60."));
+        "Beside the floor: the ceiling at 25, 21 and 21 lines; the left wall at 20, 21 and 5 lines; the front wall at 60"));
   }
 
   // A figure and a sweep of a room are pexolar-render's of the same file,
