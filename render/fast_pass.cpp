@@ -630,13 +630,16 @@ void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, 
   DrawFixationMark(canvas, layout);
 }
 
-void ForEachFamilyDot(const TDrawParams& p, const TPictureLayout& layout, bool leaveOutCovered,
+bool ForEachFamilyDot(const TDrawParams& p, const TPictureLayout& layout, bool leaveOutCovered,
                       const std::atomic<bool>* cancelled, const std::function<void(int, const TDotCentre&)>& visit) {
   const TPassFamilies families = PassFamiliesOf(p);
   if (families.failure) std::rethrow_exception(families.failure);
-  const TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
-  std::vector<TFamilyPlan> plans = PlanFamilies(families, SightOf(TFastProjection(state)));
-  if (leaveOutCovered) {
+  const TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance, layout.turn);
+  const TFastProjection fast(state, layout);
+  std::vector<TFamilyPlan> plans = PlanFamilies(families, SightOf(fast));
+  if (!SightSettled(fast, plans)) return false;
+  // A turned gaze's figure leaves out no family, as its walk in drawing order does.
+  if (leaveOutCovered && !fast.Turned()) {
     // Only a family without a sample on the line of sight is left out, so
     // that each family's dots are exactly those of its own samples.
     if (const std::optional<size_t> covered = CoveredAxisFamily(plans[0].lines, plans[1].lines))
@@ -655,6 +658,7 @@ void ForEachFamilyDot(const TDrawParams& p, const TPictureLayout& layout, bool l
   pass.FindSightDots();
   for (size_t i = 0; i < grids.size(); ++i)
     grids[i]->ForEachMarked([&](const TDotCentre& d) { visit(familyOf[i], d); });
+  return true;
 }
 
 }  // namespace pexolar
