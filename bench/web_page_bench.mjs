@@ -5,7 +5,7 @@
 // and native, and their ratio), slider and yaw redraws per second, page
 // load to the first picture, and the site's size compressed.
 import { execFileSync } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -110,7 +110,10 @@ async function firstPictureMs(page, address) {
 
 function siteKilobytesCompressed() {
   let bytes = 0;
-  for (const name of readdirSync(site)) bytes += gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
+  for (const name of readdirSync(site, { recursive: true })) {
+    const path = join(site, name);
+    if (statSync(path).isFile()) bytes += gzipSync(readFileSync(path), { level: 9 }).length;
+  }
   return bytes / 1000;
 }
 

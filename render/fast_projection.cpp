@@ -485,10 +485,16 @@ TBoxDots TFastProjection::TurnedBoxDots(const TPlaneBox& box) const {
   const double gPhiX = std::min(1 / rMin, absCY * gPhiH + absSY * gPhiA) * slope;
   const double gPhiY = std::min(1 / rMin, absSY * gPhiH + absCY * gPhiA) * slope;
   // The azimuth per unit step: (I sinA cosY - cosA y) / L^2 along x,
-  // (cosA x - I sinA sinY) / L^2 along y, and never more than n / L.
+  // (cosA x - I sinA sinY) / L^2 along y, and never more than n / L. Each
+  // numerator is linear in one coordinate: its largest size is at an end.
   const double l2Min = lMin * lMin;
-  const double gPsiX = std::min(nX / lMin, (absI * absSin * absCY + absCos * yAbsMax) / l2Min) * slope;
-  const double gPsiY = std::min(nY / lMin, (absCos * xAbsMax + absI * absSin * absSY) / l2Min) * slope;
+  const double iSinA = I_ * sinA_;
+  const double numX = std::max(std::fabs(iSinA * t.cosY - cosA_ * y0), std::fabs(iSinA * t.cosY - cosA_ * y1)) +
+                      kSlack * kEps * (std::fabs(iSinA) * absCY + absCos * yAbsMax);
+  const double numY = std::max(std::fabs(cosA_ * x0 - iSinA * t.sinY), std::fabs(cosA_ * x1 - iSinA * t.sinY)) +
+                      kSlack * kEps * (absCos * xAbsMax + std::fabs(iSinA) * absSY);
+  const double gPsiX = std::min(nX / lMin, numX / l2Min) * slope;
+  const double gPsiY = std::min(nY / lMin, numY / l2Min) * slope;
 
   const double ePhiBase = 4 * (eL + eD) / std::max(lMin, dMin);
   const double eC = 4 * (eRot + eL) / lMin + kAngleRoundings;
@@ -500,11 +506,12 @@ TBoxDots TFastProjection::TurnedBoxDots(const TPlaneBox& box) const {
   const double sAbsMax = std::min(1 + kSlack * kEps, std::fabs(sm) + psiSpread + eC);
   const TDotMargins margins = DotMargins(scale_, pAbsMax, cAbsMax, sAbsMax, ePhi, eC, eC);
 
+  // The pair turns with the azimuth: dc = -s dpsi and ds = c dpsi.
   TDotBounds& d = out.bounds;
-  const double fromXx = scale_ * (cAbsMax * gPhiX + pAbsMax * gPsiX) * hw;
-  const double fromYx = scale_ * (cAbsMax * gPhiY + pAbsMax * gPsiY) * hh;
-  const double fromXy = scale_ * (sAbsMax * gPhiX + pAbsMax * gPsiX) * hw;
-  const double fromYy = scale_ * (sAbsMax * gPhiY + pAbsMax * gPsiY) * hh;
+  const double fromXx = scale_ * (cAbsMax * gPhiX + pAbsMax * sAbsMax * gPsiX) * hw;
+  const double fromYx = scale_ * (cAbsMax * gPhiY + pAbsMax * sAbsMax * gPsiY) * hh;
+  const double fromXy = scale_ * (sAbsMax * gPhiX + pAbsMax * cAbsMax * gPsiX) * hw;
+  const double fromYy = scale_ * (sAbsMax * gPhiY + pAbsMax * cAbsMax * gPsiY) * hh;
   d.spreadFromX = fromXx + fromXy;
   d.spreadFromY = fromYx + fromYy;
   const double fxM = phiM * cm * scale_, fyM = phiM * sm * scale_;
