@@ -599,7 +599,8 @@ void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, 
                         const TPictureLayout& layout) {
   // The skipping walk is proven for the equidistant picture, of a straight
   // or a turned gaze.
-  if (layout.projection != TProjection::Equidistant) return RunPointByPointPass(canvas, readDrawParams, control, layout);
+  if (layout.projection != TProjection::Equidistant)
+    return RunPointByPointPass(canvas, readDrawParams, control, layout);
   DrawPassBackground(canvas, layout);
   const TDrawParams p = readDrawParams();
   const TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance, layout.turn);

@@ -481,7 +481,8 @@ TBoxDots TFastProjection::TurnedBoxDots(const TPlaneBox& box) const {
   // The polar angle per unit step along h and along ahead: dphi/dh =
   // h D / (L R^2), dphi/dahead = (I v - sinA h^2) / (L R^2); along plane x
   // and y by the yaw, and never more than 1 / R.
-  const double gPhiH = hAbsMax * dMax / (lMin * r2Min), gPhiA = (absI * vAbsMax + absSin * hAbsMax * hAbsMax) / (lMin * r2Min);
+  const double gPhiH = hAbsMax * dMax / (lMin * r2Min);
+  const double gPhiA = (absI * vAbsMax + absSin * hAbsMax * hAbsMax) / (lMin * r2Min);
   const double gPhiX = std::min(1 / rMin, absCY * gPhiH + absSY * gPhiA) * slope;
   const double gPhiY = std::min(1 / rMin, absSY * gPhiH + absCY * gPhiA) * slope;
   // The azimuth per unit step: (I sinA cosY - cosA y) / L^2 along x,
@@ -575,7 +576,8 @@ struct TTurnedPointParams {
     const double s = (h * k.sinR + v * k.cosR) * invL;
     // (L, D) moved by at most (eL, eD), under a quarter of its length,
     // turns by at most 2 (eL + eD) / |(L, D)|, and |(L, D)| >= max(L, |D|) / 2.
-    const double ePhi = 4 * (eL + eD) * std::min(invL, invD) + (kAngleRoundings + kFastAtanRelativeError) * (phi + kPiD);
+    const double ePhi =
+        4 * (eL + eD) * std::min(invL, invD) + (kAngleRoundings + kFastAtanRelativeError) * (phi + kPiD);
     const double eC = 4 * (eRot + eL) * invL + kAngleRoundings;
     const TDotMargins margins = DotMargins(k.scale, phi, std::fabs(c), std::fabs(s), ePhi, eC, eC);
     const double mX = margins.x, mY = margins.y;

@@ -107,7 +107,7 @@ class TFastProjection {
   TDotBounds CornerBoundsOf(const TFrame& f) const;
   TDotBounds MeanValueBoundsOf(const TFrame& f) const;
 
-  // The turned gaze's counterparts (fast_projection.cpp, section 7 of the note).
+  // The turned gaze's counterparts (docs/fast-pass.md, section 7).
   TBoxDots TurnedBoxDots(const TPlaneBox& box) const;
   void TurnedPointDots(TPointBatch& batch) const;
   void FindTurnedSightPoint(const TProjectionState& state);

@@ -71,9 +71,10 @@ TFamilyDotMask FamilyDotMask(const TDrawParams& p, const TPictureLayout& layout,
   mask.cells.assign(static_cast<size_t>(mask.grid) * static_cast<size_t>(mask.grid), 0);
   const int side = layout.DotSide();
   // Families come in drawing order, so a later one's dot wins its pixels.
-  const bool walked = ForEachFamilyDot(p, layout, axisFamiliesAlike, cancelled, [&](int family, const TDotCentre& centre) {
-    MarkDot(mask, centre, side, static_cast<uint8_t>(family + 1));
-  });
+  const bool walked =
+      ForEachFamilyDot(p, layout, axisFamiliesAlike, cancelled, [&](int family, const TDotCentre& centre) {
+        MarkDot(mask, centre, side, static_cast<uint8_t>(family + 1));
+      });
   if (!walked) return FamilyDotMaskPointByPoint(p, layout, axisFamiliesAlike, cancelled);
   return mask;
 }
