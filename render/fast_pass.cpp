@@ -96,6 +96,8 @@ struct TFamilyPlan {
   int family = 0;           // index in the pass's families
   TLineFamily lines;
   int64_t sightIndex = -1;  // sample index of line-of-sight points, or -1
+  std::vector<int32_t> sightCoordinates;  // a turned gaze's: the coordinates of the lines holding them
+  bool sightSettled = true;  // false when they are too many to be walked in order here
   bool covered = false;     // an earlier-walked family holds every one of its samples
   bool sketched = false;    // large enough to be sketched before it is walked
   uint64_t lineParts = 0, sampleParts = 0;  // tasks: a grid of lineParts x sampleParts blocks
@@ -120,9 +122,28 @@ constexpr double kSmallFamilySamples = 1 << 16;
 
 constexpr double kSingleThreadSamples = 20000;  // below this, threads cost more than they save
 
-TFamilyPlan PlanFamily(int family, const TLineFamily& lines, std::optional<int32_t> lineOfSightY) {
-  TFamilyPlan plan{family, lines};
-  plan.sightIndex = lines.SightSampleIndex(lineOfSightY);
+// The most slanted lines' intercepts whose sample at a turned gaze's line of
+// sight can lie on it; beyond, the pass walks every sample in order.
+constexpr size_t kMostSightCoordinates = 16;
+
+// The line of sight a pass's samples can meet: at (0, lineOfSightY) for the
+// straight gaze, at a whole point for a turned one.
+struct TSightOfPass {
+  std::optional<int32_t> lineOfSightY;    // straight
+  std::optional<TPlanePoint> turnedPoint;  // turned
+};
+
+TFamilyPlan PlanFamily(int family, const TLineFamily& lines, const TSightOfPass& sight) {
+  TFamilyPlan plan;
+  plan.family = family;
+  plan.lines = lines;
+  if (sight.turnedPoint) {
+    plan.sightIndex = lines.SightSampleIndexAt(*sight.turnedPoint);
+    if (plan.sightIndex >= 0)
+      plan.sightSettled = lines.SightCoordinatesAt(*sight.turnedPoint, kMostSightCoordinates, plan.sightCoordinates);
+  } else {
+    plan.sightIndex = lines.SightSampleIndex(sight.lineOfSightY);
+  }
   if (!lines.HasSamples()) return plan;
   // A small family is one task, walked without a sketch.
   const bool small = static_cast<double>(lines.LineCount()) * static_cast<double>(lines.SampleCount()) < kSmallFamilySamples;
@@ -143,6 +164,7 @@ class TFastPass {
       : state_(state),
         layout_(layout),
         fast_(state, layout),
+        turnedSight_(fast_.TurnedSightPoint()),
         families_(families),
         plans_(std::move(plans)),
         grids_(std::move(grids)),
@@ -185,6 +207,7 @@ class TFastPass {
   // Draws the samples on the line of sight, in drawing order: each keeps the
   // azimuth pair of the sample visited before it.
   void FindSightDots() const {
+    if (fast_.Turned()) return FindTurnedSightDots();
     const std::optional<int32_t> lineOfSightY = fast_.LineOfSightY();
     for (size_t k = 0; k < plans_.size(); ++k) {
       const TFamilyPlan& plan = plans_[k];
@@ -210,6 +233,45 @@ class TFastPass {
   }
 
  private:
+  // The same for a turned gaze: its one point on the line of sight lies on
+  // the lines of a few coordinates, each repeating with a period; from the
+  // second such line on, every one has the same predecessor, so two per
+  // coordinate suffice.
+  void FindTurnedSightDots() const {
+    if (!turnedSight_) return;
+    const TPlanePoint sight = *turnedSight_;
+    for (size_t k = 0; k < plans_.size(); ++k) {
+      const TFamilyPlan& plan = plans_[k];
+      const TLineFamily& lines = plan.lines;
+      if (plan.sightIndex < 0) continue;
+      for (const int32_t coordinate : plan.sightCoordinates) {
+        uint64_t period = 1;
+        std::optional<int64_t> line = lines.NextLineAt(lines.FirstLine(), coordinate, period);
+        for (int i = 0; i < 2 && line; ++i) {
+          if (lines.At(*line, plan.sightIndex) == sight) {
+            const std::optional<TPlanePoint> before =
+                families_.SampleVisitedBefore(plan.family, *line, plan.sightIndex, turnedSight_);
+            TProjectionState s = state_;
+            if (before) ProjectToRetina(s, before->x, before->y);
+            if (const std::optional<double> phi = ProjectToRetina(s, sight.x, sight.y))
+              if (const std::optional<TDotCentre> dot = RetinaDotCentreIn(layout_, *phi, s.AzimuthCos, s.AzimuthSin))
+                grids_[k]->Mark(*dot);
+          }
+          if (static_cast<uint64_t>(lines.LastLine() - *line) < period) break;
+          line = *line + static_cast<int64_t>(period);
+        }
+      }
+    }
+  }
+
+  // Whether `line` of the plan holds a sample on the line of sight (at the
+  // plan's sightIndex), which the walk leaves for FindSightDots.
+  bool HoldsSightSample(const TFamilyPlan& plan, int64_t line) const {
+    if (plan.sightIndex < 0) return false;
+    return turnedSight_ ? plan.lines.IsSightLineAt(line, *turnedSight_)
+                        : plan.lines.IsSightLine(line, fast_.LineOfSightY());
+  }
+
   // What one worker walks: its point batch and its progress not yet reported.
   struct TWalker {
     TDotGrid* grid = nullptr;  // the plan's
@@ -375,8 +437,7 @@ class TFastPass {
   void EvaluatePoints(TWalker& walker, const TBlock& block) {
     const TFamilyPlan& plan = *walker.plan;
     for (int64_t line = block.l0; line <= block.l1; ++line) {
-      const int64_t skip = plan.sightIndex >= block.t0 && plan.sightIndex <= block.t1 &&
-                                   plan.lines.IsSightLine(line, fast_.LineOfSightY())
+      const int64_t skip = plan.sightIndex >= block.t0 && plan.sightIndex <= block.t1 && HoldsSightSample(plan, line)
                                ? plan.sightIndex
                                : -1;
       for (int64_t t = block.t0; t <= block.t1;) {
@@ -408,7 +469,7 @@ class TFastPass {
     while (points(stride) > kSketchPoints) stride *= 2;
     for (int64_t line = block.l0 + std::min<int64_t>(stride / 2, block.l1 - block.l0); line <= block.l1; line += stride) {
       if (cancelled_.load(std::memory_order_relaxed)) return;
-      const bool sightLine = plan.sightIndex >= 0 && plan.lines.IsSightLine(line, fast_.LineOfSightY());
+      const bool sightLine = HoldsSightSample(plan, line);
       for (int64_t t = block.t0 + std::min<int64_t>(stride / 2, block.t1 - block.t0); t <= block.t1; t += stride) {
         if (sightLine && t == plan.sightIndex) continue;
         plan.lines.Fill(line, t, 1, walker.batch.x + walker.batch.count, walker.batch.y + walker.batch.count);
@@ -465,6 +526,7 @@ class TFastPass {
   const TProjectionState state_;
   const TPictureLayout layout_;
   const TFastProjection fast_;
+  const std::optional<TPlanePoint> turnedSight_;  // a turned gaze's point on the line of sight
   const TPassFamilies& families_;
   const std::vector<TFamilyPlan> plans_;
   const std::vector<TDotGrid*> grids_;
@@ -483,14 +545,12 @@ void DrawRoomWallsOf(TCanvas& canvas, const TDrawParams& p, TPassControl* contro
                 control ? &control->fractionDone : nullptr, control ? control->fractionDone.load() : 0.0);
 }
 
-// The plain pass's walk, for a projection the skipping is not proven for:
-// every sample evaluated, on all cores (each stretch starting with the
-// azimuth pair the sequential walk holds there), with progress and
-// cancelling. The dots are the pen's colour, as the plain pass's are.
-void RunPointByPointPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control,
-                         const TPictureLayout& layout) {
-  DrawPassBackground(canvas, layout);
-  const TDrawParams p = readDrawParams();
+// The plain pass's walk, for what the skipping is not proven for: every
+// sample evaluated, on all cores (each stretch starting with the azimuth
+// pair the sequential walk holds there), with progress and cancelling. The
+// dots are the pen's colour, as the plain pass's are. The background is
+// drawn and the parameters read.
+void DrawPointByPoint(TCanvas& canvas, const TDrawParams& p, TPassControl* control, const TPictureLayout& layout) {
   if (control && control->cancelRequested) throw EPassCancelled();
   const TPassDotMask dots = PassDotMaskPointByPoint(p, layout, control ? &control->cancelRequested : nullptr,
                                                     control ? &control->fractionDone : nullptr);
@@ -506,34 +566,51 @@ void RunPointByPointPass(TCanvas& canvas, const TReadDrawParams& readDrawParams,
   DrawFixationMark(canvas, layout);
 }
 
+void RunPointByPointPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control,
+                         const TPictureLayout& layout) {
+  DrawPassBackground(canvas, layout);
+  DrawPointByPoint(canvas, readDrawParams(), control, layout);
+}
+
 // The families of a pass in drawing order that the workers walk, up to one
 // whose slope cannot be formed; slanted families without samples are left
 // out.
-std::vector<TFamilyPlan> PlanFamilies(const TPassFamilies& families, std::optional<int32_t> lineOfSightY) {
+std::vector<TFamilyPlan> PlanFamilies(const TPassFamilies& families, const TSightOfPass& sight) {
   std::vector<TFamilyPlan> plans;
   for (int i = 0; i < families.drawn; ++i) {
     const TLineFamily& lines = families.families[static_cast<size_t>(i)];
     if (lines.IsSlanted() && !lines.HasSamples()) continue;
-    plans.push_back(PlanFamily(i, lines, lineOfSightY));
+    plans.push_back(PlanFamily(i, lines, sight));
   }
   return plans;
+}
+
+TSightOfPass SightOf(const TFastProjection& fast) { return {fast.LineOfSightY(), fast.TurnedSightPoint()}; }
+
+// Whether the walk knows every sample on a turned gaze's line of sight.
+bool SightSettled(const TFastProjection& fast, const std::vector<TFamilyPlan>& plans) {
+  return fast.TurnedSightSettled() &&
+         std::all_of(plans.begin(), plans.end(), [](const TFamilyPlan& plan) { return plan.sightSettled; });
 }
 
 }  // namespace
 
 void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control,
                         const TPictureLayout& layout) {
-  // The skipping walk is proven for the equidistant picture of a straight gaze.
-  if (layout.projection != TProjection::Equidistant || !layout.turn.IsStraight())
+  // The skipping walk is proven for the equidistant picture, of a straight
+  // or a turned gaze.
+  if (layout.projection != TProjection::Equidistant)
     return RunPointByPointPass(canvas, readDrawParams, control, layout);
   DrawPassBackground(canvas, layout);
   const TDrawParams p = readDrawParams();
-  const TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
+  const TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance, layout.turn);
+  const TFastProjection fast(state, layout);
 
   // The families in drawing order, up to one whose slope cannot be formed:
   // that one fails at its first sample, after the others are drawn.
   const TPassFamilies families = PassFamiliesOf(p);
-  std::vector<TFamilyPlan> plans = PlanFamilies(families, TFastProjection(state).LineOfSightY());
+  std::vector<TFamilyPlan> plans = PlanFamilies(families, SightOf(fast));
+  if (!SightSettled(fast, plans)) return DrawPointByPoint(canvas, p, control, layout);
   // Off the line of sight a sample's dot depends on the sample alone, so a
   // family whose samples the other one holds draws nothing new.
   // The two axis-parallel families always come first.
@@ -554,13 +631,16 @@ void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, 
   DrawFixationMark(canvas, layout);
 }
 
-void ForEachFamilyDot(const TDrawParams& p, const TPictureLayout& layout, bool leaveOutCovered,
+bool ForEachFamilyDot(const TDrawParams& p, const TPictureLayout& layout, bool leaveOutCovered,
                       const std::atomic<bool>* cancelled, const std::function<void(int, const TDotCentre&)>& visit) {
   const TPassFamilies families = PassFamiliesOf(p);
   if (families.failure) std::rethrow_exception(families.failure);
-  const TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance);
-  std::vector<TFamilyPlan> plans = PlanFamilies(families, TFastProjection(state).LineOfSightY());
-  if (leaveOutCovered) {
+  const TProjectionState state = MakeProjectionState(p.ElevationDeg, p.PlaneDistance, layout.turn);
+  const TFastProjection fast(state, layout);
+  std::vector<TFamilyPlan> plans = PlanFamilies(families, SightOf(fast));
+  if (!SightSettled(fast, plans)) return false;
+  // A turned gaze's figure leaves out no family, as its walk in drawing order does.
+  if (leaveOutCovered && !fast.Turned()) {
     // Only a family without a sample on the line of sight is left out, so
     // that each family's dots are exactly those of its own samples.
     if (const std::optional<size_t> covered = CoveredAxisFamily(plans[0].lines, plans[1].lines))
@@ -579,6 +659,7 @@ void ForEachFamilyDot(const TDrawParams& p, const TPictureLayout& layout, bool l
   pass.FindSightDots();
   for (size_t i = 0; i < grids.size(); ++i)
     grids[i]->ForEachMarked([&](const TDotCentre& d) { visit(familyOf[i], d); });
+  return true;
 }
 
 }  // namespace pexolar

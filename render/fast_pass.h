@@ -18,21 +18,24 @@ namespace pexolar {
 // also when an error ends it. With a control, reports progress there and
 // stops with EPassCancelled when cancelRequested is set: the picture then
 // keeps the dots found so far and no fixation mark. The skipping is proven
-// for equidistant layouts of any size; any other projection is drawn point
-// by point, every sample evaluated as the plain pass does, on all cores.
+// for equidistant layouts of any size, with a straight or a turned gaze; any
+// other projection is drawn point by point, every sample evaluated as the
+// plain pass does, on all cores.
 void RunFastDrawingPass(TCanvas& canvas, const TReadDrawParams& readDrawParams, TPassControl* control = nullptr,
                         const TPictureLayout& layout = {});
 
-// The dot centres of each family of a pass in an equidistant layout with a
-// straight gaze (the layout's turn is not looked at), found as the fast pass
-// finds them: visit gets (the family's index in drawing
+// The dot centres of each family of a pass in an equidistant layout, with
+// the layout's gaze straight or turned, found as the fast pass finds them:
+// visit gets (the family's index in drawing
 // order, a centre) for every centre that can touch the picture, each once
-// per family, the families in drawing order. With leaveOutCovered, an
-// axis-parallel family whose samples the other holds, none of them on the
-// line of sight, is left out. Throws what the pass throws (a slope that
-// cannot be formed, before anything is walked), and EPassCancelled once
-// cancelled, when given, is raised.
-void ForEachFamilyDot(const TDrawParams& params, const TPictureLayout& layout, bool leaveOutCovered,
+// per family, the families in drawing order. With leaveOutCovered and a
+// straight gaze, an axis-parallel family whose samples the other holds,
+// none of them on the line of sight, is left out. Throws what the pass
+// throws (a slope that cannot be formed, before anything is walked), and
+// EPassCancelled once cancelled, when given, is raised. False, with nothing
+// visited, where the fast pass would walk every sample in order instead (a
+// turned gaze's line of sight it does not work out).
+bool ForEachFamilyDot(const TDrawParams& params, const TPictureLayout& layout, bool leaveOutCovered,
                       const std::atomic<bool>* cancelled, const std::function<void(int, const TDotCentre&)>& visit);
 
 }  // namespace pexolar

@@ -63,6 +63,18 @@ TFastProjection::TFastProjection(const TProjectionState& state, const TPictureLa
   cosA_ = static_cast<double>(k.CosA);
   sinA_ = static_cast<double>(k.SinA);
   I_ = static_cast<double>(k.I);
+  depthAlwaysZero_ = k.I == 0 && k.SinA == 0;
+  if (state.Turn) {
+    // A turned gaze's polar angle is atan2(L, D), continuous across D = 0:
+    // no branch edges, and its own line of sight.
+    turned_ = TTurnedFrame{static_cast<double>(state.Turn->CosYaw), static_cast<double>(state.Turn->SinYaw),
+                           static_cast<double>(state.Turn->CosRoll), static_cast<double>(state.Turn->SinRoll)};
+    frontPositive_ = true;
+    frontEdge_ = kInt32Lo;
+    sineEdge_ = kInt32Lo;
+    FindTurnedSightPoint(state);
+    return;
+  }
   // The front test fl(T*y) > -I is monotone in y, so one edge splits it.
   auto front = [&](int64_t y) { return k.T * static_cast<long double>(y) > -k.I; };
   if (k.T > 0) {
@@ -76,11 +88,11 @@ TFastProjection::TFastProjection(const TProjectionState& state, const TPictureLa
     frontEdge_ = front(0) ? kInt32Lo : kInt32Hi + 1;
   }
   sineEdge_ = FirstTrue(kInt32Lo, kInt32Hi, [&](int64_t y) { return static_cast<long double>(y) >= k.TI; });
-  depthAlwaysZero_ = k.I == 0 && k.SinA == 0;
   if (k.TI == floorl(k.TI) && k.TI >= kInt32Lo && k.TI <= kInt32Hi) lineOfSightY_ = static_cast<int32_t>(k.TI);
 }
 
 std::optional<int64_t> TFastProjection::BranchEdgeIn(int64_t y0, int64_t y1) const {
+  if (turned_) return std::nullopt;
   // FrontAt changes between frontEdge_ - 1 and frontEdge_ (growing) or
   // between frontEdge_ and frontEdge_ + 1 (falling); SineNonNegativeAt
   // between sineEdge_ - 1 and sineEdge_.
@@ -243,6 +255,7 @@ TDotBounds TFastProjection::MeanValueBoundsOf(const TFrame& f) const {
 }
 
 TBoxDots TFastProjection::BoxDots(const TPlaneBox& box) const {
+  if (turned_) return TurnedBoxDots(box);
   TBoxDots out;
   // D = I cos A + y sin A is exactly zero for every point when both terms are.
   if (depthAlwaysZero_ || (I_ == 0 && box.y0 == 0 && box.y1 == 0)) {
@@ -353,12 +366,252 @@ void PointDotsBaseline(const TPointParams k, TPointBatch& b) { PointDotsKernel(k
 }  // namespace
 
 void TFastProjection::PointDots(TPointBatch& batch) const {
+  if (turned_) return TurnedPointDots(batch);
   const TPointParams k{cosA_, sinA_, I_, static_cast<double>(frontEdge_), frontPositive_ ? 1.0 : -1.0,
                        static_cast<double>(sineEdge_), scale_, centre_};
   switch (ActiveKernelTarget()) {
     case TKernelTarget::Avx512: PointDotsAvx512(k, batch); return;
     case TKernelTarget::Avx2: PointDotsAvx2(k, batch); return;
     case TKernelTarget::Baseline: PointDotsBaseline(k, batch); return;
+  }
+}
+
+// A turned gaze (docs/fast-pass.md, section 7). The plane point's offset in
+// the turned frame, h = x cos Y - y sin Y, ahead = x sin Y + y cos Y,
+// D = ahead sin A + I cos A and v = ahead cos A - I sin A, is linear in (x, y),
+// and the reference for both evaluations is that offset in exact arithmetic
+// with the extended constants; L = |(h, v)|, the polar angle atan2(L, D) and
+// the azimuth pair (h, v) turned by the roll, over L.
+
+std::optional<TPlanePoint> TFastProjection::TurnedSightPoint() const {
+  if (!turned_ || !turned_->hasSightPoint) return std::nullopt;
+  return TPlanePoint{turned_->sightX, turned_->sightY};
+}
+
+void TFastProjection::FindTurnedSightPoint(const TProjectionState& state) {
+  // L is exactly 0 only where h and v both are; a whole point where they
+  // are lies within 2^-27 of the line of sight's crossing
+  // I tan A (sin Y, cos Y), and there is none when |I tan A| > 2^33.
+  const TProjectionConstants& k = state.Constants;
+  const TTurnConstants& t = *state.Turn;
+  if (k.CosA == 0) {
+    turned_->sightSettled = false;
+    return;
+  }
+  const long double ahead = k.I * k.SinA / k.CosA;
+  if (!(fabsl(ahead) <= 0x1p33L)) return;
+  const long double cx = rintl(ahead * t.SinYaw), cy = rintl(ahead * t.CosYaw);
+  for (long double dy = -1; dy <= 1; ++dy)
+    for (long double dx = -1; dx <= 1; ++dx) {
+      const long double x = cx + dx, y = cy + dy;
+      if (x < kInt32Lo || x > kInt32Hi || y < kInt32Lo || y > kInt32Hi) continue;
+      const long double off = TurnedOffsetOf(k, t, x, y, k.I).off;
+      if (off < 0 || off > 0) continue;
+      if (turned_->hasSightPoint) turned_->sightSettled = false;  // never expected: one point at most
+      turned_->hasSightPoint = true;
+      turned_->sightX = static_cast<int32_t>(x), turned_->sightY = static_cast<int32_t>(y);
+    }
+}
+
+TBoxDots TFastProjection::TurnedBoxDots(const TPlaneBox& box) const {
+  TBoxDots out;
+  const TTurnedFrame& t = *turned_;
+  // D is exactly 0 for every point when both its terms are: distance 0 with
+  // sin A = 0, or distance 0 with no yaw on the row y = 0 (ahead is y there).
+  if (depthAlwaysZero_ || (I_ == 0 && t.sinY == 0 && t.cosY == 1 && box.y0 == 0 && box.y1 == 0)) {
+    out.kind = TBoxDots::kNoDot;
+    return out;
+  }
+  const double x0 = static_cast<double>(box.x0), x1 = static_cast<double>(box.x1);
+  const double y0 = static_cast<double>(box.y0), y1 = static_cast<double>(box.y1);
+  const double absI = std::fabs(I_), absCos = std::fabs(cosA_), absSin = std::fabs(sinA_);
+  const double absCY = std::fabs(t.cosY), absSY = std::fabs(t.sinY);
+  const double xAbsMax = std::max(std::fabs(x0), std::fabs(x1)), yAbsMax = std::max(std::fabs(y0), std::fabs(y1));
+  const double xAbsMin = x0 > 0 ? x0 : (x1 < 0 ? -x1 : 0.0), yAbsMin = y0 > 0 ? y0 : (y1 < 0 ? -y1 : 0.0);
+  // h and ahead are linear: their ranges are those of the corners, each
+  // corner's double value within eH of the reference.
+  const double eH = kSlack * kEps * (xAbsMax + yAbsMax);
+  double hLo = INFINITY, hHi = -INFINITY, aLo = INFINITY, aHi = -INFINITY;
+  for (const double x : {x0, x1})
+    for (const double y : {y0, y1}) {
+      const double h = t.cosY * x - t.sinY * y, a = t.sinY * x + t.cosY * y;
+      hLo = std::min(hLo, h), hHi = std::max(hHi, h), aLo = std::min(aLo, a), aHi = std::max(aHi, a);
+    }
+  hLo -= eH, hHi += eH, aLo -= eH, aHi += eH;
+  const double aAbsMax = std::max(std::fabs(aLo), std::fabs(aHi));
+  // D and v are linear in ahead.
+  const double eD = absSin * eH + kSlack * kEps * (aAbsMax * absSin + absI * absCos);
+  const double eV = absCos * eH + kSlack * kEps * (aAbsMax * absCos + absI * absSin);
+  const double dA = aLo * sinA_ + I_ * cosA_, dB = aHi * sinA_ + I_ * cosA_;
+  const double vA = aLo * cosA_ - I_ * sinA_, vB = aHi * cosA_ - I_ * sinA_;
+  const double dLo = std::min(dA, dB) - eD, dHi = std::max(dA, dB) + eD;
+  const double vLo = std::min(vA, vB) - eV, vHi = std::max(vA, vB) + eV;
+  if (!(dLo > 0 || dHi < 0)) return out;  // may reach the 90-degree plane
+  const double dMin = dLo > 0 ? dLo : -dHi, dMax = std::max(std::fabs(dLo), std::fabs(dHi));
+  const double hAbsMin = hLo > 0 ? hLo : (hHi < 0 ? -hHi : 0.0), hAbsMax = std::max(std::fabs(hLo), std::fabs(hHi));
+  const double vAbsMin = vLo > 0 ? vLo : (vHi < 0 ? -vHi : 0.0), vAbsMax = std::max(std::fabs(vLo), std::fabs(vHi));
+
+  // The centre (whole or half coordinates, exact), evaluated in double.
+  const double xm = 0.5 * (x0 + x1), ym = 0.5 * (y0 + y1), hw = 0.5 * (x1 - x0), hh = 0.5 * (y1 - y0);
+  const double hm = t.cosY * xm - t.sinY * ym, am = t.sinY * xm + t.cosY * ym;
+  const double dm = am * sinA_ + I_ * cosA_, vm = am * cosA_ - I_ * sinA_;
+  const double lm = std::sqrt(hm * hm + vm * vm);
+  // How far (h, v) moves per unit step along plane x and along plane y.
+  const double nX = std::sqrt(t.cosY * t.cosY + cosA_ * cosA_ * t.sinY * t.sinY) * (1 + kSlack * kEps);
+  const double nY = std::sqrt(t.sinY * t.sinY + cosA_ * cosA_ * t.cosY * t.cosY) * (1 + kSlack * kEps);
+  const double moveHV = nX * hw + nY * hh;
+  const double lMax = std::min(std::sqrt(hAbsMax * hAbsMax + vAbsMax * vAbsMax), lm + moveHV) * (1 + kFewRoundings) +
+                      eH + eV;
+  const double eL = eH + eV + kFewRoundings * lMax;
+  const double eRot = eH + eV + kSlack * kEps * (hAbsMax + vAbsMax);
+  // L over the box from below: from the ranges of h and v, and from the
+  // centre's L less how far (h, v) can move.
+  const double lMin = std::max(std::sqrt(hAbsMin * hAbsMin + vAbsMin * vAbsMin) * (1 - kFewRoundings),
+                               lm - eL - moveHV * (1 + kFewRoundings));
+  // Off the line of sight, with room for the evaluations' errors.
+  if (!(lMin > 4 * (eL + eRot) && dMin > 2 * eD && 4 * (eL + eD) < std::max(lMin, dMin))) return out;
+
+  // Every reference value at the centre and at any point of the box.
+  const double invLm = 1 / lm;
+  const double cm = (hm * t.cosR - vm * t.sinR) * invLm, sm = (hm * t.sinR + vm * t.cosR) * invLm;
+  const double phiM = std::atan2(lm, dm);
+  const double r2Min = (xAbsMin * xAbsMin + yAbsMin * yAbsMin + I_ * I_) * (1 - kFewRoundings);
+  const double rMin = std::sqrt(r2Min);
+  const double slope = 1 + kSlack * kEps;  // the constants' rotations are orthonormal within a few 2^-64
+  // The polar angle per unit step along h and along ahead: dphi/dh =
+  // h D / (L R^2), dphi/dahead = (I v - sinA h^2) / (L R^2); along plane x
+  // and y by the yaw, and never more than 1 / R.
+  const double gPhiH = hAbsMax * dMax / (lMin * r2Min);
+  const double gPhiA = (absI * vAbsMax + absSin * hAbsMax * hAbsMax) / (lMin * r2Min);
+  const double gPhiX = std::min(1 / rMin, absCY * gPhiH + absSY * gPhiA) * slope;
+  const double gPhiY = std::min(1 / rMin, absSY * gPhiH + absCY * gPhiA) * slope;
+  // The azimuth per unit step: (I sinA cosY - cosA y) / L^2 along x,
+  // (cosA x - I sinA sinY) / L^2 along y, and never more than n / L. Each
+  // numerator is linear in one coordinate: its largest size is at an end.
+  const double l2Min = lMin * lMin;
+  const double iSinA = I_ * sinA_;
+  const double numX = std::max(std::fabs(iSinA * t.cosY - cosA_ * y0), std::fabs(iSinA * t.cosY - cosA_ * y1)) +
+                      kSlack * kEps * (std::fabs(iSinA) * absCY + absCos * yAbsMax);
+  const double numY = std::max(std::fabs(cosA_ * x0 - iSinA * t.sinY), std::fabs(cosA_ * x1 - iSinA * t.sinY)) +
+                      kSlack * kEps * (absCos * xAbsMax + std::fabs(iSinA) * absSY);
+  const double gPsiX = std::min(nX / lMin, numX / l2Min) * slope;
+  const double gPsiY = std::min(nY / lMin, numY / l2Min) * slope;
+
+  const double ePhiBase = 4 * (eL + eD) / std::max(lMin, dMin);
+  const double eC = 4 * (eRot + eL) / lMin + kAngleRoundings;
+  const double phiSpread = gPhiX * hw + gPhiY * hh, psiSpread = gPsiX * hw + gPsiY * hh;
+  // Every polar angle is at most pi, so pAbsMax + pi < 2 pi + 1 below.
+  const double ePhi = ePhiBase + (kAngleRoundings + kLibraryAtanError) * (2 * kPiD + 1);
+  const double pAbsMax = std::min(kPiD, std::fabs(phiM) + phiSpread) + ePhi;
+  const double cAbsMax = std::min(1 + kSlack * kEps, std::fabs(cm) + psiSpread + eC);
+  const double sAbsMax = std::min(1 + kSlack * kEps, std::fabs(sm) + psiSpread + eC);
+  const TDotMargins margins = DotMargins(scale_, pAbsMax, cAbsMax, sAbsMax, ePhi, eC, eC);
+
+  // The pair turns with the azimuth: dc = -s dpsi and ds = c dpsi.
+  TDotBounds& d = out.bounds;
+  const double fromXx = scale_ * (cAbsMax * gPhiX + pAbsMax * sAbsMax * gPsiX) * hw;
+  const double fromYx = scale_ * (cAbsMax * gPhiY + pAbsMax * sAbsMax * gPsiY) * hh;
+  const double fromXy = scale_ * (sAbsMax * gPhiX + pAbsMax * cAbsMax * gPsiX) * hw;
+  const double fromYy = scale_ * (sAbsMax * gPhiY + pAbsMax * cAbsMax * gPsiY) * hh;
+  d.spreadFromX = fromXx + fromXy;
+  d.spreadFromY = fromYx + fromYy;
+  const double fxM = phiM * cm * scale_, fyM = phiM * sm * scale_;
+  const double slackM = 64 * kEps * scale_ * (std::fabs(phiM) + 1);
+  const double spreadX = (fromXx + fromYx) * (1 + 64 * kEps) + margins.x + slackM;
+  const double spreadY = (fromXy + fromYy) * (1 + 64 * kEps) + margins.y + slackM;
+  d.fxLo = fxM - spreadX, d.fxHi = fxM + spreadX;
+  d.fyLo = fyM - spreadY, d.fyHi = fyM + spreadY;
+  constexpr double kWide = 1e6;
+  if (!(d.fxLo <= d.fxHi && d.fyLo <= d.fyHi && d.fxLo > -kWide && d.fxHi < kWide && d.fyLo > -kWide && d.fyHi < kWide))
+    return out;
+  out.kind = TBoxDots::kBounded;
+  return out;
+}
+
+namespace {
+
+struct TTurnedPointParams {
+  double cosY, sinY, cosA, sinA, I, cosR, sinR;
+  double scale;    // pixels per radian
+  int32_t centre;  // the picture's centre point
+};
+
+// The turned gaze's point kernel, without branches as the straight one; the
+// error terms are those of TurnedBoxDots taken at a single point, with the
+// fast arctangent's own error.
+[[gnu::always_inline]] inline void TurnedPointDotsKernel(const TTurnedPointParams k, TPointBatch& b) {
+  const double absI = std::fabs(k.I), absCos = std::fabs(k.cosA), absSin = std::fabs(k.sinA);
+  const double* __restrict xs = b.x;
+  const double* __restrict ys = b.y;
+  int32_t* __restrict pxs = b.px;
+  int32_t* __restrict pys = b.py;
+  int32_t* __restrict decided = b.decided;
+  const int count = b.count;
+  for (int i = 0; i < count; ++i) {  // the build checks that this loop vectorises
+    const double xd = xs[i], yd = ys[i];
+    const double eH = kSlack * kEps * (std::fabs(xd) + std::fabs(yd));  // of h and of ahead
+    const double h = k.cosY * xd - k.sinY * yd;
+    const double ahead = k.sinY * xd + k.cosY * yd;
+    const double d = ahead * k.sinA + k.I * k.cosA;
+    const double v = ahead * k.cosA - k.I * k.sinA;
+    const double aAbs = std::fabs(ahead);
+    const double eD = absSin * eH + kSlack * kEps * (aAbs * absSin + absI * absCos);
+    const double eV = absCos * eH + kSlack * kEps * (aAbs * absCos + absI * absSin);
+    const double dAbs = std::fabs(d);
+    const double l = std::sqrt(h * h + v * v);
+    const double eL = eH + eV + kFewRoundings * l;
+    const double eRot = eH + eV + kSlack * kEps * (std::fabs(h) + std::fabs(v));
+    // Near the 90-degree plane or the line of sight the point is left
+    // undecided, with harmless stand-ins for the values below.
+    double usable = dAbs > 2 * eD ? 1.0 : 0.0;
+    usable = l > 4 * (eL + eRot) ? usable : 0.0;
+    usable = 4 * (eL + eD) < std::max(l, dAbs) ? usable : 0.0;
+    usable = l > 1e-100 ? usable : 0.0;
+    const double dS = usable > 0 ? dAbs : 1.0, lS = usable > 0 ? l : 1.0;
+    const double invD = 1 / dS, invL = 1 / lS;
+    const double q = lS * invD;
+    const double a = FastAtanNonNegative(q);
+    const double phi = d > 0 ? a : kPiD - a;
+    const double c = (h * k.cosR - v * k.sinR) * invL;
+    const double s = (h * k.sinR + v * k.cosR) * invL;
+    // (L, D) moved by at most (eL, eD), under a quarter of its length,
+    // turns by at most 2 (eL + eD) / |(L, D)|, and |(L, D)| >= max(L, |D|) / 2.
+    const double ePhi =
+        4 * (eL + eD) * std::min(invL, invD) + (kAngleRoundings + kFastAtanRelativeError) * (phi + kPiD);
+    const double eC = 4 * (eRot + eL) * invL + kAngleRoundings;
+    const TDotMargins margins = DotMargins(k.scale, phi, std::fabs(c), std::fabs(s), ePhi, eC, eC);
+    const double mX = margins.x, mY = margins.y;
+    const double fx = phi * c * k.scale, fy = phi * s * k.scale;
+    const double kx = std::floor(fx - mX + 0.5), ky = std::floor(fy - mY + 0.5);
+    double ok = usable;
+    ok = q > 1e-200 ? ok : 0.0;
+    ok = (fx - mX) - (kx - 0.5) > 0 ? ok : 0.0;
+    ok = (kx + 0.5) - (fx + mX) > 0 ? ok : 0.0;
+    ok = (fy - mY) - (ky - 0.5) > 0 ? ok : 0.0;
+    ok = (ky + 0.5) - (fy + mY) > 0 ? ok : 0.0;
+    pxs[i] = k.centre + static_cast<int32_t>(ok * kx);
+    pys[i] = k.centre - static_cast<int32_t>(ok * ky);
+    decided[i] = static_cast<int32_t>(ok);
+  }
+}
+
+PEXOLAR_KERNEL_TARGET("avx512f") void TurnedPointDotsAvx512(const TTurnedPointParams k, TPointBatch& b) {
+  TurnedPointDotsKernel(k, b);
+}
+PEXOLAR_KERNEL_TARGET("avx2") void TurnedPointDotsAvx2(const TTurnedPointParams k, TPointBatch& b) {
+  TurnedPointDotsKernel(k, b);
+}
+void TurnedPointDotsBaseline(const TTurnedPointParams k, TPointBatch& b) { TurnedPointDotsKernel(k, b); }
+
+}  // namespace
+
+void TFastProjection::TurnedPointDots(TPointBatch& batch) const {
+  const TTurnedFrame& t = *turned_;
+  const TTurnedPointParams k{t.cosY, t.sinY, cosA_, sinA_, I_, t.cosR, t.sinR, scale_, centre_};
+  switch (ActiveKernelTarget()) {
+    case TKernelTarget::Avx512: TurnedPointDotsAvx512(k, batch); return;
+    case TKernelTarget::Avx2: TurnedPointDotsAvx2(k, batch); return;
+    case TKernelTarget::Baseline: TurnedPointDotsBaseline(k, batch); return;
   }
 }
 

@@ -10,6 +10,12 @@
 
 namespace pexolar {
 
+// A sample's place: a whole-numbered point of the plane.
+struct TPlanePoint {
+  int32_t x, y;
+  friend bool operator==(const TPlanePoint&, const TPlanePoint&) = default;
+};
+
 // A box of plane points: x0 <= x <= x1, y0 <= y <= y1.
 struct TPlaneBox {
   int64_t x0, x1, y0, y1;
@@ -42,11 +48,22 @@ struct TPointBatch {
 };
 
 // Per-pass values for the fast evaluation, derived from a projection state
-// and an equidistant layout of any size.
+// (a straight or a turned gaze) and an equidistant layout of any size.
 class TFastProjection {
  public:
   // The layout must be equidistant: the bounds are proven for f(c) = c.
   explicit TFastProjection(const TProjectionState& state, const TPictureLayout& layout = {});
+
+  // Whether the gaze is turned: the points then take the turned frame, which
+  // has no branch edges (docs/fast-pass.md, section 7).
+  bool Turned() const { return turned_.has_value(); }
+  // A turned gaze's whole plane point on the line of sight, if one lies in
+  // the int32 range: the only point that can keep the previous azimuth pair.
+  std::optional<TPlanePoint> TurnedSightPoint() const;
+  // False in the cases the turned frame's line of sight is not worked out
+  // for (a cosine of the elevation that is 0, or more than one whole point
+  // on the line of sight): the pass then walks every sample in order.
+  bool TurnedSightSettled() const { return !turned_ || turned_->sightSettled; }
 
   // True when fl(T*y) > -I: the point takes the front branch. Decided exactly.
   bool FrontAt(int64_t y) const { return frontPositive_ ? y >= frontEdge_ : y <= frontEdge_; }
@@ -89,6 +106,21 @@ class TFastProjection {
   // alone, and from its centre and the derivatives.
   TDotBounds CornerBoundsOf(const TFrame& f) const;
   TDotBounds MeanValueBoundsOf(const TFrame& f) const;
+
+  // The turned gaze's counterparts (docs/fast-pass.md, section 7).
+  TBoxDots TurnedBoxDots(const TPlaneBox& box) const;
+  void TurnedPointDots(TPointBatch& batch) const;
+  void FindTurnedSightPoint(const TProjectionState& state);
+
+  // The turn's sines and cosines in double, and what is known of its line
+  // of sight.
+  struct TTurnedFrame {
+    double cosY, sinY, cosR, sinR;
+    bool hasSightPoint = false;
+    int32_t sightX = 0, sightY = 0;
+    bool sightSettled = true;
+  };
+  std::optional<TTurnedFrame> turned_;
 
   double cosA_, sinA_, I_;
   double scale_;    // pixels per radian, rounded to double (within the margins' slack)

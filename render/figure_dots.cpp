@@ -63,17 +63,19 @@ void PairBefore(const std::vector<TFamilyRun>& runs, size_t k, int64_t line, TPr
 
 TFamilyDotMask FamilyDotMask(const TDrawParams& p, const TPictureLayout& layout, bool axisFamiliesAlike,
                              const std::atomic<bool>* cancelled) {
-  // The skipping walk is proven for the equidistant picture of a straight gaze.
-  if (layout.projection != TProjection::Equidistant || !layout.turn.IsStraight())
+  // The skipping walk is proven for the equidistant picture, of a straight or a turned gaze.
+  if (layout.projection != TProjection::Equidistant)
     return FamilyDotMaskPointByPoint(p, layout, axisFamiliesAlike, cancelled);
   TFamilyDotMask mask;
   mask.grid = layout.size;
   mask.cells.assign(static_cast<size_t>(mask.grid) * static_cast<size_t>(mask.grid), 0);
   const int side = layout.DotSide();
   // Families come in drawing order, so a later one's dot wins its pixels.
-  ForEachFamilyDot(p, layout, axisFamiliesAlike, cancelled, [&](int family, const TDotCentre& centre) {
-    MarkDot(mask, centre, side, static_cast<uint8_t>(family + 1));
-  });
+  const bool walked =
+      ForEachFamilyDot(p, layout, axisFamiliesAlike, cancelled, [&](int family, const TDotCentre& centre) {
+        MarkDot(mask, centre, side, static_cast<uint8_t>(family + 1));
+      });
+  if (!walked) return FamilyDotMaskPointByPoint(p, layout, axisFamiliesAlike, cancelled);
   return mask;
 }
 

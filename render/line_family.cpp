@@ -259,8 +259,13 @@ std::optional<TPlanePoint> TLineFamily::SampleVisitedBefore(int64_t line, int64_
 
 std::optional<int64_t> TLineFamily::NextSightLine(int64_t from, std::optional<int32_t> lineOfSightY,
                                                uint64_t& period) const {
-  if (SightSampleIndex(lineOfSightY) < 0 || from > LastLine()) return std::nullopt;
-  const uint32_t target = static_cast<uint32_t>(SightCoordinate(lineOfSightY));
+  if (SightSampleIndex(lineOfSightY) < 0) return std::nullopt;
+  return NextLineAt(from, SightCoordinate(lineOfSightY), period);
+}
+
+std::optional<int64_t> TLineFamily::NextLineAt(int64_t from, int32_t coordinate, uint64_t& period) const {
+  if (from > LastLine()) return std::nullopt;
+  const uint32_t target = static_cast<uint32_t>(coordinate);
   const uint32_t a = static_cast<uint32_t>(spacing_);
   if (a == 0) {
     period = 1;
@@ -281,6 +286,49 @@ std::optional<int64_t> TLineFamily::NextSightLine(int64_t from, std::optional<in
   const int64_t line = from + static_cast<int64_t>(offset);
   if (line > LastLine()) return std::nullopt;
   return line;
+}
+
+int64_t TLineFamily::SightSampleIndexAt(TPlanePoint p) const {
+  if (!HasSamples()) return -1;
+  const int64_t along = id_ == TFamilyId::YParallel ? p.y : p.x;
+  if (std::abs(along) > halfLength_) return -1;
+  return IndexOf(along);
+}
+
+bool TLineFamily::IsSightLineAt(int64_t line, TPlanePoint p) const {
+  const int64_t t = SightSampleIndexAt(p);
+  return t >= 0 && At(line, t) == p;
+}
+
+bool TLineFamily::SightCoordinatesAt(TPlanePoint p, size_t most, std::vector<int32_t>& coordinates) const {
+  coordinates.clear();
+  if (id_ == TFamilyId::YParallel || id_ == TFamilyId::XParallel) {
+    coordinates.push_back(id_ == TFamilyId::YParallel ? p.x : p.y);
+    return true;
+  }
+  // The unwrapped y = round(fl(a x) + b) is monotone in b: the intercepts
+  // whose low 32 bits of y are p.y form a run around each whole number
+  // p.y + k 2^32 that y reaches.
+  constexpr int64_t kLo = -(int64_t{1} << 31), kHi = (int64_t{1} << 31) - 1;
+  auto yOf = [&](int64_t b) { return UnwrappedSlantedY(slope_, p.x, static_cast<int32_t>(b)); };
+  auto firstAbove = [&](int64_t target) {  // the first b with y(b) > target, or kHi + 1
+    int64_t lo = kLo, hi = kHi + 1;
+    while (lo < hi) {
+      const int64_t mid = lo + (hi - lo) / 2;
+      if (yOf(mid) > target) hi = mid;
+      else lo = mid + 1;
+    }
+    return lo;
+  };
+  const int64_t yLo = yOf(kLo), yHi = yOf(kHi);
+  for (int64_t window = WrapWindow(yLo); window <= WrapWindow(yHi); ++window) {
+    const int64_t target = int64_t{p.y} + window * (int64_t{1} << 32);
+    for (int64_t b = firstAbove(target - 1), end = firstAbove(target); b < end; ++b) {
+      if (coordinates.size() == most) return false;
+      coordinates.push_back(static_cast<int32_t>(b));
+    }
+  }
+  return true;
 }
 
 std::optional<TPlanePoint> TPassFamilies::SampleVisitedBefore(int family, int64_t line, int64_t t,

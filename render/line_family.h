@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include "core/draw_params.h"
 #include "render/fast_projection.h"
@@ -19,12 +20,6 @@ namespace pexolar {
 enum class TFamilyId { YParallel = 0, XParallel = 1, Slant1 = 2, Slant2 = 3 };
 // How many families a pass draws at most.
 inline constexpr int kFamilyCount = 4;
-
-// A sample's place: a whole-numbered point of the plane.
-struct TPlanePoint {
-  int32_t x, y;
-  friend bool operator==(const TPlanePoint&, const TPlanePoint&) = default;
-};
 
 // A point of the plane in real coordinates.
 struct TPlanePointF {
@@ -171,6 +166,20 @@ class TLineFamily {
   // The first sight line at or after `from`, if any up to LastLine, and the
   // distance between consecutive sight lines.
   std::optional<int64_t> NextSightLine(int64_t from, std::optional<int32_t> lineOfSightY, uint64_t& period) const;
+
+  // The same for a line of sight that meets the plane at a whole point (a
+  // turned gaze's): the index of the one sample of each line that can lie
+  // there, or -1; whether `line` holds it there.
+  int64_t SightSampleIndexAt(TPlanePoint sightPoint) const;
+  bool IsSightLineAt(int64_t line, TPlanePoint sightPoint) const;
+  // The line coordinates whose lines hold a sample at the point (given an
+  // index >= 0 from above): one for the axis families, the intercepts b with
+  // round(a x + b) = y for slanted ones. False when there are more than
+  // `most` of them.
+  bool SightCoordinatesAt(TPlanePoint sightPoint, size_t most, std::vector<int32_t>& coordinates) const;
+  // The first line at or after `from` whose coordinate is `coordinate`, if
+  // any up to LastLine, and the distance between consecutive such lines.
+  std::optional<int64_t> NextLineAt(int64_t from, int32_t coordinate, uint64_t& period) const;
 
  private:
   static TLineFamily Family(TFamilyId id, int32_t number, int32_t spacing, int32_t halfLength);

@@ -290,15 +290,20 @@ TEST(FigureDots, TheFastWalkMarksWhatThePlainWalkMarks) {
       DefaultsWith({{&P::ElevationDeg, 0}, {&P::PlaneDistance, 0}, {&P::MoveY, 300}}),
       DefaultsWith({{&P::ElevationDeg, 150}, {&P::PlaneDistance, -7}, {&P::Slant1Number, 2}, {&P::Slant1SlopeDen, 3}}),
   };
-  for (const TDrawParams& p : cases)
-    for (const int size : {137, 500, 777, 2000})
-      for (const bool alike : {true, false}) {
-        SCOPED_TRACE(std::to_string(size) + (alike ? " alike" : " apart"));
-        const TPictureLayout layout{.size = size};
-        const TFamilyDotMask fast = FamilyDotMask(p, layout, alike), plain = FamilyDotMaskPointByPoint(p, layout, alike);
-        ASSERT_EQ(fast.grid, plain.grid);
-        EXPECT_TRUE(fast.cells == plain.cells);
-      }
+  // A turned gaze too: the origin on its line of sight at distance 0.
+  for (const TGazeTurn turn : {TGazeTurn{}, TGazeTurn{30, 10}, TGazeTurn{0, 90}})
+    for (const TDrawParams& p : cases)
+      for (const int size : {137, 500, 777, 2000})
+        for (const bool alike : {true, false}) {
+          SCOPED_TRACE(std::to_string(size) + (alike ? " alike" : " apart") + " yaw " + std::to_string(turn.yawDeg) +
+                       " roll " + std::to_string(turn.rollDeg));
+          TPictureLayout layout{.size = size};
+          layout.turn = turn;
+          const TFamilyDotMask fast = FamilyDotMask(p, layout, alike);
+          const TFamilyDotMask plain = FamilyDotMaskPointByPoint(p, layout, alike);
+          ASSERT_EQ(fast.grid, plain.grid);
+          EXPECT_TRUE(fast.cells == plain.cells);
+        }
 }
 
 TEST(FigureDots, CentresFollowTheRoundingRuleAtTheScale) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,61 @@ TEST(LineFamilyTest, SightLinesAreExactlyTheLinesThroughTheSightPoint) {
       EXPECT_EQ(found, expected) << interval << " " << sightY;
     }
   }
+}
+
+// A turned gaze's line of sight meets the plane at a whole point anywhere:
+// the lines holding a sample there are those of the coordinates found, as
+// brute force over the lines says, for axis-parallel and slanted families
+// (where a slope of 1/2 rounds two intercepts to one y, and a steep one
+// wraps y around the 32-bit range).
+TEST(LineFamilyTest, SightLinesAtAPointAreThoseOfItsCoordinates) {
+  using P = TDrawParams;
+  const TLineFamily families[] = {
+      TLineFamily::YParallel(DefaultsWith({{&P::XNumber, 3000}, {&P::XInterval, 3}, {&P::MoveY, 40}})),
+      TLineFamily::XParallel(DefaultsWith({{&P::YNumber, 3000}, {&P::YInterval, -1 << 20}, {&P::MoveX, 40}})),
+      TLineFamily::Slanted(TFamilyId::Slant1, {1, 3000, 1, 2, 40}),
+      TLineFamily::Slanted(TFamilyId::Slant1, {-1, 3000, -7, 3, 40}),
+      TLineFamily::Slanted(TFamilyId::Slant2, {1, 3000, kMax, 1, 40}),
+      TLineFamily::Slanted(TFamilyId::Slant2, {0, 3000, 5, 2, 40}),
+  };
+  int held = 0;
+  for (const TLineFamily& lines : families)
+    for (const TPlanePoint point : {TPlanePoint{1, 2}, TPlanePoint{1, 1}, TPlanePoint{-3, 7}, TPlanePoint{0, 0},
+                                    TPlanePoint{3, 30}, TPlanePoint{2, -2}, TPlanePoint{41, 0}}) {
+      SCOPED_TRACE(::testing::Message() << "point " << point.x << "," << point.y);
+      std::vector<int64_t> expected;
+      for (int64_t l = lines.FirstLine(); l <= lines.LastLine(); ++l)
+        if (lines.IsSightLineAt(l, point)) expected.push_back(l);
+      if (lines.SightSampleIndexAt(point) < 0) {
+        EXPECT_TRUE(expected.empty());
+        continue;
+      }
+      std::vector<int32_t> coordinates;
+      ASSERT_TRUE(lines.SightCoordinatesAt(point, 16, coordinates));
+      std::vector<int64_t> found;
+      for (const int32_t c : coordinates) {
+        uint64_t period = 0;
+        for (std::optional<int64_t> l = lines.NextLineAt(lines.FirstLine(), c, period); l;
+             l = lines.NextLineAt(*l + 1, c, period))
+          found.push_back(*l);
+      }
+      std::sort(found.begin(), found.end());
+      EXPECT_EQ(found, expected);
+      held += !expected.empty();
+    }
+  EXPECT_GT(held, 6);
+  // y = round(x / 2 + b) at x = 1 rounds half to even: b = 1 and b = 2 both
+  // give 2, no b gives 1.
+  std::vector<int32_t> coordinates;
+  const TLineFamily half = TLineFamily::Slanted(TFamilyId::Slant1, {1, 3, 1, 2, 5});
+  ASSERT_TRUE(half.SightCoordinatesAt({1, 2}, 16, coordinates));
+  EXPECT_EQ(coordinates, (std::vector<int32_t>{1, 2}));
+  ASSERT_TRUE(half.SightCoordinatesAt({1, 1}, 16, coordinates));
+  EXPECT_TRUE(coordinates.empty());
+  // A steep slope at x = 1 reaches every y: y = b + a wraps for the b above 0.
+  const TLineFamily steep = TLineFamily::Slanted(TFamilyId::Slant1, {1, 3, kMax, 1, 5});
+  ASSERT_TRUE(steep.SightCoordinatesAt({1, kMin}, 16, coordinates));
+  EXPECT_EQ(coordinates, (std::vector<int32_t>{1}));
 }
 
 // The sample whose azimuth pair a line-of-sight sample keeps: the last one
