@@ -101,6 +101,9 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
   const TPictureLayout& layout = geometry.Layout();
   const double size = labelSize > 0 ? labelSize : DefaultLabelSize(layout);
   std::vector<TLabelRequest> marked, curves;  // the marks' labels are placed first
+  // In a room each face has one colour, the floor's families too.
+  const TRoomGeometry* room = geometry.Room();
+  const auto colourOf = [room](TFamilyId id) { return room ? NamesOf(TRoomFace::Floor).colour : FamilyColour(id); };
   // The middle stroke of each thinned family whose label must say so.
   std::array<std::optional<size_t>, kFamilyCount> unnoted{};
   if (parts & OverlayLines) {
@@ -118,12 +121,11 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
         const TLineFamily& family = geometry.Readout().Families()[static_cast<size_t>(g.id)];
         const bool mirrored = g.id == TFamilyId::YParallel && line > 0 && layout.turn.IsStraight() &&
                               int64_t{family.LineCoordinate(line)} == -int64_t{family.LineCoordinate(-line)};  // (not where the x wraps)
-        overlay.strokes.push_back({FamilyColour(g.id), mirrored ? MirroredCurve(overlay.strokes[twin].curve, geometry.Layout())
+        overlay.strokes.push_back({colourOf(g.id), mirrored ? MirroredCurve(overlay.strokes[twin].curve, geometry.Layout())
                                                                 : geometry.LineImage(g.id, line, TLineStretch::Whole)});
       }
     }
   }
-  const TRoomGeometry* room = geometry.Room();
   if ((parts & OverlayLines) && room) {
     // Each face's lines in the face's colour, thinned as the floor's are.
     for (TRoomFace face : kWallFaces)
@@ -153,7 +155,7 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
       if (g.lineCount == 0) continue;
       // In a room the axis families' points are the room's, named above.
       if (room && (g.id == TFamilyId::YParallel || g.id == TFamilyId::XParallel)) continue;
-      const TColor colour = FamilyColour(g.id);
+      const TColor colour = colourOf(g.id);
       if (g.toward && g.toward->inPicture) {
         overlay.marks.push_back({colour, g.toward->place});
         std::string text = std::string(NamesOf(g.id).overlayLines) + " meet here";
@@ -173,7 +175,7 @@ TPictureOverlay BuildPictureOverlay(const TPlaneGeometry& geometry, unsigned par
   for (const TFamilyGeometry& g : geometry.Families()) {
     const std::optional<size_t> middle = unnoted[static_cast<size_t>(g.id)];
     if (!labels || !middle) continue;
-    curves.push_back({FamilyColour(g.id), NamesOf(g.id).overlayLines + SubsetNote(g.lineCount),
+    curves.push_back({colourOf(g.id), NamesOf(g.id).overlayLines + SubsetNote(g.lineCount),
                       PointsAlong(overlay.strokes[*middle].curve, layout.size, size), false});
   }
   if (labels) {
