@@ -128,6 +128,13 @@ std::string ReadoutText(const TRetinaReadout* readout, int column, int row, TPix
   } else {
     text += "\ndoes not meet the plane";
   }
+  if (const TRoomGeometry* room = geometry ? geometry->Room() : nullptr) {
+    if (const std::optional<TFaceSeen> seen = room->FaceSeenAt(centre))
+      text += "\nsees the " + std::string(NamesOf(seen->face).words) + " first, at (" + Coordinate(seen->a) + ", " +
+              Coordinate(seen->b) + ") on it";
+    else
+      text += "\nsees no face of the room";
+  }
 
   if (shade == TPixelShade::White) return text + "\nno dot";
   const std::string mark = shade == TPixelShade::Red ? "\nthe fixation mark covers this pixel" : "";

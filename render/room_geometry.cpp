@@ -30,7 +30,7 @@ const char* FaceFamilyWords(TRoomFace face, int family) {
 }
 
 TRoomGeometry::TRoomGeometry(const TDrawParams& floor, const TPictureLayout& layout, const TProjectionConstants& k)
-    : layout_(layout), k_(k), turn_(RoomTurnConstants(layout)) {
+    : layout_(layout), k_(k), turn_(RoomTurnConstants(layout)), floorDistance_(floor.PlaneDistance) {
   axes_ = {{{"ahead", {0, 1, 0}, {}, {}},
             {"behind", {0, -1, 0}, {}, {}},
             {"right", {1, 0, 0}, {}, {}},
@@ -82,6 +82,43 @@ TPictureCurve TRoomGeometry::LineImage(TRoomFace face, int family, int64_t line,
   const TFrameVector origin = family == 0 ? FacePoint(face, f->distance, across, 0) : FacePoint(face, f->distance, 0, across);
   const long double half = family == 0 ? f->moveY : f->moveX;
   return StraightLineImage(k_, turn_, Array(origin), Array(FamilyDirection(face, family)), half, stretch, layout_);
+}
+
+std::optional<TFaceSeen> TRoomGeometry::FaceSeenAt(TPicturePoint place) const {
+  // The place's direction turned back by the roll, the elevation and the
+  // yaw into the floor's frame (docs/turned-gaze.md, the inverse).
+  const long double ox = place.x - layout_.Centre(), oy = layout_.Centre() - static_cast<long double>(place.y);
+  const long double rho = sqrtl(ox * ox + oy * oy);
+  const std::optional<long double> phi = AngleAtRadius(layout_.projection, rho / layout_.PixelsPerRadian());
+  if (!phi || *phi > kPi) return std::nullopt;
+  const long double ca = rho > 0 ? ox / rho : 1, sa = rho > 0 ? oy / rho : 0;
+  const long double sinPhi = sinl(*phi), cosPhi = cosl(*phi);
+  const long double right = sinPhi * (ca * turn_.CosRoll + sa * turn_.SinRoll);
+  const long double up = sinPhi * (sa * turn_.CosRoll - ca * turn_.SinRoll);
+  const long double ahead = up * k_.CosA + cosPhi * k_.SinA;
+  const long double z = -up * k_.SinA + cosPhi * k_.CosA;
+  const long double x = right * turn_.CosYaw + ahead * turn_.SinYaw;
+  const long double y = ahead * turn_.CosYaw - right * turn_.SinYaw;
+  // The nearest face ahead along the direction.
+  std::optional<TFaceSeen> seen;
+  long double nearest = INFINITY;
+  const auto tryFace = [&](TRoomFace face, int32_t distance) {
+    const TFrameVector n = FaceNormal(face);
+    const long double along = n.x * x + n.y * y + n.z * z;
+    if (!(along * distance > 0)) return;
+    const long double t = distance / along;
+    if (!(t < nearest)) return;
+    nearest = t;
+    // The point's coordinates along the face's axes a and b.
+    const TFrameVector da = FaceDirection(face, 1, 0), db = FaceDirection(face, 0, 1);
+    const long double px = t * x, py = t * y, pz = t * z;
+    seen = TFaceSeen{face, static_cast<double>(da.x * px + da.y * py + da.z * pz),
+                     static_cast<double>(db.x * px + db.y * py + db.z * pz)};
+  };
+  tryFace(TRoomFace::Floor, floorDistance_);
+  for (TRoomFace face : kWallFaces)
+    if (const std::optional<TFaceLines>& f = layout_.walls.Of(face)) tryFace(face, f->distance);
+  return seen;
 }
 
 bool TRoomGeometry::Untraced() const {

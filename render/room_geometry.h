@@ -35,6 +35,12 @@ struct TWallSample {
   int32_t a, b;  // the point in the face's own axes
 };
 
+// The point of a face that a direction meets first from the eye.
+struct TFaceSeen {
+  TRoomFace face;
+  double a, b;  // in the face's own axes
+};
+
 // What a face's family is called in the readout: "upright line", "level
 // line" on a wall; "line running ahead", "line running across" on the ceiling.
 const char* FaceFamilyWords(TRoomFace face, int family);
@@ -54,6 +60,10 @@ class TRoomGeometry {
   std::optional<TWallSample> FirstWallDotAt(int column, int row) const;
   // Whether the faces hold more samples than FirstWallDotAt traces.
   bool Untraced() const;
+  // The face, the floor among them, that the direction shown at a place
+  // meets first, and where; nothing beyond the picture's outer rim or where
+  // the direction leaves the room without meeting a face.
+  std::optional<TFaceSeen> FaceSeenAt(TPicturePoint place) const;
 
  private:
   void TraceDots() const;
@@ -61,6 +71,7 @@ class TRoomGeometry {
   TPictureLayout layout_;
   TProjectionConstants k_;
   TTurnConstants turn_;
+  int32_t floorDistance_;
   std::array<TRoomAxisPoint, 6> axes_;
   mutable std::once_flag traced_;
   mutable std::vector<TWallSample> samples_;  // one per pixel that a face's dot covers first

@@ -225,6 +225,41 @@ TEST(RoomGeometry, TheRoomsLabelsKeepOffEveryLine) {
   }
 }
 
+// Inside a closed box every point of a face is the first the eye sees in
+// its direction: the inverse finds that face and that point again.
+TEST(RoomReadout, ThePlaceOfAFacesPointSeesThatPointFirst) {
+  for (const TGazeTurn turn : {TGazeTurn{20, 0}, TGazeTurn{-70, 35}, TGazeTurn{0, 0}})
+    for (int32_t elevation : {90, 40, 150}) {
+      const TParamFile box = *LessonFile("six-point-grid");
+      TPictureLayout layout;
+      layout.turn = turn;
+      layout.walls = box.walls;
+      TDrawParams p = ConvertParamTexts(box.texts);
+      p.ElevationDeg = elevation;
+      const TPlaneGeometry geometry(p, layout);
+      const TProjectionConstants& k = geometry.Constants();
+      const TTurnConstants t = RoomTurnConstants(layout);
+      int checked = 0;
+      for (TRoomFace face : {TRoomFace::Floor, TRoomFace::Ceiling, TRoomFace::LeftWall, TRoomFace::RightWall,
+                             TRoomFace::FrontWall, TRoomFace::BackWall})
+        for (int32_t a = -45; a <= 45; a += 15)
+          for (int32_t b = -45; b <= 45; b += 15) {
+            const TFrameVector v = FacePoint(face, 50, a, b);
+            const std::optional<TPicturePoint> place = FramePlaceOf(k, t, v.x, v.y, v.z, layout);
+            if (!place) continue;
+            SCOPED_TRACE(::testing::Message() << NamesOf(face).key << " (" << a << ", " << b << ") yaw " << turn.yawDeg
+                                              << " elevation " << elevation);
+            const std::optional<TFaceSeen> seen = geometry.Room()->FaceSeenAt(*place);
+            ASSERT_TRUE(seen.has_value());
+            EXPECT_EQ(seen->face, face);
+            EXPECT_NEAR(seen->a, a, 1e-6);
+            EXPECT_NEAR(seen->b, b, 1e-6);
+            ++checked;
+          }
+      EXPECT_GT(checked, 200);
+    }
+}
+
 TEST(RoomReadout, NamesTheFaceLineAndPointOfAWallsDot) {
   TPictureSession session;
   TParamTexts texts = DefaultParamTexts();
@@ -241,6 +276,7 @@ TEST(RoomReadout, NamesTheFaceLineAndPointOfAWallsDot) {
   EXPECT_NE(text.find("dot drawn first by the left wall's upright lines,\nline 1: point (10, 0) of the left wall"),
             std::string::npos)
       << text;
+  EXPECT_NE(text.find("sees the left wall first, at (10.21, -0.12) on it"), std::string::npos) << text;
   EXPECT_NE(session.ReadoutAt(column, row - 30).find("no dot"), std::string::npos);
   // The samples the pass visits: 5 upright lines of 41 points; the
   // description says where they are.
