@@ -60,6 +60,8 @@ TFigureChoice ChoiceOf(const QDialog& dialog) {
   } else if (raster) {
     args.push_back({"--size", std::to_string(Child<QSpinBox>(dialog, "FigureSize")->value())});
   }
+  if (const int field = Child<QSpinBox>(dialog, "FigureFieldOfView")->value(); field > 0)
+    args.push_back({"--field-of-view", std::to_string(field)});
   for (int i = 0; i < kFigurePartCount; ++i) {
     const QString name = QString("FigureColour_") + FigurePartName(static_cast<TFigurePart>(i));
     const QString colour = Child<QLineEdit>(dialog, name.toUtf8().constData())->text().trimmed();
@@ -116,6 +118,16 @@ std::unique_ptr<QDialog> MakeFigureDialog(QWidget* parent, const TFigureChoice& 
   QStringList projections;
   for (const TProjection p : kProjections) projections << ProjectionText(p);
   form->addRow("Projection", combo("FigureProjection", projections, ProjectionText(o.projection)));
+  // Degrees from the gaze to the picture's edge; the lowest value, "full",
+  // crops nothing.
+  auto* field = new QSpinBox;
+  field->setObjectName("FigureFieldOfView");
+  field->setRange(0, 180);
+  field->setSpecialValueText("full");
+  field->setSuffix("\u00B0");
+  field->setValue(o.fieldDeg.value_or(0));
+  field->setToolTip("Show only the directions this many degrees from the gaze, their rim at the picture's edge");
+  form->addRow("Field of view", field);
   auto* size = new QSpinBox;
   size->setObjectName("FigureSize");
   size->setRange(1, 16000);

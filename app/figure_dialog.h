@@ -3,7 +3,7 @@
 // the colours, what is shown (the picture's parts and the geometry over it)
 // and a caption, with a live preview of the result. The choices are kept
 // between runs, but for the projection and the geometry shown, which open
-// as the window shows them. The dialog can be replaced, so that the rest runs
+// as the window shows them, and the field of view, which opens at full. The dialog can be replaced, so that the rest runs
 // without a modal loop.
 
 #include <QString>

@@ -70,10 +70,7 @@ void TFigurePreview::DrawNow() {
         TPictureInfo info{texts};
         std::optional<TPictureOverlay> overlay;
         if (parts != OverlayNone) {
-          TPictureLayout layout;
-          layout.projection = small.projection;
-          layout.turn = small.turn;
-          layout.walls = small.walls;
+          const TPictureLayout layout = FigureLayoutOf(small, PictureSize);
           // The labels keep clear of the picture's dots, as in the file.
           TCanvas picture;
           RunFastDrawingPass(picture, [&] { return params; }, &control, layout);

@@ -294,6 +294,7 @@ void TForm1::SaveFigure() {
   initial.options.turn = layout_.turn;
   initial.options.walls = layout_.walls;
   initial.overlay = overlayParts_;
+  initial.options.fieldDeg.reset();  // a crop is chosen for one figure, not kept for the next
   std::optional<TFigureChoice> choice = services_.figureDialog(this, initial, texts);
   if (!choice) return;
   // A name whose extension names another format takes the chosen one's:
@@ -312,6 +313,7 @@ void TForm1::SaveFigure() {
   // geometry chosen over it.
   TPictureLayout layout = layout_;
   layout.projection = choice->options.projection;
+  layout.fieldDeg = choice->options.fieldDeg.value_or(0);
   RunFileJob(kSavingFigure, [&](TPassControl& control) {
     const TDrawParams params = ConvertParamTexts(texts);
     TPictureInfo info{texts};

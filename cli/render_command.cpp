@@ -192,6 +192,7 @@ void ReadFigureOptions(const CLI::App& app, const TScannedArgs& scanned, TReques
   if (WasNamed(app, scanned, "--size") && WasNamed(app, scanned, "--px-per-deg"))
     problems.push_back("--size and --px-per-deg both set the size; give one");
   if (request.figure.IsPlain()) return;
+  request.figure.projection = request.layout.projection;  // which a field of view must fit
   if (const std::optional<std::string> problem = FigureFormatProblem(request.figure, request.format))
     problems.push_back(*problem);
   if (WasNamed(app, scanned, "--ghost")) problems.push_back("--ghost lies under the plain picture, not a figure");
@@ -441,6 +442,7 @@ void ReadRecordedFigure(const CLI::App& app, const TScannedArgs& scanned, const 
   const std::vector<TFigureArg> recorded = LoadFigureArgs(fileName, stop);
   if (recorded.empty()) return;
   TFigureOptions figure;
+  figure.projection = request.layout.projection;  // which a field of view must fit
   std::string why;
   for (const TFigureArg& arg : recorded) {
     const TFigureOptions before = figure;
@@ -512,9 +514,18 @@ void DrawSession(TPictureSession& session, const TParamTexts& texts, const TPict
   if (session.End() == TPassEnd::Cancelled || (terminal.interrupted && *terminal.interrupted)) throw EPassCancelled();
 }
 
+// The layout of the picture under a figure (whose dots the overlay's labels
+// keep clear of), and of the plain picture: the request's, in the figure's
+// field of view.
+TPictureLayout LayoutUnderFigure(const TRequest& request) {
+  TPictureLayout layout = request.layout;
+  layout.fieldDeg = request.figure.fieldDeg.value_or(0);
+  return layout;
+}
+
 void RenderOne(const TRequest& request, std::ostream& out, std::ostream& err, const TRenderTerminal& terminal) {
   TPictureSession session;
-  DrawSession(session, request.texts, request.layout, err, terminal);
+  DrawSession(session, request.texts, LayoutUnderFigure(request), err, terminal);
   std::optional<TCanvas> withGhost;  // a copy only when a ghost lies under the picture
   if (request.ghost) {
     TPictureSession ghost;
@@ -567,7 +578,7 @@ void RenderSweep(const TRequest& request, std::ostream& out, std::ostream& err, 
   job.figure.projection = request.layout.projection;
   job.figure.turn = request.layout.turn;
   job.figure.walls = request.layout.walls;
-  job.layout = request.layout;
+  job.layout = LayoutUnderFigure(request);
   job.overlay = request.overlay;
   int64_t written = 0;  // frames taken so far: with a counter, each is a complete file
   job.progress = [&](int64_t done) {
@@ -718,6 +729,10 @@ void AddOptions(CLI::App& app) {
       ->description("Instead of --size: the scale of a PNG, GIF or BMP in pixels per degree of visual angle, which sets "
                     "its side (the 500-pixel picture's is 1.32645)")
       ->type_name("N");
+  app.add_option("--field-of-view")
+      ->description("Show only the directions within DEG whole degrees (1 to 180) of the gaze, their rim filling the "
+                    "picture; the circle of the rim is drawn")
+      ->type_name("DEG");
   app.add_option("--page")
       ->description("Paper for the figure: A5, A4, A3, A2, letter or legal, optionally ,landscape; the picture is "
                     "centred and scaled to fit")

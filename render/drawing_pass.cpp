@@ -22,10 +22,13 @@ void DrawPassBackground(TCanvas& canvas, const TPictureLayout& layout) {
   canvas.Rectangle(0, 0, layout.size + 1, layout.size + 1);
   canvas.SetBrushStyle(TBrushStyle::bsClear);
   canvas.SetPenColor(clBlack);
-  // By default (131, 131, 369, 369) and (11, 11, 489, 489).
-  if (const std::optional<int> r = layout.CircleRadius(90)) CentredCircle(canvas, layout.Centre(), *r);
+  // By default (131, 131, 369, 369) and (11, 11, 489, 489). A field of
+  // view keeps the circles inside it and draws its rim.
+  const auto inField = [&](int degrees) { return layout.fieldDeg == 0 || degrees < layout.fieldDeg; };
+  if (const std::optional<int> r = layout.CircleRadius(90); r && inField(90)) CentredCircle(canvas, layout.Centre(), *r);
   // 180 degrees: straight behind the eye.
-  if (const std::optional<int> r = layout.CircleRadius(180)) CentredCircle(canvas, layout.Centre(), *r);
+  if (const std::optional<int> r = layout.CircleRadius(180); r && inField(180)) CentredCircle(canvas, layout.Centre(), *r);
+  if (layout.fieldDeg != 0) CentredCircle(canvas, layout.Centre(), layout.Centre());
   canvas.SetBrushColor(clBlack);  // solid again: every dot is all black
 }
 

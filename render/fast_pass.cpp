@@ -43,12 +43,13 @@ class TDotGrid {
     if (!(word.load(std::memory_order_relaxed) & bit)) word.fetch_or(bit, std::memory_order_relaxed);
   }
   // Whether every dot centre (centre + kx, centre - ky) of the given offsets
-  // is marked or off the picture.
-  bool AllMarked(int64_t kxLo, int64_t kxHi, int64_t kyLo, int64_t kyHi) const {
+  // is marked, off the picture or one that passed (kx, ky) says to pass over.
+  template <typename Passed>
+  bool AllMarked(int64_t kxLo, int64_t kxHi, int64_t kyLo, int64_t kyHi, Passed passed) const {
     for (int64_t ky = kyLo; ky <= kyHi; ++ky)
       for (int64_t kx = kxLo; kx <= kxHi; ++kx) {
         const int64_t px = centre_ + kx, py = centre_ - ky;
-        if (!Inside(px, py)) continue;
+        if (!Inside(px, py) || passed(kx, ky)) continue;
         const size_t cell = Cell(px, py);
         if (!(words_[cell / 64].load(std::memory_order_relaxed) & (uint64_t{1} << (cell % 64)))) return false;
       }
@@ -58,6 +59,9 @@ class TDotGrid {
   TDotCentre CentreAt(int64_t kx, int64_t ky) const {
     return {centre_ + static_cast<int>(kx), centre_ - static_cast<int>(ky)};
   }
+  // The offsets from the centre of a dot centre.
+  int64_t OffsetX(const TDotCentre& d) const { return d.px - centre_; }
+  int64_t OffsetY(const TDotCentre& d) const { return centre_ - d.py; }
   // Calls visit with every marked centre, row by row.
   template <typename Visit>
   void ForEachMarked(Visit visit) const {
@@ -89,6 +93,49 @@ class TDotGrid {
   int first_;  // the first centre that can touch the picture, in x and in y
   int size_;   // how many can, in x and in y
   std::vector<std::atomic<uint64_t>> words_;
+};
+
+// Where the samples that land on a dot can lie with respect to a field of
+// view's rim: a sample lands within half a pixel of its centre in x and in
+// y, and its unrounded place lies k phi from the picture's centre (the
+// azimuth pair's length is 1 to a few roundings), so a dot whose whole
+// square lies inside the rim holds only samples within the field, and one
+// whose square lies beyond it only samples outside. A dot whose square the
+// rim crosses is decided sample by sample, by the polar angle.
+class TFieldRim {
+ public:
+  enum TSide { Inside, Crossed, Outside };
+
+  explicit TFieldRim(const TPictureLayout& layout) : shown_(layout.fieldDeg != 0) {
+    // A thousandth of a pixel stands for every rounding of k phi against k
+    // times the field, millions of times larger than they are.
+    const double rim = layout.FieldRimRadius();
+    inner2_ = (rim - kSlack) * (rim - kSlack);
+    outer2_ = (rim + kSlack) * (rim + kSlack);
+  }
+
+  // Where the dot of offsets (kx, ky) from the centre lies; every dot is
+  // inside without a field.
+  TSide SideOf(int64_t kx, int64_t ky) const {
+    if (!shown_) return Inside;
+    const double ax = std::fabs(static_cast<double>(kx)), ay = std::fabs(static_cast<double>(ky));
+    if ((ax + 0.5) * (ax + 0.5) + (ay + 0.5) * (ay + 0.5) < inner2_) return Inside;
+    const double nx = std::max(0.0, ax - 0.5), ny = std::max(0.0, ay - 0.5);
+    if (nx * nx + ny * ny > outer2_) return Outside;
+    return Crossed;
+  }
+  // Whether every unrounded place in the bounds lies beyond the rim.
+  bool Beyond(const TDotBounds& bounds) const {
+    if (!shown_) return false;
+    const double nx = bounds.fxLo > 0 ? bounds.fxLo : (bounds.fxHi < 0 ? -bounds.fxHi : 0.0);
+    const double ny = bounds.fyLo > 0 ? bounds.fyLo : (bounds.fyHi < 0 ? -bounds.fyHi : 0.0);
+    return nx * nx + ny * ny > outer2_;
+  }
+
+ private:
+  static constexpr double kSlack = 1e-3;
+  bool shown_;
+  double inner2_ = 0, outer2_ = 0;
 };
 
 // A family with what the workers need to walk it.
@@ -165,6 +212,7 @@ class TFastPass {
         layout_(layout),
         fast_(state, layout),
         turnedSight_(fast_.TurnedSightPoint()),
+        rim_(layout),
         families_(families),
         plans_(std::move(plans)),
         grids_(std::move(grids)),
@@ -341,6 +389,10 @@ class TFastPass {
         walker.unreported += block.Size();
         return;
       case TBoxDots::kBounded:
+        if (rim_.Beyond(dots.bounds)) {  // wholly outside the field of view
+          walker.unreported += block.Size();
+          return;
+        }
         if (DecidedByBounds(walker, block, dots.bounds)) return;
         cutLines = CutAcrossSpread(block, lines, dots.bounds);
         break;
@@ -375,12 +427,16 @@ class TFastPass {
     const int64_t kyLo = static_cast<int64_t>(std::ceil(bounds.fyLo - 0.5));
     const int64_t kyHi = static_cast<int64_t>(std::floor(bounds.fyHi + 0.5));
     if (kxLo == kxHi && kyLo == kyHi) {
-      walker.grid->Mark(walker.grid->CentreAt(kxLo, kyLo));
+      // A dot the field's rim crosses may hold samples on both sides of it.
+      const TFieldRim::TSide side = rim_.SideOf(kxLo, kyLo);
+      if (side == TFieldRim::Crossed) return false;
+      if (side == TFieldRim::Inside) walker.grid->Mark(walker.grid->CentreAt(kxLo, kyLo));
       walker.unreported += block.Size();
       return true;
     }
     const bool checkable = (kxHi - kxLo + 1) * (kyHi - kyLo + 1) <= kMaxCellsChecked;
-    if (checkable && walker.grid->AllMarked(kxLo, kxHi, kyLo, kyHi)) {
+    const auto outside = [this](int64_t kx, int64_t ky) { return rim_.SideOf(kx, ky) == TFieldRim::Outside; };
+    if (checkable && walker.grid->AllMarked(kxLo, kxHi, kyLo, kyHi, outside)) {
       walker.unreported += block.Size();
       return true;
     }
@@ -487,7 +543,14 @@ class TFastPass {
     fast_.PointDots(batch);
     for (int i = 0; i < batch.count; ++i) {
       TDotCentre dot{batch.px[i], batch.py[i]};
-      if (!batch.decided[i]) {
+      // A dot of the field's rim is decided by the sample's polar angle.
+      bool evaluate = !batch.decided[i];
+      if (!evaluate) {
+        const TFieldRim::TSide side = rim_.SideOf(walker.grid->OffsetX(dot), walker.grid->OffsetY(dot));
+        if (side == TFieldRim::Outside) continue;
+        evaluate = side == TFieldRim::Crossed;
+      }
+      if (evaluate) {
         const std::optional<TDotCentre> exact =
             ExactDot(state_, static_cast<int32_t>(batch.x[i]), static_cast<int32_t>(batch.y[i]), layout_);
         if (!exact) continue;
@@ -527,6 +590,7 @@ class TFastPass {
   const TPictureLayout layout_;
   const TFastProjection fast_;
   const std::optional<TPlanePoint> turnedSight_;  // a turned gaze's point on the line of sight
+  const TFieldRim rim_;  // a field of view's rim, which crops the dots
   const TPassFamilies& families_;
   const std::vector<TFamilyPlan> plans_;
   const std::vector<TDotGrid*> grids_;

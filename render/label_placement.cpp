@@ -188,6 +188,15 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
   cover.Sum();
 
   const double gap = 0.25 * size, margin = 1, apart = 0.2 * size;
+  // A field of view keeps the labels inside its rim, beside places inside it.
+  const double centre = side / 2.0, rim = layout.FieldRimRadius() - margin;
+  const auto inField = [&](double x, double y) {
+    return layout.fieldDeg == 0 || (x - centre) * (x - centre) + (y - centre) * (y - centre) <= rim * rim;
+  };
+  const auto boxInField = [&](const TLabelBox& box) {
+    return inField(box.left, box.top) && inField(box.right, box.top) && inField(box.left, box.bottom) &&
+           inField(box.right, box.bottom);
+  };
   // What is placed so far: boxes grown by half the space kept between
   // labels, and leaders.
   std::vector<TLabelBox> taken;
@@ -199,6 +208,7 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
                          TPicturePoint corner, bool movedOff = false) {
     const TLabelBox box{corner.x, corner.y, corner.x + form.width, corner.y + form.height};
     if (box.left < margin || box.top < margin || box.right > side - margin || box.bottom > side - margin) return;
+    if (!boxInField(box)) return;
     const TLabelBox kept = Grown(box, apart / 2);
     for (const TLabelBox& other : taken)
       if (kept.Intersects(other)) return;
@@ -232,7 +242,10 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
     TCandidate best;
     const std::vector<TLabelForm> forms = FormsOf(request.text, size);
     const double start = request.atMark ? kMarkRadius + gap : gap;
+    std::vector<TPicturePoint> anchors;
     for (const TPicturePoint& anchor : request.anchors)
+      if (inField(anchor.x, anchor.y)) anchors.push_back(anchor);
+    for (const TPicturePoint& anchor : anchors)
       for (const TLabelForm& form : forms)
         for (const double step : request.atMark ? std::vector<double>(kMarkSteps.begin(), kMarkSteps.end())
                                                 : std::vector<double>(kCurveSteps.begin(), kCurveSteps.end()))
@@ -262,12 +275,13 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
             }
     }
     // Nowhere near: anywhere in the picture, the nearest free place.
-    if (!std::isfinite(best.cost) && !request.anchors.empty()) {
-      const TPicturePoint anchor = request.anchors.front();
+    if (!std::isfinite(best.cost) && !anchors.empty()) {
+      const TPicturePoint anchor = anchors.front();
       for (const TLabelForm& form : forms)
         for (double y = margin; y + form.height <= side - margin; y += size / 2)
           for (double x = margin; x + form.width <= side - margin; x += size / 2) {
             const TLabelBox box{x, y, x + form.width, y + form.height};
+            if (!boxInField(box)) continue;
             bool clear = true;
             for (const TLabelBox& other : taken) clear = clear && !Grown(box, apart / 2).Intersects(other);
             if (!clear) continue;

@@ -31,6 +31,7 @@ struct TPlacedLabels {
 // around the overlay's strokes and marks and the picture's non-white pixels.
 // Curves to keep clear (a room's lines, which a grid's labels must not sit
 // on) cost far more than any distance within reach.
+// Inside a field of view, labels lie within its rim, beside places inside it.
 TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPictureOverlay& drawn,
                           const TCanvas* picture, const TPictureLayout& layout, double size,
                           const std::vector<TPictureCurve>* keepClear = nullptr);

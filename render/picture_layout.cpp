@@ -64,6 +64,30 @@ std::optional<long double> AngleAtRadius(TProjection projection, long double r) 
   return std::nullopt;
 }
 
+std::optional<long double> TPictureLayout::FieldRadians() const {
+  if (!fieldDeg) return std::nullopt;
+  return fieldDeg * kPi / 180;
+}
+
+long double TPictureLayout::FieldScale() const {
+  // A field wider than the projection shows is refused where it is chosen;
+  // should one come here, the rim is the picture's own.
+  const std::optional<long double> f = ProjectedRadius(projection, *FieldRadians());
+  if (!f || !(*f > 0)) return 76.0L * size / 500;
+  return (size / 2.0L) / *f;
+}
+
+int WidestField(TProjection projection) {
+  switch (projection) {
+    case TProjection::Equidistant:
+    case TProjection::EqualArea: return 180;
+    case TProjection::Stereographic: return 179;
+    case TProjection::Gnomonic: return 89;
+    case TProjection::Orthographic: return 90;
+  }
+  return 180;
+}
+
 std::optional<int> TPictureLayout::CircleRadius(int degrees) const {
   const std::optional<long double> f = ProjectedRadius(projection, degrees * kPi / 180);
   // 90 degrees in extended precision may fall a hair short of the

@@ -65,11 +65,23 @@ struct TPictureLayout {
   TProjection projection = TProjection::Equidistant;  // how directions are placed
   TGazeTurn turn{};                                    // the gaze turned beyond the elevation
   TRoomWalls walls{};                                  // faces beside the floor (none: the plane alone)
+  // A field of view in whole degrees (0: none): only the directions within
+  // it are drawn, at the scale that puts its rim at the picture's edge.
+  // Only a projection that shows the rim takes one (WidestField).
+  int fieldDeg = 0;
 
   // x and y of the centre point (a pixel corner): the gaze.
   int Centre() const { return size / 2; }
-  // Pixels per radian at the centre: 76 at 500 pixels, in proportion otherwise.
-  long double PixelsPerRadian() const { return 76.0L * size / 500; }
+  // Pixels per radian at the centre: 76 at 500 pixels, in proportion
+  // otherwise; with a field of view, (size / 2) / f(field).
+  long double PixelsPerRadian() const { return fieldDeg ? FieldScale() : 76.0L * size / 500; }
+  // The field of view in radians, in extended precision; nothing without one.
+  std::optional<long double> FieldRadians() const;
+  // Whether a direction polarAngle radians from the gaze lies in the field
+  // of view (every one does without a field).
+  bool InField(double polarAngle) const { return !fieldDeg || polarAngle <= *FieldRadians(); }
+  // The rim of the field of view, in pixels from the centre: half the size.
+  double FieldRimRadius() const { return size / 2.0; }
   // The side of a dot's square, in pixels.
   int DotSide() const { return std::max(1, 2 * size / 500); }
   // Radius of the red fixation disc's box, in pixels.
@@ -81,10 +93,18 @@ struct TPictureLayout {
   // rule as first made (the faces of a room beside the floor do not change
   // where a direction goes).
   bool IsDefault() const {
-    return size == PictureSize && projection == TProjection::Equidistant && turn.IsStraight();
+    return size == PictureSize && projection == TProjection::Equidistant && turn.IsStraight() && fieldDeg == 0;
   }
 
   friend bool operator==(const TPictureLayout&, const TPictureLayout&) = default;
+
+ private:
+  long double FieldScale() const;
 };
+
+// The widest field of view, in whole degrees, whose rim the projection
+// shows: 180 for the equidistant and equal-area ones, 179 stereographic,
+// 89 gnomonic, 90 orthographic.
+int WidestField(TProjection projection);
 
 }  // namespace pexolar

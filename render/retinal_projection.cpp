@@ -120,6 +120,7 @@ std::optional<TDotCentre> RetinaDotCentreIn(const TPictureLayout& layout, double
                                             double azimuthSin) {
   // Equidistant: f(phi) is phi itself, and at 500 pixels the scale is 76
   // exactly, so the default layout forms (phi*c)*76 as the rule says.
+  if (!layout.InField(polarAngle)) return std::nullopt;
   const std::optional<long double> f = ProjectedRadius(layout.projection, polarAngle);
   if (!f) return std::nullopt;
   const long double scale = layout.PixelsPerRadian();

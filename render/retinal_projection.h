@@ -92,7 +92,7 @@ TDotCentre RetinaDotCentre(double polarAngle, double azimuthCos, double azimuthS
 // The same rule in any layout: centre + Round((f(phi)*c)*scale), centre -
 // Round((f(phi)*s)*scale), f(phi) formed in extended precision from the
 // double phi; in the default layout exactly RetinaDotCentre. Nothing where
-// the projection shows no direction. Offsets beyond 2^30 pixels, far off
+// the projection shows no direction, or beyond the layout's field of view. Offsets beyond 2^30 pixels, far off
 // any picture, are held there.
 std::optional<TDotCentre> RetinaDotCentreIn(const TPictureLayout& layout, double polarAngle, double azimuthCos,
                                             double azimuthSin);

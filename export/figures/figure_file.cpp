@@ -14,6 +14,8 @@
 #include "export/formats/png_file.h"
 #include "export/params/shortest_number.h"
 #include "render/pass_control.h"
+#include "render/picture_layout.h"
+#include "render/retinal_projection.h"
 
 namespace pexolar {
 
@@ -71,7 +73,10 @@ TCanvas FigureCanvas(const TDrawParams& params, const TFigureOptions& options, c
 double UnitsPerDegree(const TFigureOptions& options, TImageFormat format) {
   TFigureScene scene;
   LayOutFigure(scene, options, IsRaster(format), options.caption.has_value());
-  return PixelsPerDegree(scene.side);
+  if (!options.fieldDeg || *options.fieldDeg > WidestField(options.projection)) return PixelsPerDegree(scene.side);
+  // The field's rim at the edge: half the side over f of the field.
+  const long double f = *ProjectedRadius(options.projection, *options.fieldDeg * kPi / 180);
+  return static_cast<double>(scene.side / 2 / f * kPi / 180);
 }
 
 std::optional<std::string> FigureFormatProblem(const TFigureOptions& options, TImageFormat format) {
@@ -88,6 +93,11 @@ std::optional<std::string> FigureFormatProblem(const TFigureOptions& options, TI
   if (options.dpi && !options.page) return "--dpi needs --page: it gives the page's pixel size";
   if (options.dpi && !IsRaster(format)) return "--dpi is for PNG, GIF and BMP pages; " + aName + " page is in points";
   if (options.marginMm && !options.page) return "--margin needs --page";
+  if (options.fieldDeg && options.pxPerDeg)
+    return "--px-per-deg and --field-of-view both set the scale; give --size for the side instead";
+  if (options.fieldDeg && *options.fieldDeg > WidestField(options.projection))
+    return "--field-of-view: the " + std::string(ProjectionName(options.projection)) + " projection shows at most " +
+           std::to_string(WidestField(options.projection)) + " degrees from the gaze";
   if (options.page) {
     const auto [w, h] = PageSizeMm(options);
     const double room = std::min(w, h) - 2 * MarginMm(options);

@@ -19,12 +19,14 @@ namespace pexolar {
 // Why the options cannot make a figure in the format, naming the option
 // at fault, or nothing: a transparent background in BMP or GIF, --size (or
 // --px-per-deg) for SVG or PDF or with --page, --dpi or --margin without --page, --dpi
-// for SVG or PDF, a margin that leaves no room.
+// for SVG or PDF, a margin that leaves no room, a field of view with
+// --px-per-deg or wider than the projection shows.
 std::optional<std::string> FigureFormatProblem(const TFigureOptions& options, TImageFormat format);
 
 // The scale at the picture's centre, in the file's units (pixels, or points
 // of a PDF and SVG page) per degree of visual angle: 76 pixels per radian
-// at the picture's 500 pixels, in proportion to the side the options give.
+// at the picture's 500 pixels, in proportion to the side the options give;
+// with a field of view, the scale that puts its rim at the picture's edge.
 double UnitsPerDegree(const TFigureOptions& options, TImageFormat format);
 
 // The caption text of the options for the parameters: the text given, or

@@ -148,12 +148,9 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
   scene.cancelled = cancelled;
   LayOutFigure(scene, options, raster, !caption.empty());
 
-  // The picture's layout on the grid, in the picture's projection.
-  TPictureLayout layout;
-  layout.size = scene.grid;
-  layout.projection = options.projection;
-  layout.turn = options.turn;
-  scene.clipToPicture = options.projection != TProjection::Equidistant;
+  // The picture's layout on the grid: its projection, turn, faces and field of view.
+  const TPictureLayout layout = FigureLayoutOf(options, scene.grid);
+  scene.clipToPicture = options.projection != TProjection::Equidistant || layout.fieldDeg != 0;
   scene.circles = options.circles;
   scene.circleColour = options.ColourOf(TFigurePart::Circles);
   if (options.projection == TProjection::Equidistant) {
@@ -165,6 +162,12 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
     scene.circleRadius90 = layout.CircleRadius(90).value_or(0);
     scene.circleRadius180 = layout.CircleRadius(180).value_or(0);
   }
+  if (layout.fieldDeg != 0) {
+    // Only the circles inside the field; one on its rim is the rim.
+    scene.fieldRim = layout.FieldRimRadius();
+    if (layout.fieldDeg <= 90) scene.circleRadius90 = 0;
+    scene.circleRadius180 = 0;  // 180 degrees is at most the rim
+  }
   scene.mark = options.mark;
   scene.markColour = options.ColourOf(TFigurePart::Mark);
   scene.markRadius = kFixationRadius * scene.grid / PictureSize;
@@ -175,7 +178,6 @@ TFigureScene BuildFigureScene(const TDrawParams& params, const TFigureOptions& o
     scene.families[static_cast<size_t>(i)].colour = options.ColourOf(static_cast<TFigurePart>(i));
   // A room's faces each in their own colour, after the floor's families;
   // the floor's in the floor's, unless a colour was chosen.
-  layout.walls = options.walls;
   const bool room = !layout.walls.IsEmpty();
   if (room) {
     for (int i = 0; i < kFamilyCount; ++i)

@@ -68,6 +68,10 @@ struct TFigureScene {
   // Shapes kept inside the picture's square: a flat projection sends lines
   // far beyond it (the equidistant picture keeps within its outer circle).
   bool clipToPicture = false;
+  // A field of view's rim, in grid units from the grid's centre (0 for
+  // none): everything but the mark is kept inside it, and the rim itself is
+  // drawn in the circles' colour, just inside, so that the view's edge shows.
+  double fieldRim = 0;
   std::vector<TFigureFamily> families;  // in drawing order
   // Raster dots: which family's dot covers each pixel of the grid, laid
   // into the pixels directly (the families' dots stay empty).

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <atomic>
+#include <algorithm>
 #include <cmath>
 
 #include "export/formats/svg_file.h"
@@ -54,12 +55,16 @@ std::vector<uint8_t> EncodeFigureSvg(const TFigureScene& scene, const TFigureOpt
   const double scale = scene.Scale();
   const std::string width = Number(scene.lineWidth / scale);  // in grid units inside the group
   const std::string grid = std::to_string(scene.grid);
+  const double c = scene.grid / 2.0;
+  const bool field = scene.fieldRim > 0;
   if (scene.clipToPicture)
-    out.append("<defs><clipPath id=\"picture\"><rect width=\"" + grid + "\" height=\"" + grid +
-               "\"/></clipPath></defs>\n");
+    out.append("<defs><clipPath id=\"picture\"><rect width=\"" + grid + "\" height=\"" + grid + "\"/></clipPath>" +
+               (field ? "<clipPath id=\"field\">" + Circle(c, scene.fieldRim, "") + "</clipPath>" : "") + "</defs>\n");
   out.append("<g transform=\"translate(" + Number(scene.left) + " " + Number(scene.top) + ") scale(" +
              std::to_string(scale) + ")\"" + (scene.clipToPicture ? " clip-path=\"url(#picture)\"" : "") + ">\n");
-  const double c = scene.grid / 2.0;
+  // Inside a field of view, its rim keeps everything but the rim and the mark.
+  const std::string fieldGroup = "<g clip-path=\"url(#field)\">\n";
+  if (field) out.append(fieldGroup);
   if (scene.circles) {
     const std::string paint = "fill=\"none\" stroke=\"" + ColourText(scene.circleColour) + "\" stroke-width=\"" + width + "\"";
     for (const double radius : {scene.circleRadius90, scene.circleRadius180})
@@ -73,8 +78,14 @@ std::vector<uint8_t> EncodeFigureSvg(const TFigureScene& scene, const TFigureOpt
       out.append("<path fill=\"none\" stroke=\"" + ColourText(family.colour) + "\" stroke-width=\"" + width +
                  "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"" + d + "\"/>\n");
   }
+  if (field) {
+    out.append("</g>\n");
+    // Just inside the rim, so that all of it lies in the picture's square.
+    out.append(Circle(c, std::max(0.0, scene.fieldRim - scene.lineWidth / scale / 2),
+                      "fill=\"none\" stroke=\"" + ColourText(scene.circleColour) + "\" stroke-width=\"" + width + "\""));
+  }
   if (scene.mark) out.append(Circle(c, scene.markRadius, "fill=\"" + ColourText(scene.markColour) + "\""));
-  if (scene.overlay) out.append(SvgOverlay(*scene.overlay));
+  if (scene.overlay) out.append((field ? fieldGroup : "") + SvgOverlay(*scene.overlay) + (field ? "</g>\n" : ""));
   out.append("</g>\n");
   if (!scene.caption.empty()) {
     out.append("<text x=\"" + Number(scene.left + scene.side / 2) + "\" y=\"" + Number(scene.captionBaseline) +

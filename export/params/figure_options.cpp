@@ -25,6 +25,7 @@ constexpr int kMaxDpi = 2400;
 constexpr double kMaxMarginMm = 100;
 constexpr double kMaxLineWidth = 50;   // mm or px
 constexpr size_t kMaxCaption = 200;
+constexpr int kMaxFieldDeg = 180;     // every direction
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -95,9 +96,9 @@ const std::array<TPaper, 6> kPapers = {{
     {"legal", 215.9, 355.6},
 }};
 
-const std::array<const char*, 10> kFigureValueOptions = {"--style", "--size",       "--px-per-deg", "--page",
+const std::array<const char*, 11> kFigureValueOptions = {"--style", "--size",       "--px-per-deg", "--page",
                                                          "--margin", "--dpi",       "--line-width", "--color",
-                                                         "--background", "--caption"};
+                                                         "--background", "--caption", "--field-of-view"};
 const std::array<const char*, 2> kFigureFlags = {"--no-circles", "--no-mark"};
 
 bool TFigureOptions::IsPlain() const {
@@ -133,6 +134,16 @@ double SideOfScale(double pxPerDeg) { return std::round(pxPerDeg / PixelsPerDegr
 std::optional<int> RasterSideOf(const TFigureOptions& options) {
   if (options.pxPerDeg) return static_cast<int>(SideOfScale(*options.pxPerDeg));
   return options.size;
+}
+
+TPictureLayout FigureLayoutOf(const TFigureOptions& options, int grid) {
+  TPictureLayout layout;
+  layout.size = grid;
+  layout.projection = options.projection;
+  layout.turn = options.turn;
+  layout.walls = options.walls;
+  layout.fieldDeg = options.fieldDeg.value_or(0);
+  return layout;
 }
 
 std::array<double, 2> PageSizeMm(const TFigureOptions& options) {
@@ -186,6 +197,10 @@ bool ApplyFigureArg(TFigureOptions& options, const TFigureArg& arg, std::string&
     }
     options.size.reset();
     return true;
+  }
+  if (name == "--field-of-view") {
+    options.fieldDeg = WholeNumber(value, 1, kMaxFieldDeg);
+    return options.fieldDeg ? true : refuse("is not a field of view: a whole number of degrees from 1 to 180");
   }
   if (name == "--dpi") {
     options.dpi = WholeNumber(value, 10, kMaxDpi);
@@ -277,6 +292,7 @@ std::vector<TFigureArg> FigureArgsOf(const TFigureOptions& options) {
   if (options.style == TFigureStyle::Lines) args.push_back({"--style", "lines"});
   if (options.size) args.push_back({"--size", std::to_string(*options.size)});
   if (options.pxPerDeg) args.push_back({"--px-per-deg", Shortest(*options.pxPerDeg)});
+  if (options.fieldDeg) args.push_back({"--field-of-view", std::to_string(*options.fieldDeg)});
   if (options.page) args.push_back({"--page", std::string(options.page->name) + (options.landscape ? ",landscape" : "")});
   if (options.marginMm) args.push_back({"--margin", Shortest(*options.marginMm)});
   if (options.dpi) args.push_back({"--dpi", std::to_string(*options.dpi)});

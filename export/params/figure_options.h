@@ -57,6 +57,9 @@ struct TFigureOptions {
   bool transparent = false;          // no background (PNG, SVG, PDF)
   std::optional<TColor> background;  // a colour instead of white (never with transparent)
   std::optional<std::string> caption;  // text under the picture; "auto" names the view
+  // Only the directions this many whole degrees from the gaze or fewer,
+  // scaled so that their rim fills the picture; nothing for every direction.
+  std::optional<int> fieldDeg;
   // The picture's projection, which the figure follows. It is the picture's
   // own choice (--projection), not a figure option: it does not make a
   // figure of a plain picture, and it is not written with the options.
@@ -94,6 +97,10 @@ double MarginMm(const TFigureOptions& options);
 // The dots per inch of a raster page (150 unless chosen).
 int DotsPerInch(const TFigureOptions& options);
 
+// The layout a figure of the options is drawn in on a grid of that side:
+// its projection, turn, a room's faces and field of view.
+TPictureLayout FigureLayoutOf(const TFigureOptions& options, int grid);
+
 // One figure option and its value, as the command line names it.
 struct TFigureArg {
   std::string option;  // e.g. "--style"
@@ -102,7 +109,7 @@ struct TFigureArg {
 };
 
 // The options that take a value, and the flags, by their command-line names.
-extern const std::array<const char*, 10> kFigureValueOptions;
+extern const std::array<const char*, 11> kFigureValueOptions;
 extern const std::array<const char*, 2> kFigureFlags;
 
 // Applies one option to options; false, with the reason (naming the option)

@@ -83,14 +83,29 @@ void StampDots(cairo_surface_t* surface, const TFigureScene& scene) {
   }
   const TFamilyDotMask& mask = *scene.dotMask;
   const int left = static_cast<int>(scene.left), top = static_cast<int>(scene.top);
+  // Inside a field of view's rim, as the clip keeps every other shape: the
+  // pixels whose centres lie within it.
+  const double c = mask.grid / 2.0, rim2 = scene.fieldRim * scene.fieldRim;
+  const auto inField = [&](int x, int y) {
+    const double dx = x + 0.5 - c, dy = y + 0.5 - c;
+    return scene.fieldRim == 0 || dx * dx + dy * dy <= rim2;
+  };
   for (int y = 0; y < mask.grid; ++y) {
     if (top + y < 0 || top + y >= height) continue;
     auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(top + y) * stride);
     const uint8_t* cells = mask.cells.data() + static_cast<ptrdiff_t>(y) * mask.grid;
     for (int x = 0; x < mask.grid; ++x)
-      if (cells[x] != 0 && left + x >= 0 && left + x < width) row[left + x] = colours[cells[x]];
+      if (cells[x] != 0 && left + x >= 0 && left + x < width && inField(x, y)) row[left + x] = colours[cells[x]];
   }
   cairo_surface_mark_dirty(surface);
+}
+
+// Keeps what is drawn next inside the field of view's rim.
+void ClipToField(cairo_t* cr, const TFigureScene& scene) {
+  const double c = scene.grid / 2.0;
+  cairo_new_path(cr);
+  cairo_arc(cr, c, c, scene.fieldRim, 0, 2 * kPiD);
+  cairo_clip(cr);
 }
 
 // Draws the scene; false when its stop request was raised on the way.
@@ -114,6 +129,10 @@ bool DrawScene(cairo_t* cr, const TFigureScene& scene) {
   cairo_set_antialias(cr, smooth);
   SetTextAntialias(cr, scene.antialias);
   TTextFace face(kLabelFontFamily);  // the labels' and the caption's
+  if (scene.fieldRim > 0) {
+    cairo_save(cr);  // the field's clip, undone before its rim is drawn
+    ClipToField(cr, scene);
+  }
   if (scene.circles) {
     cairo_set_line_width(cr, width);
     SetColour(cr, scene.circleColour);
@@ -137,10 +156,20 @@ bool DrawScene(cairo_t* cr, const TFigureScene& scene) {
     if (!family.lines.Empty()) {
       cairo_set_line_width(cr, width);
       if (!StrokeLines(cr, family.lines)) {
+        if (scene.fieldRim > 0) cairo_restore(cr);
         cairo_restore(cr);
         return false;
       }
     }
+  }
+  if (scene.fieldRim > 0) {
+    cairo_restore(cr);
+    // Just inside the rim, so that all of it lies in the picture's square.
+    cairo_set_line_width(cr, width);
+    SetColour(cr, scene.circleColour);
+    cairo_new_path(cr);
+    cairo_arc(cr, c, c, std::max(0.0, scene.fieldRim - width / 2), 0, 2 * kPiD);
+    cairo_stroke(cr);
   }
   if (scene.mark) {
     cairo_new_path(cr);
@@ -148,7 +177,10 @@ bool DrawScene(cairo_t* cr, const TFigureScene& scene) {
     SetColour(cr, scene.markColour);
     cairo_fill(cr);
   }
-  if (scene.overlay) DrawOverlay(cr, scene, *scene.overlay, face);
+  if (scene.overlay) {
+    if (scene.fieldRim > 0) ClipToField(cr, scene);  // the geometry inside the field, as the picture
+    DrawOverlay(cr, scene, *scene.overlay, face);
+  }
   cairo_restore(cr);
   if (!scene.caption.empty()) {
     face.Use(cr, scene.captionSize);
