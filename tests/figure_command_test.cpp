@@ -29,26 +29,10 @@ namespace pexolar {
 namespace {
 
 using testing_support::Bytes;
+using testing_support::DecodeBmp24;
 using testing_support::HaveTool;
 using testing_support::Rasterise;
 using testing_support::ReadFile;
-
-// A 24-bit BMP's pixels, its rows stored from the bottom.
-TCanvas DecodeBmp24(const std::string& bmp) {
-  const auto u32 = [&](size_t at) {
-    uint32_t v = 0;
-    for (size_t i = 4; i-- > 0;) v = v << 8 | static_cast<uint8_t>(bmp.at(at + i));
-    return v;
-  };
-  const uint32_t width = u32(18), height = u32(22), data = u32(10);
-  std::vector<uint8_t> rgb;
-  for (uint32_t y = 0; y < height; ++y)
-    for (uint32_t x = 0; x < width; ++x) {
-      const size_t at = data + static_cast<size_t>(height - 1 - y) * BmpRowSize(width) + 3 * x;
-      rgb.insert(rgb.end(), {static_cast<uint8_t>(bmp.at(at + 2)), static_cast<uint8_t>(bmp[at + 1]), static_cast<uint8_t>(bmp[at])});
-    }
-  return TCanvas(static_cast<int>(width), static_cast<int>(height), std::move(rgb));
-}
 
 class FigureCommandTest : public testing_support::TempFolderTest {
  protected:
