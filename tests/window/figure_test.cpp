@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <string_view>
 #include <QTest>
 #include <memory>
@@ -82,6 +83,9 @@ class FigureTest : public QObject {
         {TImageFormat::Png, OptionsOf({{"--style", "lines"}, {"--size", "500"}}, TProjection::Gnomonic), "shown.png",
          OverlayHorizon | OverlayLabels},
         {TImageFormat::Svg, OptionsOf({}, TProjection::Orthographic), "all.svg", OverlayAll},
+        {TImageFormat::Pdf, OptionsOf({{"--style", "lines"}, {"--page", "A3"}, {"--field-of-view", "90"}}), "a3.pdf",
+         OverlayAll},
+        {TImageFormat::Png, OptionsOf({{"--size", "400"}, {"--field-of-view", "60"}}, TProjection::Gnomonic), "g.png"},
     };
     for (const TFigureChoice& choice : choices) {
       const std::unique_ptr<QDialog> dialog = MakeFigureDialog(nullptr, choice, DefaultParamTexts());
@@ -243,6 +247,59 @@ class FigureTest : public QObject {
     QCOMPARE(StoredFigureChoice().fileName, dir.filePath("old.pdf"));
   }
 
+  // The field of view opens at full, which crops nothing; a field chosen
+  // is the figure's and is not kept for the next one.
+  void fieldOfViewOpensAtFullAndIsNotKept() {
+    QTemporaryDir dir;
+    const TFigureChoice plain{TImageFormat::Png, OptionsOf({{"--size", "300"}}), dir.filePath("f.png")};
+    const std::unique_ptr<QDialog> dialog = MakeFigureDialog(nullptr, plain, DefaultParamTexts());
+    auto* field = dialog->findChild<QSpinBox*>("FigureFieldOfView");
+    QVERIFY(field);
+    QCOMPARE(field->text(), QString("full"));
+    QVERIFY(!FigureDialogChoice(*dialog).options.fieldDeg);
+    field->setValue(75);
+    QVERIFY(FigureDialogChoice(*dialog).options == OptionsOf({{"--size", "300"}, {"--field-of-view", "75"}}));
+    field->setValue(0);
+    QVERIFY(FigureDialogChoice(*dialog) == plain);
+
+    TFigureChoice cropped = plain;
+    cropped.options.fieldDeg = 75;
+    TFormHarness harness;
+    harness.figureAnswers = {cropped, std::nullopt};
+    TForm1& form = harness.Create();
+    for (int i = 0; i < 2; ++i) {
+      const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
+      MenuAction(*menu, "SaveFigure")->trigger();
+    }
+    QVERIFY(harness.errorBoxes.empty());
+    const std::vector<uint8_t> expected = EncodeFigure(TImageFormat::Png, DefaultDrawParams(), cropped.options,
+                                                       TPictureInfo{DefaultParamTexts()});
+    QCOMPARE(ReadBytes(cropped.fileName), QByteArray(reinterpret_cast<const char*>(expected.data()),
+                                                     static_cast<qsizetype>(expected.size())));
+    QCOMPARE(harness.figureRequests.size(), size_t{2});
+    QVERIFY(harness.figureRequests[1] == plain);
+  }
+
+  // A field the projection cannot show is said in the preview and refused
+  // on saving, naming the option.
+  void aFieldWiderThanTheProjectionShowsIsRefused() {
+    QTemporaryDir dir;
+    const TFigureChoice choice{TImageFormat::Png, OptionsOf({{"--field-of-view", "120"}}, TProjection::Gnomonic),
+                               dir.filePath("f.png")};
+    const std::unique_ptr<QDialog> dialog = MakeFigureDialog(nullptr, choice, DefaultParamTexts());
+    const auto* preview = dialog->findChild<QLabel*>("FigurePreview");
+    QTRY_VERIFY_WITH_TIMEOUT(preview->text().contains("--field-of-view"), 60000);
+    TFormHarness harness;
+    harness.figureAnswers = {choice};
+    TForm1& form = harness.Create();
+    form.SetProjection(TProjection::Gnomonic);
+    const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
+    MenuAction(*menu, "SaveFigure")->trigger();
+    QCOMPARE(harness.errorBoxes.size(), size_t{1});
+    QVERIFY(harness.errorBoxes[0].text.contains("--field-of-view"));
+    QVERIFY(!QFileInfo::exists(choice.fileName));
+  }
+
   void saveFigureWritesTheCommandLinesBytesAndKeepsTheChoice() {
     QTemporaryDir dir;
     const TFigureChoice choice{TImageFormat::Svg,
@@ -292,6 +349,12 @@ class FigureTest : public QObject {
         << "f.svg" << QStringList{"--style", "lines", "--page", "A5", "--caption", "auto"} << "all" << 0;
     QTest::newRow("dots pdf without circles, labels, orthographic")
         << "f.pdf" << QStringList{"--page", "A4", "--no-circles", ""} << "labels,horizon" << 4;
+    QTest::newRow("lines pdf on A3 at 90 degrees, every part, equidistant")
+        << "f.pdf" << QStringList{"--style", "lines", "--page", "A3", "--field-of-view", "90"} << "all" << 0;
+    QTest::newRow("dots png at 60 degrees, labels and lines, stereographic")
+        << "f.png" << QStringList{"--size", "700", "--field-of-view", "60"} << "lines,labels" << 2;
+    QTest::newRow("lines svg at 45 degrees, vanishing points, gnomonic")
+        << "f.svg" << QStringList{"--style", "lines", "--field-of-view", "45"} << "vanishing-points,labels" << 1;
   }
   void showAndProjectionOpenAsTheWindowHasThemAndWriteTheCommandLinesBytes() {
     QFETCH(QString, file);
