@@ -50,6 +50,9 @@ TEST(FigureOptions, EveryBadValueIsRefusedNamingItsOption) {
       {"--px-per-deg", "0"},      {"--px-per-deg", "-10"},     {"--px-per-deg", "abc"},  {"--px-per-deg", "1e1"},
       {"--px-per-deg", ""},       {"--px-per-deg", "nan"},     {"--px-per-deg", "inf"},  {"--px-per-deg", "10px"},
       {"--px-per-deg", "0.0013"}, {"--px-per-deg", "42.45"},   {"--px-per-deg", "1000000"},
+      // A field of view is whole degrees from 1 to 180.
+      {"--field-of-view", "0"},   {"--field-of-view", "181"},  {"--field-of-view", "45.5"}, {"--field-of-view", "-1"},
+      {"--field-of-view", ""},    {"--field-of-view", "full"}, {"--field-of-view", " 90"},
   };
   for (const TFigureArg& arg : bad) {
     TFigureOptions options;
@@ -71,7 +74,8 @@ TEST(FigureOptions, ArgumentsGiveTheOptionsBack) {
                                                        {"--color", "circles=#808080"},
                                                        {"--no-mark", std::nullopt},
                                                        {"--background", "transparent"},
-                                                       {"--caption", "auto"}})
+                                                       {"--caption", "auto"},
+                                                       {"--field-of-view", "75"}})
     ASSERT_TRUE(ApplyFigureArg(options, arg, why)) << why;
   EXPECT_EQ(options.ColourOf(TFigurePart::Slant2), (TColor{0, 0xa0, 0xff}));
   EXPECT_EQ(PageSizeMm(options)[0], 279.4);
