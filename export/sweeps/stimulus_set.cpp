@@ -183,6 +183,14 @@ void RunStimulusSet(const TStimulusJob& job, const TStimulusPlan& plan, TStimulu
   frames.frameBytes = plan.frameBytes;
   frames.interrupted = job.cancelled;
   frames.paramsOf = [&](int64_t frame) { return window.Row(frame).params; };
+  // A row's picture is drawn in its figure's field of view, so that the
+  // geometry the manifest holds is the figure's.
+  const auto layoutOf = [&](const TConditionsRow& row) {
+    TPictureLayout layout = job.layout;
+    layout.fieldDeg = row.figure.fieldDeg.value_or(0);
+    return layout;
+  };
+  frames.layoutOf = [&](int64_t frame) { return layoutOf(window.Row(frame)); };
   if (job.output) frames.encode = [&](int64_t frame, const TCanvas& canvas) { return EncodeFrame(job, window.Row(frame), canvas); };
   frames.progress = [&](int64_t done) {
     if (job.progress) job.progress(done, plan.Frames());
@@ -197,13 +205,13 @@ void RunStimulusSet(const TStimulusJob& job, const TStimulusPlan& plan, TStimulu
     entry.pxPerDeg = UnitsPerDegree(row.figure, FormatOf(job, entry.file));
     TPictureSession session;
     if (drawn.error) {
-      session.BeginPass(row.texts, job.layout);
+      session.BeginPass(row.texts, layoutOf(row));
       session.EndPass(drawn.error);
       // Only the pass's own errors are a frame's; anything else stops the run.
       if (!session.Fault()) std::rethrow_exception(drawn.error);
       entry.error = session.Fault()->message;
     } else {
-      session.Adopt(row.texts, job.layout, std::move(drawn.canvas));
+      session.Adopt(row.texts, layoutOf(row), std::move(drawn.canvas));
     }
     if (entry.error.empty()) {
       if (job.output) {
