@@ -63,6 +63,14 @@ BENCHMARK_CAPTURE(Figure, Figure_Default_lines_svg_A4, DefaultDrawParams(), TIma
 BENCHMARK_CAPTURE(PlainBmp, Figure_Dense_plain_bmp_500, DenseGrid())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Figure, Figure_Dense_dots_png_4000, DenseGrid(), TImageFormat::Png, {{"--size", "4000"}})
     ->Unit(benchmark::kMillisecond);
+// A field of view: the same grid at the scale that puts 90 degrees at the
+// edge, its dots cropped by the fast walk, and the lines on an A3 page.
+BENCHMARK_CAPTURE(Figure, Figure_Dense_dots_png_4000_field_90, DenseGrid(), TImageFormat::Png,
+                  {{"--size", "4000"}, {"--field-of-view", "90"}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Figure, Figure_Default_lines_pdf_A3_field_90, DefaultDrawParams(), TImageFormat::Pdf,
+                  {{"--style", "lines"}, {"--page", "A3"}, {"--field-of-view", "90"}})
+    ->Unit(benchmark::kMillisecond);
 
 // The lines style with many lines of one family (x-parallel lines 1 apart,
 // nothing else): the time per line should stay the same as the lines grow.
