@@ -7,9 +7,9 @@ namespace pexolar {
 namespace {
 
 // Whether the layout's places are the default picture's: the turn of the
-// gaze moves directions, not places.
+// gaze moves directions, not places; a field of view scales them.
 bool PlacedAsDefault(const TPictureLayout& layout) {
-  return layout.size == PictureSize && layout.projection == TProjection::Equidistant;
+  return layout.size == PictureSize && layout.projection == TProjection::Equidistant && layout.fieldDeg == 0;
 }
 
 }  // namespace

@@ -46,12 +46,44 @@ double SegmentDistance(TPicturePoint p, TPicturePoint a, TPicturePoint b) {
 
 // A place as the curves are traced: a flat projection sends the directions
 // near its edge arbitrarily far off, where a curve would need endless
-// segments; beyond twice the picture's size it is cut there instead.
+// segments; beyond twice the picture's size it is cut there instead. A
+// field of view shows nothing beyond its rim: there a place is held on a
+// circle a little beyond it (FieldHold), so that the tracer still follows
+// a curve that leaves the field and comes back, and the held stretches are
+// cut away once traced (CutBeyondField); the rim's clip hides the rest.
+double FieldHold(const TPictureLayout& layout) {
+  const double rim = layout.FieldRimRadius();
+  return rim + std::max(0.2 * rim, 2.0 * static_cast<double>(kLongestSegment));
+}
+
 std::optional<TPicturePoint> TracedPlace(const TPictureLayout& layout, const std::optional<TPicturePoint>& place) {
-  if (!place || layout.projection == TProjection::Equidistant) return place;
-  const double centre = layout.Centre(), farthest = 2.0 * layout.size;
-  if (!(std::hypot(place->x - centre, place->y - centre) <= farthest)) return std::nullopt;
+  if (!place || (layout.projection == TProjection::Equidistant && layout.fieldDeg == 0)) return place;
+  const double centre = layout.Centre();
+  const double r = std::hypot(place->x - centre, place->y - centre);
+  if (layout.fieldDeg != 0) {
+    const double hold = FieldHold(layout);
+    if (!(r > hold)) return place;
+    return TPicturePoint{centre + (place->x - centre) * hold / r, centre + (place->y - centre) * hold / r};
+  }
+  if (!(r <= 2.0 * layout.size)) return std::nullopt;
   return place;
+}
+
+// A traced curve without the stretches TracedPlace held beyond a field of
+// view's rim: each piece is split where it leaves the field and comes back.
+TPictureCurve CutBeyondField(TPictureCurve curve, const TPictureLayout& layout) {
+  if (layout.fieldDeg == 0) return curve;
+  const double centre = layout.Centre(), held = FieldHold(layout) * (1 - 1e-9);
+  TPictureCurve cut;
+  for (const TPolyline& piece : curve) {
+    cut.emplace_back();
+    for (const TPicturePoint& p : piece) {
+      if (std::hypot(p.x - centre, p.y - centre) < held) cut.back().push_back(p);
+      else if (!cut.back().empty()) cut.emplace_back();
+    }
+  }
+  std::erase_if(cut, [](const TPolyline& p) { return p.empty(); });
+  return cut;
 }
 
 // The place of the vector (x, y, z) seen by a turned gaze: its offset in
@@ -270,7 +302,7 @@ TPictureCurve TraceHorizon(const TProjectionConstants& k, const std::optional<TT
     curve.front() = std::move(last);
     curve.pop_back();
   }
-  return curve;
+  return CutBeyondField(std::move(curve), layout);
 }
 
 }  // namespace
@@ -301,7 +333,7 @@ TPictureCurve TPlaneGeometry::LineImage(TFamilyId family, int64_t line, TLineStr
   // along = half at u = half / (1 + sqrt(1 + half^2)).
   const long double half = static_cast<long double>(f.HalfLength());
   const long double end = stretch == TLineStretch::Whole ? 1 : half / (1 + sqrtl(1 + half * half));
-  if (f.Id() != TFamilyId::XParallel || turn_) return tracer.Trace(-end, end);
+  if (f.Id() != TFamilyId::XParallel || turn_) return CutBeyondField(tracer.Trace(-end, end), layout);
   // A line parallel to the x axis is its own mirror image (u -> -u is
   // x -> -x) unless the gaze is turned: trace its right half only, and
   // mirror it for the left.
@@ -317,7 +349,7 @@ TPictureCurve TPlaneGeometry::LineImage(TFamilyId family, int64_t line, TLineStr
     ++rest;
   }
   whole.insert(whole.end(), rest, right.end());
-  return whole;
+  return CutBeyondField(std::move(whole), layout);
 }
 
 std::optional<TPicturePoint> FramePlaceOf(const TProjectionConstants& k, const std::optional<TTurnConstants>& turn,

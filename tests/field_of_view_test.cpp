@@ -9,18 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "curve_places.h"
+#include "export/figures/figure_scene.h"
 #include "param_changes.h"
 #include "render/drawing_pass.h"
 #include "render/fast_pass.h"
 #include "render/figure_dots.h"
 #include "render/line_family.h"
 #include "render/picture_layout.h"
+#include "render/plane_geometry.h"
+#include "render/retina_readout.h"
 #include "render/retinal_projection.h"
 
 namespace pexolar {
 namespace {
 
 using testing_support::DefaultsWith;
+using testing_support::OnTheStraightLine;
 
 TPictureLayout FieldLayout(int size, int fieldDeg, TProjection projection = TProjection::Equidistant,
                            TGazeTurn turn = {}) {
@@ -204,6 +209,69 @@ TEST(FieldOfView, DotsAreTheSamplesWithinTheFieldWhereTheScaledRulePutsThem) {
     EXPECT_GT(required, 0);
     if (layout.fieldDeg < 120) {
       EXPECT_GT(outside, 0) << "nothing to crop";
+    }
+  }
+}
+
+
+// In the lines style every sample inside the field lies on the drawn path,
+// also a line that is inside only a sliver of the field, and the path
+// keeps near the rim: the rest of each line is cut away before it is drawn.
+TEST(FieldOfView, LinesRunThroughEverySampleInsideTheFieldAndStopNearItsRim) {
+  // Lines 1 apart seen within a few degrees: a few cross the field, most miss it.
+  const TDrawParams dense = DefaultsWith({{&TDrawParams::ElevationDeg, 30}, {&TDrawParams::XInterval, 1},
+                                {&TDrawParams::YInterval, 1}, {&TDrawParams::XNumber, 200},
+                                {&TDrawParams::YNumber, 200}, {&TDrawParams::MoveX, 200}, {&TDrawParams::MoveY, 200}});
+  const int fields[] = {2, 45, 10, 2, 2, 20, 170, 3, 2, 5};  // beside each layout's own
+  for (size_t i = 0; i < std::size(kFieldLayouts); ++i) {
+    const TPictureLayout& layout = kFieldLayouts[i];
+    for (const int field : {layout.fieldDeg, fields[i]}) {
+      TFigureOptions options;
+      options.style = TFigureStyle::Lines;
+      options.size = layout.size;
+      options.projection = layout.projection;
+      options.turn = layout.turn;
+      options.fieldDeg = field;
+      const TPictureLayout grid = FigureLayoutOf(options, layout.size);
+      SCOPED_TRACE(Name(grid));
+      const double rim = grid.FieldRimRadius(), centre = grid.Centre();
+      std::vector<TDrawParams> cases(std::begin(kFieldCases), std::end(kFieldCases));
+      if (field <= 10) cases.push_back(dense);
+      int64_t onPath = 0;  // samples checked, over the cases
+      for (const TDrawParams& p : cases) {
+        const TFigureScene scene = BuildFigureScene(p, options, true, true, "", nullptr);
+        ASSERT_EQ(scene.grid, layout.size);
+        EXPECT_EQ(scene.fieldRim, rim);
+        TPictureLayout turnedOnly;
+        turnedOnly.turn = layout.turn;
+        const TRetinaReadout readout(p, turnedOnly);
+        for (int fi = 0; fi < readout.DrawnFamilies(); ++fi) {
+          const TLineFamily& f = readout.Families()[static_cast<size_t>(fi)];
+          if (!f.HasSamples()) continue;
+          const TPictureCurve path = scene.families[static_cast<size_t>(fi)].lines.All();
+          for (const TPolyline& piece : path)
+            for (const TPicturePoint& point : piece)
+              ASSERT_LT(std::hypot(point.x - centre, point.y - centre), 1.2 * rim + 16) << "family " << fi;
+          // Every line of a small family; about 40 of a large one, the middle one among them.
+          const int64_t step = 1 + static_cast<int64_t>(f.LineCount()) / 40;
+          for (int64_t line = f.FirstLine(); line <= f.LastLine(); ++line) {
+            if (line % step != 0) continue;
+            for (int64_t along = -f.HalfLength(); along <= f.HalfLength(); along += 1 + f.HalfLength() / 40) {
+              if (!OnTheStraightLine(f, p, along)) continue;
+              const TSampleId sample = f.Sample(line, along);
+              const auto place = PicturePlaceOf(readout.State(),
+                                                {static_cast<double>(sample.x), static_cast<double>(sample.y)}, grid);
+              if (!place || std::hypot(place->x - centre, place->y - centre) > rim - 1) continue;
+              ASSERT_LT(DistanceToCurve(path, *place), kCurveTolerance + 0.01)
+                  << "family " << fi << " sample " << sample.x << "," << sample.y;
+              ++onPath;
+            }
+          }
+        }
+      }
+      if (field >= 30) {
+        EXPECT_GT(onPath, 0);
+      }
     }
   }
 }
