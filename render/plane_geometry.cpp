@@ -372,7 +372,7 @@ TPictureCurve StraightLineImage(const TProjectionConstants& k, const std::option
   };
   TCurveTracer tracer(place);
   const long double end = stretch == TLineStretch::Whole ? 1 : half / (1 + sqrtl(1 + half * half));
-  return tracer.Trace(-end, end);
+  return CutBeyondField(tracer.Trace(-end, end), layout);  // FramePlaceOf held the places beyond a field's rim
 }
 
 TPictureCurve MirroredCurve(const TPictureCurve& curve, const TPictureLayout& layout) {

@@ -195,15 +195,18 @@ TEST_F(FieldOfViewCommandTest, TheFieldIsRecordedAndReadBackAndLeavesTheRestAsIt
   EXPECT_EQ(FigureArgsOf(TFigureOptions{}).size(), 0u);
 }
 
-// A turned gaze and another projection are cropped as the straight
-// equidistant one: the rim filled by the field, nothing beyond it.
-TEST_F(FieldOfViewCommandTest, ATurnedGazeAndOtherProjectionsAreCroppedToo) {
+// A turned gaze, another projection and a room's faces are cropped as the
+// straight equidistant floor: the rim filled by the field, nothing beyond it.
+TEST_F(FieldOfViewCommandTest, ATurnedGazeOtherProjectionsAndRoomsAreCroppedToo) {
   for (const std::vector<std::string>& view :
-       {std::vector<std::string>{"--yaw-deg", "30", "--roll-deg", "15"}, {"--projection", "stereographic"},
-        {"--projection", "gnomonic", "--yaw-deg", "-20"}}) {
-    SCOPED_TRACE(view[0] + " " + view[1]);
+       {std::vector<std::string>{"--yaw-deg", "30", "--roll-deg", "15", "--style", "lines"},
+        {"--projection", "stereographic", "--style", "lines"},
+        {"--projection", "gnomonic", "--yaw-deg", "-20", "--style", "lines"},
+        {"--preset", "six-point-grid", "--style", "lines"},
+        {"--preset", "five-point-grid", "--style", "dots"}}) {
+    SCOPED_TRACE(view[0] + " " + view[1] + " " + view.back());
     std::vector<std::string> args = {"--elevation-deg", "20", "--x-number", "40", "--y-number", "40",
-                                     "--field-of-view", "75", "--style", "lines", "--size", "300"};
+                                     "--field-of-view", "75", "--size", "300"};
     args.insert(args.end(), view.begin(), view.end());
     const TCanvas drawn = DecodePng(Bytes(Draw("v.png", args))).canvas;
     int64_t beyond = 0, inside = 0;

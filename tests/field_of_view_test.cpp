@@ -11,6 +11,7 @@
 
 #include "curve_places.h"
 #include "export/figures/figure_scene.h"
+#include "export/params/lessons.h"
 #include "param_changes.h"
 #include "render/drawing_pass.h"
 #include "render/fast_pass.h"
@@ -216,7 +217,8 @@ TEST(FieldOfView, DotsAreTheSamplesWithinTheFieldWhereTheScaledRulePutsThem) {
 
 // In the lines style every sample inside the field lies on the drawn path,
 // also a line that is inside only a sliver of the field, and the path
-// keeps near the rim: the rest of each line is cut away before it is drawn.
+// ends within a fifth of the rim beyond it (16 pixels on a small picture):
+// the rest of each line is cut away before it is drawn.
 TEST(FieldOfView, LinesRunThroughEverySampleInsideTheFieldAndStopNearItsRim) {
   // Lines 1 apart seen within a few degrees: a few cross the field, most miss it.
   const TDrawParams dense = DefaultsWith({{&TDrawParams::ElevationDeg, 30}, {&TDrawParams::XInterval, 1},
@@ -251,7 +253,7 @@ TEST(FieldOfView, LinesRunThroughEverySampleInsideTheFieldAndStopNearItsRim) {
           const TPictureCurve path = scene.families[static_cast<size_t>(fi)].lines.All();
           for (const TPolyline& piece : path)
             for (const TPicturePoint& point : piece)
-              ASSERT_LT(std::hypot(point.x - centre, point.y - centre), 1.2 * rim + 16) << "family " << fi;
+              ASSERT_LT(std::hypot(point.x - centre, point.y - centre), std::max(1.2 * rim, rim + 16)) << "family " << fi;
           // Every line of a small family; about 40 of a large one, the middle one among them.
           const int64_t step = 1 + static_cast<int64_t>(f.LineCount()) / 40;
           for (int64_t line = f.FirstLine(); line <= f.LastLine(); ++line) {
@@ -272,6 +274,46 @@ TEST(FieldOfView, LinesRunThroughEverySampleInsideTheFieldAndStopNearItsRim) {
       if (field >= 30) {
         EXPECT_GT(onPath, 0);
       }
+    }
+  }
+}
+
+
+// A room's faces are cropped as the floor is: no dot beyond the rim, and
+// their lines, traced in the field's scale, cut within a fifth of the rim
+// beyond it.
+TEST(FieldOfView, ARoomsFacesStayInsideTheField) {
+  for (const char* preset : {"five-point-grid", "six-point-grid", "street"}) {
+    const TParamFile file = *LessonFile(preset);
+    const TDrawParams p = ConvertParamTexts(file.texts);
+    for (const int field : {30, 90, 150}) {
+      SCOPED_TRACE(std::string(preset) + " at " + std::to_string(field));
+      TFigureOptions options;
+      options.size = 400;
+      options.turn = file.turn;
+      options.walls = file.walls;
+      options.fieldDeg = field;
+      const TFigureScene dots = BuildFigureScene(p, options, true, true, "", nullptr);
+      ASSERT_TRUE(dots.dotMask);
+      const double centre = 200, reach = 200 + 0.5 * std::sqrt(2.0) * 3 + 1e-6;  // the rim, a rounding and a dot
+      int64_t marked = 0;
+      for (size_t i = 0; i < dots.dotMask->cells.size(); ++i) {
+        if (!dots.dotMask->cells[i]) continue;
+        ++marked;
+        const double dx = static_cast<double>(i % 400) + 0.5 - centre, dy = static_cast<double>(i / 400) + 0.5 - centre;
+        ASSERT_LE(std::hypot(dx, dy), reach) << i % 400 << "," << i / 400;
+      }
+      EXPECT_GT(marked, 100);
+      options.style = TFigureStyle::Lines;
+      const TFigureScene lines = BuildFigureScene(p, options, true, true, "", nullptr);
+      int64_t points = 0;
+      for (size_t f = kFamilyCount; f < lines.families.size(); ++f)
+        for (const TPolyline& piece : lines.families[f].lines.All())
+          for (const TPicturePoint& point : piece) {
+            ++points;
+            ASSERT_LT(std::hypot(point.x - centre, point.y - centre), 1.2 * 200) << "face family " << f;
+          }
+      EXPECT_GT(points, 0);
     }
   }
 }
