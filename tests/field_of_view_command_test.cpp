@@ -189,10 +189,11 @@ TEST_F(FieldOfViewCommandTest, TheFieldIsRecordedAndReadBackAndLeavesTheRestAsIt
   ASSERT_TRUE(ApplyFigureArg(options, {"--field-of-view", "90"}, why));
   EXPECT_EQ(FigureOptionsText(options), "# figure: field-of-view = 90\n");
   EXPECT_FALSE(options.IsPlain());
-  // Without the option, a figure is what it was: the same bytes as one of
-  // options that never knew a field.
-  EXPECT_EQ(Draw("plain.bmp", {"--elevation-deg", "30"}), Draw("sized.bmp", {"--elevation-deg", "30", "--size", "500"}));
-  EXPECT_EQ(FigureArgsOf(TFigureOptions{}).size(), 0u);
+  // Without the option a figure records no field, and reads back as full.
+  Draw("full.svg", {"--elevation-deg", "30", "--style", "lines"});
+  const std::vector<TFigureArg> full = LoadFigureArgs(Path("full.svg"));
+  EXPECT_EQ(full, (std::vector<TFigureArg>{{"--style", "lines"}}));
+  EXPECT_EQ(ReadFile(Path("full.svg")).find("field"), std::string::npos) << "no clip of a field";
 }
 
 // A turned gaze, another projection and a room's faces are cropped as the
