@@ -106,6 +106,8 @@ const TPictureLayout kFieldLayouts[] = {
     FieldLayout(400, 180, TProjection::EqualArea),
     FieldLayout(500, 90, TProjection::Orthographic),
     FieldLayout(500, 60, TProjection::Equidistant, {25, 10}),
+    FieldLayout(700, 45, TProjection::Equidistant, {-40, 0}),
+    FieldLayout(400, 120, TProjection::Equidistant, {0, 30}),
 };
 
 // The fast pass crops the picture exactly as the plain pass, which asks
@@ -224,7 +226,8 @@ TEST(FieldOfView, LinesRunThroughEverySampleInsideTheFieldAndStopNearItsRim) {
   const TDrawParams dense = DefaultsWith({{&TDrawParams::ElevationDeg, 30}, {&TDrawParams::XInterval, 1},
                                 {&TDrawParams::YInterval, 1}, {&TDrawParams::XNumber, 200},
                                 {&TDrawParams::YNumber, 200}, {&TDrawParams::MoveX, 200}, {&TDrawParams::MoveY, 200}});
-  const int fields[] = {2, 45, 10, 2, 2, 20, 170, 3, 2, 5};  // beside each layout's own
+  const int fields[] = {2, 45, 10, 2, 2, 20, 170, 3, 2, 5, 3, 90};  // beside each layout's own
+  static_assert(std::size(fields) == std::size(kFieldLayouts));
   for (size_t i = 0; i < std::size(kFieldLayouts); ++i) {
     const TPictureLayout& layout = kFieldLayouts[i];
     for (const int field : {layout.fieldDeg, fields[i]}) {
