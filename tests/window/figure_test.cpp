@@ -300,6 +300,35 @@ class FigureTest : public QObject {
     QVERIFY(!QFileInfo::exists(choice.fileName));
   }
 
+  // A lesson's room within a field of view, dots and lines with the
+  // geometry over them: pexolar-render's bytes for the same preset.
+  void aRoomWithinAFieldIsSavedAsPexolarRenderSavesIt_data() {
+    QTest::addColumn<QString>("style");
+    QTest::newRow("dots") << "dots";
+    QTest::newRow("lines") << "lines";
+  }
+  void aRoomWithinAFieldIsSavedAsPexolarRenderSavesIt() {
+    QFETCH(QString, style);
+    QTemporaryDir dir;
+    TFormHarness harness;
+    TForm1& form = harness.Create();
+    form.LoadLesson("five-point-grid");
+    const TFigureChoice chosen{TImageFormat::Png,
+                               OptionsOf({{"--style", style.toStdString()}, {"--size", "400"}, {"--field-of-view", "75"}}),
+                               dir.filePath("window.png"), OverlayVanishingPoints | OverlayLabels};
+    harness.figureAnswers = {chosen};
+    const std::unique_ptr<QMenu> menu = BuildPictureMenu(form);
+    MenuAction(*menu, "SaveFigure")->trigger();
+    QVERIFY2(harness.errorBoxes.empty(), harness.errorBoxes.empty() ? "" : qPrintable(harness.errorBoxes[0].text));
+    const QString expected = dir.filePath("cli.png");
+    const TShellRun render = RunInShell(ShellQuote(PEXOLAR_RENDER_PATH) + " --preset five-point-grid --style " +
+                                        style.toStdString() + " --size 400 --field-of-view 75" +
+                                        " --overlay vanishing-points,labels -o " + ShellQuote(expected.toStdString()));
+    QVERIFY2(render.exitCode == 0, render.err.constData());
+    QVERIFY(!ReadBytes(expected).isEmpty());
+    QVERIFY(ReadBytes(dir.filePath("window.png")) == ReadBytes(expected));
+  }
+
   void saveFigureWritesTheCommandLinesBytesAndKeepsTheChoice() {
     QTemporaryDir dir;
     const TFigureChoice choice{TImageFormat::Svg,
