@@ -193,6 +193,12 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
   const auto inField = [&](double x, double y) {
     return layout.fieldDeg == 0 || (x - centre) * (x - centre) + (y - centre) * (y - centre) <= rim * rim;
   };
+  // A place on the rim itself (a vanishing point 90 degrees out in a
+  // 90-degree field) is named too, by a label inside.
+  const double reachOfRim = layout.FieldRimRadius() + 0.5;
+  const auto anchorInField = [&](double x, double y) {
+    return layout.fieldDeg == 0 || (x - centre) * (x - centre) + (y - centre) * (y - centre) <= reachOfRim * reachOfRim;
+  };
   const auto boxInField = [&](const TLabelBox& box) {
     return inField(box.left, box.top) && inField(box.right, box.top) && inField(box.left, box.bottom) &&
            inField(box.right, box.bottom);
@@ -244,7 +250,7 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
     const double start = request.atMark ? kMarkRadius + gap : gap;
     std::vector<TPicturePoint> anchors;
     for (const TPicturePoint& anchor : request.anchors)
-      if (inField(anchor.x, anchor.y)) anchors.push_back(anchor);
+      if (anchorInField(anchor.x, anchor.y)) anchors.push_back(anchor);
     for (const TPicturePoint& anchor : anchors)
       for (const TLabelForm& form : forms)
         for (const double step : request.atMark ? std::vector<double>(kMarkSteps.begin(), kMarkSteps.end())

@@ -241,7 +241,10 @@ TVanishingPoint DescribePlace(TPicturePoint place, const TPictureLayout& layout)
   p.angleDeg = static_cast<double>(AngleAtRadius(layout.projection, rho).value_or(rim) * 180 / kPi);
   p.azimuthDeg = static_cast<double>(atan2l(oy, ox) * 180 / kPi);
   const int size = layout.size;
-  p.inPicture = place.x >= 0 && place.x <= size && place.y >= 0 && place.y <= size;
+  // A place on the picture's edge, but for a rounding far below a pixel
+  // (a vanishing point on a field of view's rim), is in it.
+  constexpr double kEdge = 1e-9;
+  p.inPicture = place.x >= -kEdge && place.x <= size + kEdge && place.y >= -kEdge && place.y <= size + kEdge;
   return p;
 }
 

@@ -260,6 +260,24 @@ TEST(RoomReadout, ThePlaceOfAFacesPointSeesThatPointFirst) {
     }
 }
 
+// The five-point grid seen in a field of 90 degrees has four of its points
+// on the rim (one a rounding beyond it): all five are marked and lettered.
+TEST(RoomGeometry, AHemispheresFivePointsAreAllNamedInANinetyDegreeField) {
+  const TParamFile grid = *LessonFile("five-point-grid");
+  TPictureLayout layout;
+  layout.walls = grid.walls;
+  layout.fieldDeg = 90;
+  const TDrawParams p = ConvertParamTexts(grid.texts);
+  const TCanvas picture = FastPicture(p, layout);
+  const TPictureOverlay overlay =
+      BuildPictureOverlay(TPlaneGeometry(p, layout), OverlayVanishingPoints | OverlayLabels, &picture);
+  std::vector<std::string> names;
+  for (const TOverlayLabel& label : overlay.labels) names.push_back(label.text);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ahead", "left", "nadir", "right", "zenith"}));
+  EXPECT_EQ(overlay.marks.size(), 5u);
+}
+
 TEST(RoomReadout, NamesTheFaceLineAndPointOfAWallsDot) {
   TPictureSession session;
   TParamTexts texts = DefaultParamTexts();
