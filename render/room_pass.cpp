@@ -57,11 +57,21 @@ struct TChunk {
   int64_t l0, l1;
 };
 
-void MarkDot(TFamilyDotMask& mask, TDotCentre centre, int side, uint8_t value) {
-  const int x0 = std::max(0, centre.px - side / 2), x1 = std::min(mask.grid, centre.px - side / 2 + side);
-  const int y0 = std::max(0, centre.py - side / 2), y1 = std::min(mask.grid, centre.py - side / 2 + side);
+// One mask that every worker marks: a pixel keeps the largest value, the
+// later family's, whichever worker comes last. One grid however many
+// workers, so that a figure of 16000 pixels holds one mask, not eight.
+using TSharedMask = std::vector<std::atomic<uint8_t>>;
+
+void MarkDot(TSharedMask& mask, int grid, TDotCentre centre, int side, uint8_t value) {
+  const int x0 = std::max(0, centre.px - side / 2), x1 = std::min(grid, centre.px - side / 2 + side);
+  const int y0 = std::max(0, centre.py - side / 2), y1 = std::min(grid, centre.py - side / 2 + side);
   for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) mask.cells[static_cast<size_t>(y) * static_cast<size_t>(mask.grid) + x] = value;
+    for (int x = x0; x < x1; ++x) {
+      std::atomic<uint8_t>& cell = mask[static_cast<size_t>(y) * static_cast<size_t>(grid) + static_cast<size_t>(x)];
+      uint8_t was = cell.load(std::memory_order_relaxed);
+      while (was < value && !cell.compare_exchange_weak(was, value, std::memory_order_relaxed)) {
+      }
+    }
 }
 
 // The pair the face's walk holds when it reaches line `line` of run k: that
@@ -109,15 +119,18 @@ TFamilyDotMask WalkWalls(int32_t elevationDeg, const TPictureLayout& layout, con
   const int grid = layout.size;
   TFamilyDotMask result;
   result.grid = grid;
-  result.cells.assign(static_cast<size_t>(grid) * static_cast<size_t>(grid), 0);
+  const size_t cells = static_cast<size_t>(grid) * static_cast<size_t>(grid);
   const std::vector<TWallRun> runs = WallRuns(layout.walls);
-  if (runs.empty()) return result;
+  if (runs.empty()) {
+    result.cells.assign(cells, 0);
+    return result;
+  }
   const TProjectionConstants constants = MakeProjectionState(elevationDeg, 0).Constants;
   const TTurnConstants turn = RoomTurnConstants(layout);
 
   // The walk cut at line boundaries into one stretch per worker, of about
   // equal numbers of samples; a later family wins a pixel and has the larger
-  // value, so the workers' masks join by maximum.
+  // value, so the workers mark by maximum.
   const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   long double total = 0;
   for (const TWallRun& r : runs) total += static_cast<long double>(r.lineCount) * r.sampleCount;
@@ -140,15 +153,12 @@ TFamilyDotMask WalkWalls(int32_t elevationDeg, const TPictureLayout& layout, con
   std::atomic<double> share{0};
   TWalkProgress progress(fraction ? &share : nullptr, static_cast<double>(total));
   const int side = layout.DotSide();
-  std::vector<TFamilyDotMask> masks(workers);
+  TSharedMask mask(cells);
   std::vector<std::exception_ptr> failures(workers);
   std::atomic<bool> anyStopped{false};
   const auto walk = [&](size_t w) {
     try {
       if (work[w].empty()) return;
-      TFamilyDotMask& mask = masks[w];
-      mask.grid = grid;
-      mask.cells.assign(static_cast<size_t>(grid) * static_cast<size_t>(grid), 0);
       double c = 1, s = 0;
       PairBefore(runs, work[w].front().run, work[w].front().l0, constants, turn, c, s);
       for (size_t ci = 0; ci < work[w].size(); ++ci) {
@@ -163,7 +173,7 @@ TFamilyDotMask WalkWalls(int32_t elevationDeg, const TPictureLayout& layout, con
             const std::optional<double> phi = ProjectFrameVector(constants, turn, c, s, run.At(line, t));
             if (!phi) continue;
             if (const std::optional<TDotCentre> centre = RetinaDotCentreIn(layout, *phi, c, s))
-              MarkDot(mask, *centre, side, run.value);
+              MarkDot(mask, grid, *centre, side, run.value);
           }
           progress.Add(static_cast<double>(run.sampleCount));
           if (fraction) *fraction = from + (1 - from) * share;
@@ -182,10 +192,8 @@ TFamilyDotMask WalkWalls(int32_t elevationDeg, const TPictureLayout& layout, con
   }
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
-  for (const TFamilyDotMask& part : masks)
-    if (!part.cells.empty())
-      std::transform(result.cells.begin(), result.cells.end(), part.cells.begin(), result.cells.begin(),
-                     [](uint8_t a, uint8_t b) { return std::max(a, b); });
+  result.cells.resize(cells);
+  for (size_t i = 0; i < cells; ++i) result.cells[i] = mask[i].load(std::memory_order_relaxed);
   stopped = anyStopped;
   return result;
 }
