@@ -1,12 +1,16 @@
 cmake_minimum_required(VERSION 3.25)
 # Runs the pass hashes natively (NATIVE) and as WebAssembly (WASM, the
 # emulator and the module as a list), and fails unless both print the same
-# lines. The lists stay in OUT for a look.
+# lines. The lists stay in OUT for a look; WHAT names the lines in the
+# messages (parameter sets unless given).
 #   cmake -DNATIVE=... -DWASM=node;...;pexolar_pass_hashes.js -DOUT=dir -P compare_hashes.cmake
 execute_process(COMMAND ${NATIVE} OUTPUT_FILE ${OUT}/native.txt RESULT_VARIABLE native_result)
 execute_process(COMMAND ${WASM} OUTPUT_FILE ${OUT}/wasm.txt RESULT_VARIABLE wasm_result)
 if(NOT native_result EQUAL 0 OR NOT wasm_result EQUAL 0)
   message(FATAL_ERROR "the native run ended with ${native_result}, the WebAssembly run with ${wasm_result}")
+endif()
+if(NOT WHAT)
+  set(WHAT "parameter sets")
 endif()
 file(STRINGS ${OUT}/native.txt native)
 file(STRINGS ${OUT}/wasm.txt wasm)
@@ -25,9 +29,13 @@ foreach(i RANGE 1 ${count})
     message("differs:\n  native ${a}\n  wasm   ${b}")
   endif()
 endforeach()
+if(differences GREATER 0)
+  message(FATAL_ERROR "${differences} of ${count} ${WHAT} differ in WebAssembly")
+endif()
 list(FILTER native INCLUDE REGEX "complete")
 list(LENGTH native complete)
-if(differences GREATER 0)
-  message(FATAL_ERROR "${differences} of ${count} parameter sets draw differently in WebAssembly")
+if(complete GREATER 0)
+  message("${count} ${WHAT} (${complete} complete passes, the rest ended by an error), identical pictures")
+else()
+  message("${count} ${WHAT}, identical")
 endif()
-message("${count} parameter sets (${complete} complete passes, the rest ended by an error), identical pictures")

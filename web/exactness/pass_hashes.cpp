@@ -9,7 +9,10 @@
 // other projection the page offers, the golden sets, an elevation every 15
 // degrees and the first of the generated sets; and with the gaze turned
 // (yaw and roll), the golden sets and some generated ones in a few turns,
-// a yaw every 15 degrees, and a few turns in each other projection.
+// a yaw every 15 degrees, and a few turns in each other projection; and
+// rooms (faces beside the floor): each face alone, a corridor, a street and
+// a closed room at several elevations, faces with telling numbers, rooms in
+// turned gazes and in each other projection.
 
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include "render/drawing_pass.h"
 #include "render/fast_pass.h"
 #include "render/picture_layout.h"
+#include "render/room_faces.h"
 
 namespace {
 
@@ -215,6 +219,100 @@ void PrintTurnedSets() {
   }
 }
 
+// A face at a distance, its other numbers the defaults unless changed.
+pexolar::TFaceLines FaceAt(int32_t distance, std::vector<std::pair<int32_t pexolar::TFaceLines::*, int32_t>> changes = {}) {
+  pexolar::TFaceLines face;
+  face.distance = distance;
+  for (const auto& [member, value] : changes) face.*member = value;
+  return face;
+}
+
+// A named room: the faces beside the floor, the floor's own parameters.
+struct TNamedRoom {
+  std::string name;
+  pexolar::TRoomWalls walls;
+  TDrawParams floor = pexolar::DefaultDrawParams();
+};
+
+pexolar::TRoomWalls Walls(std::vector<std::pair<pexolar::TRoomFace, pexolar::TFaceLines>> faces) {
+  pexolar::TRoomWalls walls;
+  for (const auto& [face, lines] : faces) walls.Of(face) = lines;
+  return walls;
+}
+
+std::vector<TNamedRoom> Rooms() {
+  using F = pexolar::TFaceLines;
+  using pexolar::TRoomFace;
+  const TDrawParams floor20 = With({{&TDrawParams::PlaneDistance, 20}});
+  std::vector<TNamedRoom> rooms;
+  for (const pexolar::TFaceNames& names : pexolar::kFaceNames)
+    if (names.face != TRoomFace::Floor) rooms.push_back({std::string(names.key) + " alone", Walls({{names.face, F{}}})});
+  const pexolar::TRoomWalls corridor = Walls({{TRoomFace::LeftWall, FaceAt(20)}, {TRoomFace::RightWall, FaceAt(20)},
+                                              {TRoomFace::Ceiling, FaceAt(30)}});
+  const pexolar::TRoomWalls closed = Walls({{TRoomFace::Ceiling, FaceAt(30)}, {TRoomFace::LeftWall, FaceAt(40)},
+                                            {TRoomFace::RightWall, FaceAt(25)}, {TRoomFace::FrontWall, FaceAt(60)},
+                                            {TRoomFace::BackWall, FaceAt(35)}});
+  for (int deg : {0, 30, 60, 90, -20, 150}) {
+    const TDrawParams tilted = With({{&TDrawParams::PlaneDistance, 20}, {&TDrawParams::ElevationDeg, deg}});
+    rooms.push_back({"corridor elevation " + std::to_string(deg), corridor, tilted});
+    rooms.push_back({"closed room elevation " + std::to_string(deg), closed, tilted});
+  }
+  rooms.push_back({"street", Walls({{TRoomFace::LeftWall, FaceAt(15, {{&F::moveY, 2000}, {&F::xNumber, 40}})},
+                                    {TRoomFace::RightWall, FaceAt(15, {{&F::moveY, 2000}, {&F::xNumber, 40}})}}),
+                   With({{&TDrawParams::PlaneDistance, 2}, {&TDrawParams::ElevationDeg, 10}})});
+  // Telling numbers: the eye on a face, a face behind its normal, spacings
+  // that wrap, families with no line, lines of one sample, the ends of the range.
+  rooms.push_back({"eye on the ceiling", Walls({{TRoomFace::Ceiling, FaceAt(0)}}),
+                   With({{&TDrawParams::PlaneDistance, 20}, {&TDrawParams::ElevationDeg, 40}})});
+  rooms.push_back({"walls at negative distances",
+                   Walls({{TRoomFace::LeftWall, FaceAt(-20)}, {TRoomFace::FrontWall, FaceAt(-50)}}), floor20});
+  rooms.push_back({"wrapping spacings",
+                   Walls({{TRoomFace::RightWall, FaceAt(20, {{&F::xInterval, 1 << 30}, {&F::yInterval, kMin}})}}), floor20});
+  rooms.push_back({"no lines, one sample",
+                   Walls({{TRoomFace::Ceiling, FaceAt(20, {{&F::xNumber, 0}, {&F::yNumber, -1}})},
+                          {TRoomFace::BackWall, FaceAt(20, {{&F::xNumber, 0}, {&F::moveX, 0}})},
+                          {TRoomFace::FrontWall, FaceAt(20, {{&F::moveY, 0}, {&F::moveX, -1}})}}),
+                   With({{&TDrawParams::PlaneDistance, 20}, {&TDrawParams::ElevationDeg, 30}})});
+  rooms.push_back({"far faces", Walls({{TRoomFace::FrontWall, FaceAt(kMax)}, {TRoomFace::Ceiling, FaceAt(kMin)}}), floor20});
+  rooms.push_back({"room beside an error", closed, With({{&TDrawParams::Slant1Number, 1}, {&TDrawParams::Slant1SlopeDen, 0}})});
+  return rooms;
+}
+
+void PrintRooms() {
+  std::vector<std::pair<TNamedRoom, pexolar::TPictureLayout>> sets;
+  const std::vector<TNamedRoom> rooms = Rooms();
+  for (const TNamedRoom& room : rooms) {
+    pexolar::TPictureLayout layout;
+    layout.walls = room.walls;
+    sets.push_back({room, layout});
+  }
+  for (const pexolar::TGazeTurn& turn : {kTurns[0], kTurns[2], kTurns[3]})
+    for (const TNamedRoom& room : rooms) {
+      pexolar::TPictureLayout layout;
+      layout.walls = room.walls;
+      layout.turn = turn;
+      sets.push_back({room, layout});
+    }
+  for (const pexolar::TProjection projection : pexolar::kProjections) {
+    if (projection == pexolar::TProjection::Equidistant) continue;
+    for (const TNamedRoom& room : rooms) {
+      pexolar::TPictureLayout layout;
+      layout.walls = room.walls;
+      layout.projection = projection;
+      layout.turn = kTurns[2];
+      sets.push_back({room, layout});
+    }
+  }
+  for (const auto& each : sets) {
+    const pexolar::TPictureLayout& layout = each.second;  // named: clang 14 captures no structured binding
+    std::printf("room %s, %s, %s: fast %s\n", each.first.name.c_str(),
+                std::string(pexolar::ProjectionName(layout.projection)).c_str(), TurnName(layout.turn).c_str(),
+                Outcome(each.first.floor, [&](pexolar::TCanvas& c, const pexolar::TReadDrawParams& r) {
+                  pexolar::RunFastDrawingPass(c, r, nullptr, layout);
+                }).c_str());
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -241,5 +339,6 @@ int main() {
                   }).c_str());
   }
   PrintTurnedSets();
+  PrintRooms();
   return 0;
 }
