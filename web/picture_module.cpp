@@ -25,6 +25,7 @@
 #include "render/picture_layout.h"
 #include "render/picture_overlay.h"
 #include "render/picture_session.h"
+#include "render/room_faces.h"
 #include "web/field_text.h"
 
 namespace pexolar {
@@ -79,14 +80,45 @@ val Texts(const TParamTexts& texts) {
   return list;
 }
 
+// The faces of a room from the page: a list in kWallFaces order, each null
+// (no such face) or its seven numbers in kFaceNumbers order.
+TRoomWalls WallsOf(const val& faceList) {
+  TRoomWalls walls;
+  if (faceList.isUndefined() || faceList.isNull()) return walls;
+  for (size_t w = 0; w < kWallFaces.size(); ++w) {
+    const val numbers = faceList[w];
+    if (numbers.isUndefined() || numbers.isNull()) continue;
+    TFaceLines& face = walls.faces[w].emplace();
+    for (size_t n = 0; n < kFaceNumbers.size(); ++n) face.*kFaceNumbers[n].member = numbers[n].as<int32_t>();
+  }
+  return walls;
+}
+
+// The faces as the page takes them: the list WallsOf reads.
+val FaceList(const TRoomWalls& walls) {
+  val list = val::array();
+  for (const std::optional<TFaceLines>& face : walls.faces) {
+    if (!face) {
+      list.call<void>("push", val::null());
+      continue;
+    }
+    val numbers = val::array();
+    for (const TFaceNumber& number : kFaceNumbers) numbers.call<void>("push", (*face).*number.member);
+    list.call<void>("push", numbers);
+  }
+  return list;
+}
+
 // The layout of a projection the page offers, with the gaze turned by yaw
-// and roll (whole degrees; both 0 for the program's own gaze).
-TPictureLayout LayoutOf(const std::string& projectionName, int32_t yawDeg, int32_t rollDeg) {
+// and roll (whole degrees; both 0 for the program's own gaze) and the faces
+// of a room (none: the plane alone).
+TPictureLayout LayoutOf(const std::string& projectionName, int32_t yawDeg, int32_t rollDeg, const val& faceList) {
   const std::optional<TProjection> projection = ProjectionFromName(projectionName);
   if (!projection) throw std::invalid_argument("not a projection: " + projectionName);  // the page offers only known names
   TPictureLayout layout;
   layout.projection = *projection;
   layout.turn = {yawDeg, rollDeg};
+  layout.walls = WallsOf(faceList);
   return layout;
 }
 
@@ -97,21 +129,32 @@ std::string TurnWords(const TGazeTurn& turn) {
          std::to_string(turn.rollDeg) + " degrees.";
 }
 
+// The room's faces in words, for the picture's description; "" for the plane alone.
+std::string RoomWords(const TRoomWalls& walls) {
+  std::string words;
+  for (TRoomFace face : kWallFaces)
+    if (const std::optional<TFaceLines>& lines = walls.Of(face))
+      words += std::string(words.empty() ? "" : ", ") + "the " + NamesOf(face).words + " at a distance of " +
+               std::to_string(lines->distance);
+  return words.empty() ? "" : " Beside the floor, the room shows " + words + ".";
+}
+
 // Glue between the page and the picture session: the session holds the
 // picture and answers for it, as it does in the window and the command line.
 class TPicturePage {
  public:
   // Runs a pass with the 18 texts (in the table's order) in the named
   // projection (one of projections()), the gaze turned by yawDeg and
-  // rollDeg, and returns {state: "done"|"error",
+  // rollDeg, the room's faces as FaceList gives them, and returns {state: "done"|"error",
   // message, explanation, field, description, passMs}; field is the option
   // name of the field at fault, or null. The picture stays 500 pixels. Texts
   // that no file could carry are refused, {state: "refused", field, message},
   // and the last picture stays as it was.
-  val Draw(const val& textList, const std::string& projectionName, int32_t yawDeg, int32_t rollDeg) {
+  val Draw(const val& textList, const std::string& projectionName, int32_t yawDeg, int32_t rollDeg,
+           const val& faceList) {
     const TParamTexts texts = TextsOf(textList);
     if (std::optional<val> refusal = Refusal(texts)) return *refusal;
-    const TPictureLayout layout = LayoutOf(projectionName, yawDeg, rollDeg);
+    const TPictureLayout layout = LayoutOf(projectionName, yawDeg, rollDeg, faceList);
     const auto start = std::chrono::steady_clock::now();
     session_.Draw(texts, layout, [&](TCanvas& canvas, const TReadDrawParams& read) {
       RunFastDrawingPass(canvas, read, nullptr, layout);
@@ -134,20 +177,20 @@ class TPicturePage {
       result.set("state", "done");
     }
     result.set("passMs", passMs);
-    result.set("description", session_.Description() + TurnWords(layout.turn));
+    result.set("description", session_.Description() + TurnWords(layout.turn) + RoomWords(layout.walls));
     return result;
   }
 
-  // Takes back a picture a pass drew, with its texts, projection and turn, as RGBA
+  // Takes back a picture a pass drew, with its texts, projection, turn and faces, as RGBA
   // bytes row by row: a new module then answers for the picture on the page
   // (its readout, overlay and files) without drawing it again. False when
   // the texts or the pixels are not such a picture's.
   bool Restore(const val& textList, const std::string& projectionName, int32_t yawDeg, int32_t rollDeg,
-               const val& rgbaBytes) {
+               const val& faceList, const val& rgbaBytes) {
     const TParamTexts texts = TextsOf(textList);
     if (Refusal(texts)) return false;
     const std::vector<uint8_t> rgba = emscripten::convertJSArrayToNumberVector<uint8_t>(rgbaBytes);
-    const TPictureLayout layout = LayoutOf(projectionName, yawDeg, rollDeg);
+    const TPictureLayout layout = LayoutOf(projectionName, yawDeg, rollDeg, faceList);
     if (rgba.size() != static_cast<size_t>(layout.size) * static_cast<size_t>(layout.size) * 4) return false;
     std::vector<uint8_t> rgb;
     rgb.reserve(rgba.size() / 4 * 3);
@@ -219,12 +262,9 @@ class TPicturePage {
     return result;
   }
 
-  // The picture as the desktop's SVG file, the parameters and turn inside.
+  // The picture as the desktop's SVG file, the parameters, turn and faces inside.
   std::string Svg() {
-    TPictureInfo info;
-    info.texts = session_.Texts();
-    info.turn = session_.Layout().turn;
-    const std::vector<uint8_t> bytes = EncodeSvg(session_.Canvas(), info);
+    const std::vector<uint8_t> bytes = EncodeSvg(session_.Canvas(), Info());
     return std::string(bytes.begin(), bytes.end());
   }
 
@@ -248,16 +288,22 @@ class TPicturePage {
       pngPixels_ = canvas.Rgb();
     }
     result.set("pixels", val(emscripten::typed_memory_view(pngPixels_.size(), pngPixels_.data())));
-    TPictureInfo info;
-    info.texts = session_.Texts();
-    info.turn = session_.Layout().turn;
     val texts = val::array();
-    for (const auto& [name, text] : info.TextEntries()) texts.call<void>("push", Pair(name, text));
+    for (const auto& [name, text] : Info().TextEntries()) texts.call<void>("push", Pair(name, text));
     result.set("texts", texts);
     return result;
   }
 
  private:
+  // What the picture's files record: its texts, turn and faces, as the desktop records them.
+  TPictureInfo Info() const {
+    TPictureInfo info;
+    info.texts = session_.Texts();
+    info.turn = session_.Layout().turn;
+    info.walls = session_.Layout().walls;
+    return info;
+  }
+
   static val Pair(const std::string& key, const std::string& value) {
     val pair = val::array();
     pair.call<void>("push", key);
@@ -292,18 +338,25 @@ val ProjectionNames() {
   return list;
 }
 
-// The lessons: [{name, caption, question, answer, overlay, texts}], overlay
-// the parts (the page's overlay boxes' values) that show its point.
+// The lessons: [{name, caption, question, answer, overlay, texts, turn:
+// {yaw, roll}, walls}], overlay the parts (the page's overlay boxes' values)
+// that show its point, walls its room's faces as FaceList gives them.
 val LessonList() {
   val list = val::array();
   for (const TLesson& lesson : Lessons()) {
+    const TParamFile file = *LessonFile(lesson.name);
     val row = val::object();
     row.set("name", lesson.name);
     row.set("caption", lesson.caption);
     row.set("question", lesson.question);
     row.set("answer", lesson.answer);
     row.set("overlay", lesson.overlay);
-    row.set("texts", Texts(*LessonTexts(lesson.name)));
+    row.set("texts", Texts(file.texts));
+    val turn = val::object();
+    turn.set("yaw", file.turn.yawDeg);
+    turn.set("roll", file.turn.rollDeg);
+    row.set("turn", turn);
+    row.set("walls", FaceList(file.walls));
     list.call<void>("push", row);
   }
   return list;
@@ -316,9 +369,35 @@ std::string ChangedSinceLessonNamed(const std::string& name, const val& textList
   return lesson ? ChangedSinceLesson(*lesson, TextsOf(textList)) : "";
 }
 
-// A yaw's or roll's text as the command line reads it (a whole number, as
-// the parameter fields take one), or null when it is not one.
-val WholeDegrees(const std::string& text) {
+// The faces beside the floor, in the order the page's lists take them:
+// [{key, words}], and their seven numbers: [{name, meaning, defaultValue}].
+val RoomFaces() {
+  val list = val::array();
+  for (TRoomFace face : kWallFaces) {
+    val row = val::object();
+    row.set("key", std::string(NamesOf(face).key));
+    row.set("words", std::string(NamesOf(face).words));
+    list.call<void>("push", row);
+  }
+  return list;
+}
+
+val FaceNumbers() {
+  val list = val::array();
+  const TFaceLines defaults;
+  for (const TFaceNumber& number : kFaceNumbers) {
+    val row = val::object();
+    row.set("name", std::string(number.name));
+    row.set("meaning", std::string(number.meaning));
+    row.set("defaultValue", defaults.*number.member);
+    list.call<void>("push", row);
+  }
+  return list;
+}
+
+// A yaw's, roll's or face number's text as a parameter file reads it (a
+// whole number, as the parameter fields take one), or null when it is not one.
+val WholeNumber(const std::string& text) {
   try {
     return val(TextToInteger(text));
   } catch (const EConvertError&) {
@@ -362,7 +441,9 @@ EMSCRIPTEN_BINDINGS(pexolar_page) {
   emscripten::function("linesReachVanishingPoints", &LinesReach);
   emscripten::function("switchLongLines", &SwitchLines);
   emscripten::function("fieldTextFault", &FieldTextFault);
-  emscripten::function("wholeDegrees", &WholeDegrees);
+  emscripten::function("wholeNumber", &WholeNumber);
+  emscripten::function("roomFaces", &RoomFaces);
+  emscripten::function("faceNumbers", &FaceNumbers);
   emscripten::constant("maxTextBytes", static_cast<int>(kMaxParamValueBytes));
 }
 

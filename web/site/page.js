@@ -1,13 +1,14 @@
 // The page: fields from the module's parameter table, the slider, the
-// projection and the turn of the gaze, the picture, the readout, overlays, lessons (each sets the
-// fields, the slider and its overlays, and says when the drawn parameters
+// projection, the turn of the gaze and the room, the picture, the readout, overlays, lessons (each sets the
+// fields, the slider, the gaze, the room and its overlays, and says when the drawn parameters
 // have left it), downloads and the link. Every pass runs in the worker; while one runs, only the newest
 // request waits. The readout, the overlays and the downloads answer for the
 // picture on screen: the worker's module holds it, also after a cancelled
 // pass has replaced the worker.
 import { buildFieldForm } from './field_form.js';
 import { placeReadout, watchPictureGestures } from './picture_gestures.js';
-import { queryFromTexts, readQuery } from './url_params.js';
+import { buildRoomControls, roomLessons } from './room_controls.js';
+import { faceKeyNames, queryFromTexts, readQuery } from './url_params.js';
 
 const $ = (id) => document.getElementById(id);
 const picture = $('picture');
@@ -22,6 +23,9 @@ let fields = [];
 let lessons = [];
 let projections = []; // the module's names, the default first
 let inputs = [];
+let room = null; // the Room group (room_controls.js)
+let faceKeys = []; // the link's names of the faces' numbers, a list a face
+let faceDefaults = []; // a face's seven numbers where nothing gives them
 let running = null; // the request in the worker
 let waiting = null; // the newest pass asked for while one runs
 let nextId = 1;
@@ -30,7 +34,7 @@ const answers = new Map(); // request id -> resolve, for readouts and files
 let firstPictureShown = false;
 let linkNote = ''; // what the opening link held that the page could not take, said with the first picture
 let linkFaults = []; // [{index, message}]: link values refused, shown with the first picture
-let shown = null; // the picture on screen: {texts, projection, turn, rgba}, or null before the first pass
+let shown = null; // the picture on screen: {texts, projection, turn, walls, rgba}, or null before the first pass
 let maxTextBytes = 0; // the longest text a field takes, in bytes of UTF-8
 let lessonShown = null; // the lesson in the lesson box, or null
 let shortLines = [null, null, null, null]; // what "Reach the vanishing points" replaced, for the module
@@ -57,11 +61,13 @@ function currentTurn() {
   return turn;
 }
 
-// The address's query for the fields, the projection and the turn (a View
-// field that holds no whole number leaves the picture's turn in it).
-function currentQuery(turn = currentTurn()) {
-  const held = turn.fault ? shown?.turn ?? { yaw: 0, roll: 0 } : turn;
-  return queryFromTexts(currentTexts(), fields, projectionSelect.value, projections, held);
+// The address's query for the fields, the projection, the turn and the
+// room (a View field that holds no whole number leaves the picture's turn
+// or room in it).
+function currentQuery(turn = currentTurn(), faces = room.walls()) {
+  const heldTurn = turn.fault ? shown?.turn ?? { yaw: 0, roll: 0 } : turn;
+  const heldWalls = faces.fault ? shown?.walls ?? [] : faces.walls;
+  return queryFromTexts(currentTexts(), fields, projectionSelect.value, projections, heldTurn, heldWalls, faceKeys);
 }
 
 function startWorker() {
@@ -92,19 +98,22 @@ function ask(request) {
 // asked for while one runs waits, and only the newest waits.
 function draw() {
   const turn = currentTurn();
+  const faces = room.walls();
   for (const input of [yawInput, rollInput]) input.removeAttribute('aria-invalid');
-  if (turn.fault) {
+  const fault = turn.fault ?? faces.fault;
+  if (fault) {
     // Nothing is drawn: the picture and what answers for it stay.
-    showMessages([{ text: turn.fault.message }], []);
-    turn.fault.input.setAttribute('aria-invalid', 'true');
+    showMessages([{ text: fault.message }], []);
+    fault.input.setAttribute('aria-invalid', 'true');
     $('status').textContent = 'Not drawn: the picture is still the last one drawn.';
     return;
   }
+  room.showScene(lessonShown);
   const request = {
-    type: 'draw', texts: currentTexts(), projection: projectionSelect.value, turn, overlay: overlayParts(),
-    labelSize: labelSize(), lesson: lessonShown ? lessonShown.name : '',
+    type: 'draw', texts: currentTexts(), projection: projectionSelect.value, turn, walls: faces.walls,
+    overlay: overlayParts(), labelSize: labelSize(), lesson: lessonShown ? lessonShown.name : '',
   };
-  followAddress(currentQuery(turn));
+  followAddress(currentQuery(turn, faces));
   if (running) {
     waiting = request;
     return;
@@ -176,7 +185,7 @@ function showPass({ result, ms, rgba, overlay, lessonState }) {
     $('status').textContent = 'Not drawn: the picture is still the last one drawn.';
   } else {
     picture.getContext('2d').putImageData(new ImageData(rgba, 500, 500), 0, 0);
-    shown = { texts: request.texts, projection: request.projection, turn: request.turn, rgba };
+    shown = { texts: request.texts, projection: request.projection, turn: request.turn, walls: request.walls, rgba };
     showOverlay(overlay);
     if (overlayParts() !== request.overlay || labelSize() !== request.labelSize) askOverlay();
     $('description').textContent = result.description;
@@ -213,16 +222,17 @@ function followLesson({ lesson, changed, linesReach }) {
 }
 
 // Shows the lesson at this place of the list: its texts in the fields and
-// the slider, its overlays switched on (the others as they were), its
-// caption and question in the lesson box; then draws.
+// the slider, its turn of the gaze and its room (most lessons: straight
+// ahead, the floor alone), its overlays switched on (the others as they
+// were), its caption and question in the lesson box; then draws.
 function showLesson(place) {
   const lesson = lessons[place];
   lessonShown = lesson;
   $('lesson').value = lesson.name;
   setTexts(lesson.texts);
-  // A lesson speaks of the straight gaze, and shows it.
-  yawInput.value = '0';
-  rollInput.value = '0';
+  yawInput.value = String(lesson.turn.yaw);
+  rollInput.value = String(lesson.turn.roll);
+  room.setWalls(lesson.walls);
   shortLines = [null, null, null, null];
   for (const box of document.querySelectorAll('input[name=overlay]')) if (lesson.overlay & Number(box.value)) box.checked = true;
   $('lesson-title').textContent = `Lesson ${place + 1} of ${lessons.length}: ${lesson.name}`;
@@ -319,8 +329,8 @@ async function cancel() {
   answers.clear();
   const started = startWorker();
   if (shown) {
-    const { texts, projection, turn, rgba } = shown;
-    ask({ type: 'restore', texts, projection, turn, rgba }).then((answer) => {
+    const { texts, projection, turn, walls, rgba } = shown;
+    ask({ type: 'restore', texts, projection, turn, walls, rgba }).then((answer) => {
       if (answer.taken) return;
       shown = null; // cannot happen: the module drew it
       updateDownloads();
@@ -404,7 +414,7 @@ function hideReadout() {
 // field keeps its default; a link that names a parameter twice, or has
 // far more parts than there are parameters, is refused whole.
 async function takeLink() {
-  const query = readQuery(location.search, fields, projections, maxTextBytes);
+  const query = readQuery(location.search, fields, projections, maxTextBytes, faceKeys);
   const notes = [];
   if (query.refused !== null) {
     notes.push(`The link is refused: ${query.refused}.`);
@@ -425,6 +435,7 @@ async function takeLink() {
     setTexts(texts);
     projectionSelect.value = query.projection;
     await takeLinkTurn(query.turn);
+    await takeLinkFaces(query.faces);
     const more = query.unknownCount - query.unknown.length;
     if (query.unknownCount)
       notes.push(`Not a parameter of the link: ${query.unknown.join(', ')}${more ? ` and ${more} more` : ''}.`);
@@ -434,22 +445,40 @@ async function takeLink() {
   if (notes.length) linkNote = `${notes.join(' ')} `;
 }
 
-// The link's yaw-deg and roll-deg into the View fields: a value that is not
-// a whole number is not taken, and its field stays 0.
-async function takeLinkTurn(entries) {
+// The link's whole numbers (yaw-deg, roll-deg, the faces' numbers), read
+// by the module as a parameter file reads them: each entry gets its number,
+// or a fault said with the first picture.
+async function readLinkNumbers(entries, unit) {
   const measured = entries.filter((e) => e.bytes);
-  const { read } = await ask({ type: 'degrees', values: measured.map(({ name, bytes }) => ({ name, bytes })) });
+  const { read } = await ask({ type: 'numbers', values: measured.map(({ name, bytes }) => ({ name, bytes, unit })) });
   measured.forEach((entry, i) => Object.assign(entry, read[i]));
   for (const entry of entries) {
-    const input = entry.name === 'yaw-deg' ? yawInput : rollInput;
-    if (entry.degrees !== undefined) {
-      input.value = String(entry.degrees);
-      continue;
-    }
+    if (entry.number !== undefined) continue;
     const fault = entry.fault
       ?? `The value of ${entry.name} is too long (${entry.length} characters in the link; at most ${maxTextBytes} bytes).`;
     linkFaults.push({ index: -1, message: `Not taken from the link: ${fault}` });
   }
+}
+
+// The link's yaw-deg and roll-deg into the View fields: a value that is not
+// a whole number is not taken, and its field stays 0.
+async function takeLinkTurn(entries) {
+  await readLinkNumbers(entries, ' of degrees');
+  for (const entry of entries)
+    if (entry.number !== undefined) (entry.name === 'yaw-deg' ? yawInput : rollInput).value = String(entry.number);
+}
+
+// The link's faces into the Room group: a face is there when the link names
+// any of its numbers, as in a file; a number the link does not give, or
+// gives as no whole number, is the face's default.
+async function takeLinkFaces(entries) {
+  await readLinkNumbers(entries, '');
+  const walls = faceKeys.map(() => null);
+  for (const entry of entries) {
+    walls[entry.face] ??= [...faceDefaults];
+    if (entry.number !== undefined) walls[entry.face][entry.place] = entry.number;
+  }
+  room.setWalls(walls);
 }
 
 async function main() {
@@ -460,6 +489,9 @@ async function main() {
   projections = ready.projections;
   maxTextBytes = ready.maxTextBytes;
   buildFields();
+  faceKeys = faceKeyNames(ready.roomFaces, ready.faceNumbers);
+  faceDefaults = ready.faceNumbers.map((number) => number.defaultValue);
+  room = buildRoomControls($('room-faces'), $('scene'), ready.roomFaces, ready.faceNumbers, roomLessons(lessons));
   for (const name of projections) {
     const option = document.createElement('option');
     option.value = name;
@@ -489,9 +521,11 @@ async function main() {
   $('cancel').addEventListener('click', cancel);
   $('reset').addEventListener('click', () => {
     setTexts(fields.map((f) => f.defaultText));
-    // The gaze straight ahead, as the window's reset puts it; the projection stays.
+    // The gaze straight ahead and the floor alone, as the window's reset
+    // puts them; the projection stays.
     yawInput.value = '0';
     rollInput.value = '0';
+    room.setWalls(null);
     shortLines = [null, null, null, null];
     endLesson();
     draw();
@@ -516,6 +550,15 @@ async function main() {
   // a typed value once it is complete (Enter or leaving the field), a drag.
   yawInput.addEventListener('change', draw);
   rollInput.addEventListener('change', draw);
+  // The room draws at once too: a face switched on or off, a distance
+  // changed; a scene that is a lesson's room shows that lesson.
+  for (const input of room.inputs) input.addEventListener('change', draw);
+  $('scene').addEventListener('change', () => {
+    const place = lessons.findIndex((l) => l.name === $('scene').value);
+    if (place >= 0) return showLesson(place);
+    room.setWalls(null);
+    draw();
+  });
   $('lesson').addEventListener('change', () => {
     const place = lessons.findIndex((l) => l.name === $('lesson').value);
     if (place < 0) endLesson();

@@ -10,7 +10,7 @@ const moduleScript = new URL(threaded ? 'pexolar_web_threads.js' : 'pexolar_web.
 const ready = PexolarModule({ mainScriptUrlOrBlob: moduleScript }).then((module) => {
   const page = new module.PicturePage();
   postMessage({ type: 'ready', fields: module.paramFields(), projections: module.projections(), lessons: module.lessons(),
-    maxTextBytes: module.maxTextBytes, threaded });
+    roomFaces: module.roomFaces(), faceNumbers: module.faceNumbers(), maxTextBytes: module.maxTextBytes, threaded });
   return { module, page };
 });
 
@@ -39,7 +39,7 @@ onmessage = async ({ data }) => {
     if (data.type === 'draw') {
       const start = performance.now();
       const texts = data.texts.map(textBytes);
-      const result = page.draw(texts, data.projection, data.turn.yaw, data.turn.roll);
+      const result = page.draw(texts, data.projection, data.turn.yaw, data.turn.roll, data.walls);
       const ms = performance.now() - start;
       if (result.state === 'refused') {
         postMessage({ type: 'drawn', id: data.id, result, ms }); // nothing drawn, the picture as it was
@@ -55,20 +55,22 @@ onmessage = async ({ data }) => {
       };
       postMessage({ type: 'drawn', id: data.id, result, ms, rgba, overlay, lessonState }, [rgba.buffer]);
     } else if (data.type === 'restore') {
-      const taken = page.restore(data.texts.map(textBytes), data.projection, data.turn.yaw, data.turn.roll, data.rgba);
+      const taken = page.restore(data.texts.map(textBytes), data.projection, data.turn.yaw, data.turn.roll, data.walls,
+        data.rgba);
       postMessage({ type: 'restored', id: data.id, taken });
     } else if (data.type === 'check') {
       // Why each text (bytes from the link) cannot be taken, or ''.
       postMessage({ type: 'checked', id: data.id, faults: data.values.map(({ name, bytes }) => module.fieldTextFault(name, bytes)) });
-    } else if (data.type === 'degrees') {
-      // The link's yaw and roll (bytes) as whole degrees, each {degrees} or {fault}.
-      const read = data.values.map(({ name, bytes }) => {
+    } else if (data.type === 'numbers') {
+      // The link's yaw, roll and faces' numbers (bytes) as whole numbers,
+      // each {number} or {fault}; `unit` says what the number counts.
+      const read = data.values.map(({ name, bytes, unit }) => {
         const fault = module.fieldTextFault(name, bytes);
-        const degrees = fault ? null : module.wholeDegrees(bytes);
-        if (degrees !== null) return { degrees };
-        return { fault: fault || `The value of ${name}, '${new TextDecoder().decode(bytes)}', is not a whole number of degrees.` };
+        const number = fault ? null : module.wholeNumber(bytes);
+        if (number !== null) return { number };
+        return { fault: fault || `The value of ${name}, '${new TextDecoder().decode(bytes)}', is not a whole number${unit}.` };
       });
-      postMessage({ type: 'degrees', id: data.id, read });
+      postMessage({ type: 'numbers', id: data.id, read });
     } else if (data.type === 'long-lines') {
       const { texts, before } = module.switchLongLines(data.texts.map(textBytes), data.before);
       postMessage({ type: 'long-lines', id: data.id, texts, before });

@@ -1,8 +1,10 @@
 // The page's address holds the parameters by their command-line names:
 // index.html?elevation-deg=30&slant1-number=2 draws that picture. Only texts
 // that differ from the defaults are written, and the projection as
-// projection=NAME only when it is not the default (the first offered), and
-// the gaze's turn as yaw-deg=N and roll-deg=N only when it is not 0.
+// projection=NAME only when it is not the default (the first offered), the
+// gaze's turn as yaw-deg=N and roll-deg=N only when it is not 0, and the
+// faces of a room beside the floor, each present face with its seven
+// numbers named as in parameter files (left-wall-distance=20&...).
 
 // How much of a name a message shows, and how many unknown names.
 const shownNameLength = 64;
@@ -14,6 +16,12 @@ const maxQueryParts = 64;
 
 // The turn of the gaze, by the command line's names, in the order written.
 export const turnNames = ['yaw-deg', 'roll-deg'];
+
+// The link's names of the faces' numbers: one list a face, in the module's
+// orders of faces and numbers ("left-wall-distance", ...).
+export function faceKeyNames(roomFaces, faceNumbers) {
+  return roomFaces.map((face) => faceNumbers.map((number) => `${face.key}-${number.name}`));
+}
 
 // The bytes a piece of a query stands for, read as URLSearchParams reads it
 // ('+' a space, %XX a byte, any other character its UTF-8); null for a piece
@@ -50,21 +58,24 @@ function queryName(raw) {
 // plainly longer than maxBytes (the longest text a field takes):
 // {entries: [{index, name, bytes, length}] for the fields (bytes null for
 // such a value, length its characters in the query), turn: the same for
-// yaw-deg and roll-deg (name, bytes, length), projection, badProjection, unknown: the first few unknown names, unknownCount,
+// yaw-deg and roll-deg (name, bytes, length), faces: the same for the faces'
+// numbers with face and place their places in faceKeys (faceKeyNames),
+// projection, badProjection, unknown: the first few unknown names, unknownCount,
 // refused: why the whole link is refused, or null}. A link is refused, and
 // read no further, when it names a parameter twice (as a parameter file is)
 // or has more than maxQueryParts parts. The caller checks the bytes before
 // they become texts.
-export function readQuery(query, fields, projections, maxBytes) {
+export function readQuery(query, fields, projections, maxBytes, faceKeys = []) {
   const entries = [];
   const turn = [];
+  const faces = [];
   let projection = projections[0];
   let badProjection = null;
   const unknown = [];
   let unknownCount = 0;
   const seen = new Set();
-  const refusal = (refused) => ({ entries: [], turn: [], projection: projections[0], badProjection: null, unknown: [], unknownCount: 0,
-    refused });
+  const refusal = (refused) => ({ entries: [], turn: [], faces: [], projection: projections[0], badProjection: null, unknown: [],
+    unknownCount: 0, refused });
   const pieces = (query.startsWith('?') ? query.slice(1) : query).split('&', maxQueryParts + 1);
   if (pieces.length > maxQueryParts) return refusal(`it has more than ${maxQueryParts} parts`);
   for (const piece of pieces) {
@@ -73,8 +84,9 @@ export function readQuery(query, fields, projections, maxBytes) {
     const name = queryName(equals < 0 ? piece : piece.slice(0, equals));
     const rawValue = equals < 0 ? '' : piece.slice(equals + 1);
     const index = fields.findIndex((f) => f.option === name);
+    const face = faceKeys.findIndex((names) => names.includes(name));
     // As a parameter file, a link names each parameter once.
-    if (index >= 0 || name === 'projection' || turnNames.includes(name)) {
+    if (index >= 0 || face >= 0 || name === 'projection' || turnNames.includes(name)) {
       if (seen.has(name)) return refusal(`"${name}" is given twice`);
       seen.add(name);
     }
@@ -86,21 +98,27 @@ export function readQuery(query, fields, projections, maxBytes) {
       continue;
     }
     if (turnNames.includes(name)) turn.push({ name, bytes: queryBytes(rawValue, maxBytes), length: rawValue.length });
+    else if (face >= 0) {
+      faces.push({ face, place: faceKeys[face].indexOf(name), name, bytes: queryBytes(rawValue, maxBytes),
+        length: rawValue.length });
+    }
     else if (index >= 0) entries.push({ index, name, bytes: queryBytes(rawValue, maxBytes), length: rawValue.length });
     else if (unknownCount++ < shownUnknownNames) unknown.push(name);
   }
-  return { entries, turn, projection, badProjection, unknown, unknownCount, refused: null };
+  return { entries, turn, faces, projection, badProjection, unknown, unknownCount, refused: null };
 }
 
-// The query string for the texts, projection and turn ({yaw, roll} in
-// degrees): "?name=value&..." or "" for the defaults.
-export function queryFromTexts(texts, fields, projection, projections, { yaw, roll }) {
+// The query string for the texts, projection, turn ({yaw, roll} in degrees)
+// and faces (one a face of faceKeys: null, or its seven numbers):
+// "?name=value&..." or "" for the defaults.
+export function queryFromTexts(texts, fields, projection, projections, { yaw, roll }, walls = [], faceKeys = []) {
   const query = new URLSearchParams();
   fields.forEach((f, i) => {
     if (texts[i] !== f.defaultText) query.append(f.option, texts[i]);
   });
   if (projection !== projections[0]) query.append('projection', projection);
   [yaw, roll].forEach((degrees, i) => degrees !== 0 && query.append(turnNames[i], String(degrees)));
+  walls.forEach((numbers, face) => numbers?.forEach((n, i) => query.append(faceKeys[face][i], String(n))));
   const text = query.toString();
   return text ? `?${text}` : '';
 }
