@@ -10,7 +10,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
 import { openPage, passEnded, renderProgram } from './browser.js';
-import { nativeFile, nativePictureHash, scratch } from './native.js';
+import { nativeFile, nativePictureHash, nativeReadout, scratch } from './native.js';
 import { canvasHash, downloaded, pngIsTheCanvas, sharedServerAndBrowser, withPage as withPageOf } from './page_helpers.js';
 
 const shared = sharedServerAndBrowser();
@@ -240,6 +240,36 @@ test('a room lesson sets the faces, its turn and its scene; the plain lesson aft
     assert.equal(await page.inputValue('#scene'), '');
     assert.equal(await canvasHash(page), nativePictureHash({ preset: 'railway' }));
   });
+});
+
+// Points at a picture pixel and waits for the readout to say `text`.
+async function readoutSays(page, column, row, text) {
+  const box = await page.locator('#picture').boundingBox();
+  await page.mouse.move(box.x + ((column + 0.5) * box.width) / 500, box.y + ((row + 0.5) * box.height) / 500);
+  await page.waitForFunction((expected) => {
+    const readout = document.getElementById('readout');
+    return !readout.hidden && readout.textContent === expected;
+  }, text);
+}
+
+test('a room\'s overlays and readout are pexolar-render\'s --overlay and --at', async () => {
+  const params = { preset: 'corridor', 'yaw-deg': 20 };
+  await withPage('', async (page) => {
+    assert.equal(await passEnded(page), 'done');
+    await page.selectOption('#lesson', 'corridor');
+    await page.fill('#yaw', '20');
+    await page.press('#yaw', 'Enter');
+    await page.waitForFunction(() => location.search.includes('yaw-deg=20'));
+    for (const part of ['1', '2', '4']) await page.check(`input[name=overlay][value="${part}"]`);
+    await page.uncheck('input[name=overlay][value="8"]');
+    await page.click('#draw');
+    assert.equal(await passEnded(page), 'done');
+    assert.equal(await canvasHash(page, { withOverlay: true }),
+      nativePictureHash({ ...params, overlay: 'horizon,vanishing-points,lines' }));
+    // Dots of both walls, a place off every dot.
+    for (const [column, row] of [[320, 250], [200, 250], [280, 240]]) await readoutSays(page, column, row, nativeReadout(params, column, row));
+    assert.match(nativeReadout(params, 320, 250), /of the right wall$/, 'the readout names the face');
+  }, laptop);
 });
 
 test('dragging across a room turns it: Shift the yaw, a plain drag the elevation', async () => {
