@@ -521,8 +521,8 @@ async function main() {
   $('cancel').addEventListener('click', cancel);
   $('reset').addEventListener('click', () => {
     setTexts(fields.map((f) => f.defaultText));
-    // The gaze straight ahead and the floor alone, as the window's reset
-    // puts them; the projection stays.
+    // The gaze straight ahead, as the window's reset puts it, and the floor
+    // alone, the defaults having no room; the projection stays.
     yawInput.value = '0';
     rollInput.value = '0';
     room.setWalls(null);
