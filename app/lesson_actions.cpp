@@ -165,8 +165,10 @@ void TForm1::FitLessonPanel() {
 
 void TForm1::FollowPass() {
   Action("ReachVanishingPoints")->setChecked(LinesReachVanishingPoints(session_.Texts()));
-  if (lessonShown_)
-    lessonPanel_->SetChanged(QString::fromStdString(ChangedSinceLesson(Lessons()[*lessonShown_], session_.Texts())));
+  if (lessonShown_) {
+    const TParamFile shown{session_.Texts(), session_.Layout().turn, session_.Layout().walls};
+    lessonPanel_->SetChanged(QString::fromStdString(ChangedSinceLesson(Lessons()[*lessonShown_], shown)));
+  }
   // The note may take a line more or one less.
   if (lessonShown_ && lessonPanel_->height() != lessonPanel_->NeededHeight()) FitLessonPanel();
 }

@@ -274,6 +274,21 @@ const TRoomAxisPoint& Axis(const TPlaneGeometry& g, const char* name) {
   throw std::logic_error(name);
 }
 
+TEST(Lessons, ChangedSinceTheLessonNamesATurnAndFacesThatDiffer) {
+  const TLesson& corridor = *LessonNamed("corridor");
+  TParamFile shown = *LessonFile("corridor");
+  EXPECT_EQ(ChangedSinceLesson(corridor, shown), "");
+  shown.turn.yawDeg = 15;
+  shown.walls.Of(TRoomFace::LeftWall)->distance = 5;
+  shown.walls.Of(TRoomFace::LeftWall)->moveX = 9;
+  shown.walls.Of(TRoomFace::FrontWall) = TFaceLines{};
+  shown.walls.Of(TRoomFace::Ceiling).reset();
+  EXPECT_EQ(ChangedSinceLesson(corridor, shown),
+            "Changed since the lesson: yaw-deg, ceiling taken away, left-wall-distance, left-wall-move-x, front wall added.");
+  // The texts alone take the lesson's turn and room as they are.
+  EXPECT_EQ(ChangedSinceLesson(*LessonNamed("turning-your-head"), *LessonTexts("turning-your-head")), "");
+}
+
 TEST(Lessons, TurningTheHeadMovesTheRailsMeetingPointThirtyDegreesLeftAlongTheHorizon) {
   const TPlaneGeometry g = RoomGeometryOf("turning-your-head");
   const TVanishingPoint& rails = Toward(g, TFamilyId::YParallel);

@@ -363,10 +363,11 @@ val LessonList() {
 }
 
 // What the page says under a lesson's caption after a pass drawn from these
-// texts: "" while they are the lesson's (or for no such lesson).
-std::string ChangedSinceLessonNamed(const std::string& name, const val& textList) {
+// texts, turn and faces: "" while they are the lesson's (or for no such lesson).
+std::string ChangedSinceLessonNamed(const std::string& name, const val& textList, int32_t yawDeg, int32_t rollDeg,
+                                    const val& faceList) {
   const TLesson* lesson = LessonNamed(name);
-  return lesson ? ChangedSinceLesson(*lesson, TextsOf(textList)) : "";
+  return lesson ? ChangedSinceLesson(*lesson, TParamFile{TextsOf(textList), {yawDeg, rollDeg}, WallsOf(faceList)}) : "";
 }
 
 // The faces beside the floor, in the order the page's lists take them:

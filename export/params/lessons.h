@@ -41,7 +41,12 @@ std::optional<TParamFile> LessonFile(const std::string& name);
 // What a front end says under a lesson's caption after a pass drawn from
 // these texts: "" while they are the lesson's own, else
 // "Changed since the lesson: elevation-deg, move-x." naming the parameters
-// that differ, in table order.
+// that differ, in table order (the texts alone: the turn and the room are
+// taken as the lesson's).
 std::string ChangedSinceLesson(const TLesson& lesson, const TParamTexts& texts);
+// The same for a whole picture: after the parameters that differ, yaw-deg
+// and roll-deg when the turn differs from the lesson's, and the faces of its
+// room that differ ("left-wall-distance", "front wall added").
+std::string ChangedSinceLesson(const TLesson& lesson, const TParamFile& shown);
 
 }  // namespace pexolar

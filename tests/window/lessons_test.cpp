@@ -134,6 +134,12 @@ class LessonsTest : public QObject {
     harness.Field("Edit8")->setText("100000");
     form.ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepSub);
     QVERIFY(changed->isHidden());
+    // A turn of the gaze is a change too, and turning back takes it away.
+    form.SetGazeTurn({15, 0});
+    QTRY_COMPARE_WITH_TIMEOUT(changed->text(), QString("Changed since the lesson: yaw-deg."), 10000);
+    QVERIFY(!changed->isHidden());
+    form.SetGazeTurn({});
+    QTRY_VERIFY_WITH_TIMEOUT(changed->isHidden(), 10000);
   }
 
   void nextAndPreviousStepRoundTheLessonsWithTheirKeys() {

@@ -50,7 +50,7 @@ onmessage = async ({ data }) => {
       // What the texts drawn say against the lesson shown, and whether their lines reach their points.
       const lessonState = {
         lesson: data.lesson,
-        changed: data.lesson ? module.changedSinceLesson(data.lesson, texts) : '',
+        changed: data.lesson ? module.changedSinceLesson(data.lesson, texts, data.turn.yaw, data.turn.roll, data.walls) : '',
         linesReach: module.linesReachVanishingPoints(texts),
       };
       postMessage({ type: 'drawn', id: data.id, result, ms, rgba, overlay, lessonState }, [rgba.buffer]);

@@ -74,6 +74,14 @@ test('the lesson box says when the drawn parameters have changed since the lesso
     await page.fill('#field-move-x', '100000');
     await page.click('#draw');
     await page.waitForFunction(() => document.getElementById('lesson-changed').hidden);
+    // A turn of the gaze is a change too.
+    await page.fill('#yaw', '15');
+    await page.press('#yaw', 'Enter');
+    await page.waitForFunction(() => !document.getElementById('lesson-changed').hidden);
+    assert.equal(await page.textContent('#lesson-changed'), 'Changed since the lesson: yaw-deg.');
+    await page.fill('#yaw', '0');
+    await page.press('#yaw', 'Enter');
+    await page.waitForFunction(() => document.getElementById('lesson-changed').hidden);
     // Reset to defaults ends the lesson.
     await page.click('#reset');
     assert.equal(await passEnded(page), 'done');
