@@ -152,10 +152,10 @@ BENCHMARK_CAPTURE(ProjectionPass, StereographicTiltedCut_fast, true, TProjection
 BENCHMARK_CAPTURE(ProjectionPass, StereographicTiltedCut_plain, false, TProjection::Stereographic, DenseTilted(1000))
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A turned gaze (yaw 30, roll 10): the program's pass, which walks every
-// sample on all cores, beside the straight gaze's fast pass of the same
-// parameters in the same run (the "fast" and "plain" columns are the
-// turned and the straight pass here).
+// A turned gaze (yaw 30, roll 10) beside the straight gaze, both through
+// the program's fast pass, of the same parameters in the same run: in the
+// ratio table the "fast" column is the turned pass and "plain" the straight
+// one, so that plain/fast is straight/turned (1 when a turn costs nothing).
 void TurnedPass(benchmark::State& state, bool turned, TDrawParams params) {
   TCanvas canvas;
   TPictureLayout layout;
