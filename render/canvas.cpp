@@ -46,7 +46,7 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
   p[2] = color.b;
 }
 
-void TCanvas::FillSpan(int y, int x0, int x1, TColor color) {
+void TCanvas::FillSpan(int y, int x0, int x1, TColor color) noexcept {
   if (y < 0 || y >= height_) return;
   x0 = std::max(x0, 0);
   x1 = std::min(x1, width_);

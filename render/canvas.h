@@ -64,6 +64,8 @@ class TCanvas {
   TColor Pixel(int x, int y) const;
   // Sets one pixel; outside the bitmap nothing happens.
   void SetPixel(int x, int y, TColor color);
+  // Sets the pixels x0 <= x < x1 of row y, clipped to the bitmap.
+  void FillSpan(int y, int x0, int x1, TColor color) noexcept;
 
   // The pixels row by row from the top, 3 bytes (red, green, blue) each.
   const std::vector<uint8_t>& Rgb() const { return rgb_; }
@@ -72,8 +74,6 @@ class TCanvas {
   bool AdoptRgb(std::vector<uint8_t>&& rgb);
 
  private:
-  void FillSpan(int y, int x0, int x1, TColor color);  // x1 exclusive, clipped
-
   int width_;
   int height_;
   std::vector<uint8_t> rgb_;

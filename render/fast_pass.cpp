@@ -75,6 +75,8 @@ class TDotGrid {
   // Draws every dot with the canvas's current pen and brush. Setting a dot
   // twice changes nothing, so order and repeats do not matter.
   void Paint(TCanvas& canvas) const {
+    if (canvas.BrushStyle() == TBrushStyle::bsSolid && canvas.BrushColor() == canvas.PenColor())
+      return PaintSolid(canvas);
     ForEachMarked([&](const TDotCentre& d) {
       const int left = d.px - side_ / 2, top = d.py - side_ / 2;
       canvas.Rectangle(left, top, left + side_, top + side_);
@@ -82,6 +84,52 @@ class TDotGrid {
   }
 
  private:
+  // With pen and brush of one colour every dot is a solid square, and the
+  // picture is their union: gathered as bits per row of pixels, then each
+  // row's runs filled at once (one call per run instead of one rectangle per
+  // dot, which costs most in WebAssembly).
+  void PaintSolid(TCanvas& canvas) const {
+    const int width = canvas.Width(), height = canvas.Height();
+    const size_t rowWords = (static_cast<size_t>(width) + 63) / 64;
+    std::vector<uint64_t> cover(rowWords * static_cast<size_t>(std::max(height, 0)));
+    ForEachMarked([&](const TDotCentre& d) {
+      const int left = std::max(d.px - side_ / 2, 0), right = std::min(d.px - side_ / 2 + side_, width);
+      const int top = std::max(d.py - side_ / 2, 0), bottom = std::min(d.py - side_ / 2 + side_, height);
+      for (int y = top; y < bottom; ++y)
+        SetBits(&cover[static_cast<size_t>(y) * rowWords], left, right);
+    });
+    for (int y = 0; y < height; ++y) PaintRuns(canvas, y, &cover[static_cast<size_t>(y) * rowWords], rowWords);
+  }
+  // Sets bits from..to-1 (to exclusive) of a row of words.
+  static void SetBits(uint64_t* row, int from, int to) {
+    for (int x = from; x < to;) {
+      const int bit = x % 64, n = std::min(to - x, 64 - bit);
+      row[x / 64] |= (n == 64 ? ~uint64_t{0} : ((uint64_t{1} << n) - 1)) << bit;
+      x += n;
+    }
+  }
+  // Fills every run of set bits of the row with the pen's colour.
+  static void PaintRuns(TCanvas& canvas, int y, const uint64_t* row, size_t words) {
+    const TColor colour = canvas.PenColor();
+    // The first word at or after word w, from bit `from` on, whose bits
+    // (inverted when `clear`) are not all zero: its index, and those bits.
+    auto next = [&](size_t w, int from, bool clear, uint64_t& bits) {
+      bits = (clear ? ~row[w] : row[w]) & (~uint64_t{0} << from);
+      while (bits == 0 && ++w < words) bits = clear ? ~row[w] : row[w];
+      return w;
+    };
+    for (size_t x = 0; x < words * 64;) {
+      uint64_t bits = 0;
+      size_t w = next(x / 64, static_cast<int>(x % 64), false, bits);
+      if (w >= words) return;
+      const size_t start = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+      w = next(start / 64, static_cast<int>(start % 64), true, bits);
+      const size_t stop = w >= words ? words * 64 : w * 64 + static_cast<size_t>(std::countr_zero(bits));
+      canvas.FillSpan(y, static_cast<int>(start), static_cast<int>(stop), colour);
+      x = stop;
+    }
+  }
+
   bool Inside(int64_t px, int64_t py) const {
     return px >= first_ && px < first_ + size_ && py >= first_ && py < first_ + size_;
   }
