@@ -21,6 +21,9 @@ constexpr double kAngleRoundings = 16 * kEps;  // phi, phi1 + pi and the arctang
 constexpr double kLibraryAtanError = 4 * kEps;
 constexpr double kMarginFactor = 4;    // safety factor on the derived error bounds
 constexpr double kMarginFloor = 1e-9;  // pixels, added to every margin
+// No polar angle is larger: atan(rho / D) lies within pi / 2 of 0, and pi
+// is added behind the eye.
+constexpr double kLargestPolarAngle = 1.5 * kPiD;
 
 // Margins in pixels around s phi c and s phi s computed in double (s the
 // scale, pixels per radian), for a polar angle of size pAbs known within
@@ -102,7 +105,7 @@ std::optional<int64_t> TFastProjection::BranchEdgeIn(int64_t y0, int64_t y1) con
   return edge;
 }
 
-// What both enclosures of a box share: the branch, and exact ranges of the
+// What a box's bounds start from: the branch, and exact ranges of the
 // gaze-frame quantities over the box with the extended evaluation's error.
 struct TFastProjection::TFrame {
   bool front, sinePositive;
@@ -111,9 +114,9 @@ struct TFastProjection::TFrame {
   double dMin, dMax, dLo;       // |D| over the box, and the lower end of D
   double vAbsMin, vAbsMax, xAbsMin, xAbsMax, rhoMin, rhoMax;
   double ratioLo, ratioHi;      // rho / |D|, the arctangent's argument
-  double pLo, pHi, pAbsMax;     // polar angle
-  double cLo, cHi, sLo, sHi, cAbsMax, sAbsMax;  // azimuth pair
-  double sAbsLo, sAbsHi;        // |s|
+  double pAbsMax;               // |polar angle|, set by MeanValueBoundsOf
+  double cAbsMax, sAbsMax;      // azimuth pair
+  double sAbsLo;                // |s|
   double mX, mY;                // margins for the extended evaluation of any point
 };
 
@@ -125,9 +128,9 @@ std::optional<TFastProjection::TFrame> TFastProjection::FrameOf(const TPlaneBox&
   frame.x0 = static_cast<double>(box.x0), frame.x1 = static_cast<double>(box.x1);
   frame.y0 = static_cast<double>(box.y0), frame.y1 = static_cast<double>(box.y1);
   if (!BoundGazeFrame(frame)) return std::nullopt;
-  BoundPolarAngle(frame);
+  frame.ratioLo = frame.rhoMin / frame.dMax * (1 - kFewRoundings);
+  frame.ratioHi = frame.rhoMax / frame.dMin * (1 + kFewRoundings);
   BoundAzimuth(frame);
-  SetMargins(frame);
   return frame;
 }
 
@@ -159,39 +162,31 @@ bool TFastProjection::BoundGazeFrame(TFrame& frame) const {
   return frame.rhoMin > 0;  // else it may reach the line of sight
 }
 
-void TFastProjection::BoundPolarAngle(TFrame& frame) const {
-  // atan(rho / D) is monotone in rho / |D|.
-  frame.ratioLo = frame.rhoMin / frame.dMax * (1 - kFewRoundings);
-  frame.ratioHi = frame.rhoMax / frame.dMin * (1 + kFewRoundings);
-  const double atanLo = std::atan(frame.ratioLo) * (1 - kLibraryAtanError);
-  const double atanHi = std::atan(frame.ratioHi) * (1 + kLibraryAtanError);
-  const bool inFront = frame.dLo > 0;
-  frame.pLo = inFront ? atanLo : -atanHi, frame.pHi = inFront ? atanHi : -atanLo;
-  if (!frame.front) frame.pLo += kPiD, frame.pHi += kPiD;
-  frame.pAbsMax = std::max(std::fabs(frame.pLo), std::fabs(frame.pHi));
-}
-
 void TFastProjection::BoundAzimuth(TFrame& frame) const {
   // c = x / rho grows with x and, for x < 0, with |v|; |s| = |v| / rho
   // grows with |v| and falls with |x|.
   auto ratio = [](double num, double other) { return num == 0 ? 0.0 : num / std::sqrt(num * num + other * other); };
   const double x0 = frame.x0, x1 = frame.x1;
-  frame.cLo = ratio(x0, x0 < 0 ? frame.vAbsMin : frame.vAbsMax) - kFewRoundings;
-  frame.cHi = ratio(x1, x1 > 0 ? frame.vAbsMin : frame.vAbsMax) + kFewRoundings;
+  const double cLo = ratio(x0, x0 < 0 ? frame.vAbsMin : frame.vAbsMax) - kFewRoundings;
+  const double cHi = ratio(x1, x1 > 0 ? frame.vAbsMin : frame.vAbsMax) + kFewRoundings;
   frame.sAbsLo = std::max(0.0, ratio(frame.vAbsMin, frame.xAbsMax) - kFewRoundings);
-  frame.sAbsHi = ratio(frame.vAbsMax, frame.xAbsMin) + kFewRoundings;
-  frame.sLo = frame.sinePositive ? frame.sAbsLo : -frame.sAbsHi;
-  frame.sHi = frame.sinePositive ? frame.sAbsHi : -frame.sAbsLo;
-  frame.cAbsMax = std::min(1.0, std::max(std::fabs(frame.cLo), std::fabs(frame.cHi)));
-  frame.sAbsMax = std::min(1.0, frame.sAbsHi);
+  const double sAbsHi = ratio(frame.vAbsMax, frame.xAbsMin) + kFewRoundings;
+  frame.cAbsMax = std::min(1.0, std::max(std::fabs(cLo), std::fabs(cHi)));
+  frame.sAbsMax = std::min(1.0, sAbsHi);
 }
 
-void TFastProjection::SetMargins(TFrame& frame) const {
+double TFastProjection::PolarAngleError(const TFrame& frame) const {
+  // How far the extended evaluation of a point's polar angle (and the double
+  // one of the box's centre) may stray from the exact value; every polar
+  // angle is at most 3 pi / 2 in size.
+  return ((frame.eV + kFewRoundings * frame.rhoMax) / frame.dMin +
+          frame.ratioHi * (frame.eD / frame.dMin + kFewRoundings)) /
+             (1 + frame.ratioLo * frame.ratioLo) +
+         (kAngleRoundings + kLibraryAtanError) * (kLargestPolarAngle + kPiD);
+}
+
+void TFastProjection::SetMargins(TFrame& frame, double ePhi) const {
   // How far the extended evaluation may stray from the exact ranges.
-  const double ePhi = ((frame.eV + kFewRoundings * frame.rhoMax) / frame.dMin +
-                       frame.ratioHi * (frame.eD / frame.dMin + kFewRoundings)) /
-                          (1 + frame.ratioLo * frame.ratioLo) +
-                      kAngleRoundings * (frame.pAbsMax + kPiD);
   const double eC = frame.eV / frame.rhoMin + kAngleRoundings;
   const double eSq = 2 * eC + eC * eC;  // bound on |c'^2 - c^2|, which moves s = sqrt(1 - c^2)
   const double eS =
@@ -200,20 +195,7 @@ void TFastProjection::SetMargins(TFrame& frame) const {
   frame.mX = margins.x, frame.mY = margins.y;
 }
 
-TDotBounds TFastProjection::CornerBoundsOf(const TFrame& f) const {
-  auto productRange = [this](double aLo, double aHi, double bLo, double bHi, double& lo, double& hi) {
-    const double p[4] = {aLo * bLo, aLo * bHi, aHi * bLo, aHi * bHi};
-    lo = *std::min_element(p, p + 4) * scale_;
-    hi = *std::max_element(p, p + 4) * scale_;
-  };
-  TDotBounds d;
-  productRange(f.pLo, f.pHi, f.cLo, f.cHi, d.fxLo, d.fxHi);
-  productRange(f.pLo, f.pHi, f.sLo, f.sHi, d.fyLo, d.fyHi);
-  d.fxLo -= f.mX, d.fxHi += f.mX, d.fyLo -= f.mY, d.fyHi += f.mY;
-  return d;
-}
-
-TDotBounds TFastProjection::MeanValueBoundsOf(const TFrame& f) const {
+TDotBounds TFastProjection::MeanValueBoundsOf(TFrame& f) const {
   // Mean value form around the box's centre: with the gaze frame (x, v, D),
   // rho^2 = x^2 + v^2 and R^2 = x^2 + v^2 + D^2 = x^2 + y^2 + I^2, a plane
   // step (dx, dy) moves
@@ -238,6 +220,13 @@ TDotBounds TFastProjection::MeanValueBoundsOf(const TFrame& f) const {
   const double gPhiY = (absI * f.vAbsMax + absSin * f.xAbsMax * f.xAbsMax) / (f.rhoMin * r2Min);
   const double gCX = f.vAbsMax * f.vAbsMax / rho3, gCY = f.vAbsMax * f.xAbsMax * absCos / rho3;
   const double gSX = f.xAbsMax * f.vAbsMax / rho3, gSY = f.xAbsMax * f.xAbsMax * absCos / rho3;
+  // |phi| over the box: the exact centre's lies within ePhi of phiM, every
+  // exact phi within the derivatives' bounds of it, and the extended phi of
+  // a point within ePhi of its exact one.
+  const double ePhi = PolarAngleError(f);
+  f.pAbsMax =
+      std::min(kLargestPolarAngle, std::fabs(phiM) + ePhi + (gPhiX * hw + gPhiY * hh) * (1 + 64 * kEps)) + ePhi;
+  SetMargins(f, ePhi);
   TDotBounds d;
   const double fromXx = scale_ * (f.cAbsMax * gPhiX + f.pAbsMax * gCX) * hw;
   const double fromYx = scale_ * (f.cAbsMax * gPhiY + f.pAbsMax * gCY) * hh;
@@ -262,14 +251,10 @@ TBoxDots TFastProjection::BoxDots(const TPlaneBox& box) const {
     out.kind = TBoxDots::kNoDot;
     return out;
   }
-  const std::optional<TFrame> frame = FrameOf(box);
+  std::optional<TFrame> frame = FrameOf(box);
   if (!frame) return out;
-  const TDotBounds mean = MeanValueBoundsOf(*frame);
   TDotBounds& d = out.bounds;
-  d = CornerBoundsOf(*frame);
-  d.fxLo = std::max(d.fxLo, mean.fxLo), d.fxHi = std::min(d.fxHi, mean.fxHi);
-  d.fyLo = std::max(d.fyLo, mean.fyLo), d.fyHi = std::min(d.fyHi, mean.fyHi);
-  d.spreadFromX = mean.spreadFromX, d.spreadFromY = mean.spreadFromY;
+  d = MeanValueBoundsOf(*frame);
   // A NaN from a degenerate box, or bounds too wide to say anything.
   constexpr double kWide = 1e6;
   if (!(d.fxLo <= d.fxHi && d.fyLo <= d.fyHi && d.fxLo > -kWide && d.fxHi < kWide && d.fyLo > -kWide && d.fyHi < kWide))

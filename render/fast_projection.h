@@ -90,22 +90,21 @@ class TFastProjection {
 
  private:
   struct TFrame;
-  // The ranges over a box that both enclosures start from; nothing when the
-  // box may straddle a branch edge, the 90-degree plane or the line of sight.
+  // The ranges over a box that its bounds start from; nothing when the box
+  // may straddle a branch edge, the 90-degree plane or the line of sight.
   std::optional<TFrame> FrameOf(const TPlaneBox& box) const;
   // Ranges of x, v, D and rho over the frame's box; false when |D| or rho
   // may reach 0.
   bool BoundGazeFrame(TFrame& frame) const;
-  // The range of the polar angle.
-  void BoundPolarAngle(TFrame& frame) const;
   // The ranges of the azimuth pair.
   void BoundAzimuth(TFrame& frame) const;
-  // The margins for the extended evaluation of any point of the box.
-  void SetMargins(TFrame& frame) const;
-  // BoxDots intersects two enclosures of the box's dots: from its corners
-  // alone, and from its centre and the derivatives.
-  TDotBounds CornerBoundsOf(const TFrame& f) const;
-  TDotBounds MeanValueBoundsOf(const TFrame& f) const;
+  // A bound on the polar angle's error at any point of the box.
+  double PolarAngleError(const TFrame& frame) const;
+  // The margins for the extended evaluation of any point of the box, once
+  // the frame's bound on the polar angle is known.
+  void SetMargins(TFrame& frame, double ePhi) const;
+  // The box's dots from its centre and the derivatives over the box.
+  TDotBounds MeanValueBoundsOf(TFrame& f) const;
 
   // The turned gaze's counterparts (docs/fast-pass.md, section 7).
   TBoxDots TurnedBoxDots(const TPlaneBox& box) const;
