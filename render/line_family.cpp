@@ -19,6 +19,22 @@ int64_t UnwrappedSlantedY(long double slope, int64_t x, int32_t b) {
   return llrintl(s);
 }
 
+// The same, in double precision where that is proven to give it (as in
+// TLineFamily::Fill): y = a x + b in double lies within 2^-51 (|a x| + |b|)
+// of the exact value, the extended one within 2^-62 of it, so when the
+// double value is farther than 2 * 2^-49 (|a x| + |b|) from every half both
+// round to the same whole number. That doubt exceeds 1/2 before |y| reaches
+// 2^47, so every value decided here converts exactly. Otherwise the
+// extended way.
+int64_t QuickUnwrappedSlantedY(long double slope, double slopeDouble, int64_t x, int32_t b) {
+  const double xd = static_cast<double>(x), c = b;
+  const double y = slopeDouble * xd + c;
+  const double nearest = std::floor(y + 0.5);
+  const double doubt = 2 * 0x1p-49 * (std::fabs(slopeDouble * xd) + std::fabs(c));
+  if (std::fabs(y - nearest) < 0.5 - doubt) return static_cast<int64_t>(nearest);
+  return UnwrappedSlantedY(slope, x, b);
+}
+
 // Which 2^32-wide window around 0 a whole number falls in.
 int64_t WrapWindow(int64_t v) { return (v + (int64_t{1} << 31)) >> 32; }
 
@@ -49,6 +65,7 @@ TLineFamily TLineFamily::Slanted(TFamilyId id, const TSlantedFamily& s) {
   TLineFamily f = Family(id, s.number, s.interval, s.halfLength);
   if (s.slopeDen != 0) {
     f.slope_ = SlopeOf(s.slopeNum, s.slopeDen);
+    f.slopeDouble_ = static_cast<double>(f.slope_);
     f.slopeFormed_ = true;
   }
   return f;
@@ -151,7 +168,7 @@ void TLineFamily::Fill(int64_t line, int64_t t, int count, double* xs, double* y
       // exact value, the extended one within 2^-62 of it; unless a half lies
       // within eight times that (the doubt below), or y may wrap, both round
       // to the same whole number. The doubtful samples take the extended way.
-      const double slope = static_cast<double>(slope_);
+      const double slope = slopeDouble_;
       for (int i = 0; i < count; ++i) {
         const double x = static_cast<double>(t + i - halfLength_);
         const double y = slope * x + c;
@@ -208,10 +225,10 @@ std::optional<TPlaneBox> TLineFamily::Box(int64_t l0, int64_t l1, int64_t t0, in
   // y is monotone in x and in the intercept as long as it does not wrap, so
   // the corners give its range.
   const int64_t xa = t0 - halfLength_, xb = t1 - halfLength_;
-  const int64_t ys[4] = {UnwrappedSlantedY(slope_, xa, static_cast<int32_t>(c0)),
-                         UnwrappedSlantedY(slope_, xb, static_cast<int32_t>(c0)),
-                         UnwrappedSlantedY(slope_, xa, static_cast<int32_t>(c1)),
-                         UnwrappedSlantedY(slope_, xb, static_cast<int32_t>(c1))};
+  const int64_t ys[4] = {QuickUnwrappedSlantedY(slope_, slopeDouble_, xa, static_cast<int32_t>(c0)),
+                         QuickUnwrappedSlantedY(slope_, slopeDouble_, xb, static_cast<int32_t>(c0)),
+                         QuickUnwrappedSlantedY(slope_, slopeDouble_, xa, static_cast<int32_t>(c1)),
+                         QuickUnwrappedSlantedY(slope_, slopeDouble_, xb, static_cast<int32_t>(c1))};
   const int64_t lo = *std::min_element(ys, ys + 4), hi = *std::max_element(ys, ys + 4);
   if (WrapWindow(lo) != WrapWindow(hi)) return std::nullopt;
   const int64_t shift = WrapWindow(lo) << 32;

@@ -192,6 +192,7 @@ class TLineFamily {
   int32_t spacing_ = 0;
   int32_t halfLength_ = -1;
   long double slope_ = 0;
+  double slopeDouble_ = 0;  // slope_ rounded to double, for the quick roundings
   bool slopeFormed_ = false;
 };
 

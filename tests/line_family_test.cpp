@@ -67,6 +67,33 @@ TEST(LineFamilyTest, FillAndBoxHoldTheSamples) {
   }
 }
 
+// A slanted run's box spans exactly its samples' y, however large a x + b
+// grows and however near a half it lands (halves, thirds, slopes beyond
+// 2^31 with x near 2^31, where double precision alone cannot round it).
+TEST(LineFamilyTest, SlantedBoxesSpanExactlyTheSamplesY) {
+  struct Case {
+    int32_t slopeNum, slopeDen, halfLength, interval;
+  };
+  for (const Case c : {Case{1, 2, 1000, 1}, Case{1, 6, 1000, 3}, Case{-7, 2, 1000, 5}, Case{1, 3, 1000, 1},
+                       Case{3, 10, 5000, 7}, Case{kMax, 2, kMax, 1}, Case{kMax, 3, kMax, kMax / 5},
+                       Case{-kMax, 7, kMax, 1 << 20}, Case{kMax, 1, 1 << 16, 1}, Case{1, 1 << 30, kMax, 1}}) {
+    const TLineFamily lines = TLineFamily::Slanted(TFamilyId::Slant1, {c.interval, 2, c.slopeNum, c.slopeDen, c.halfLength});
+    const int64_t last = static_cast<int64_t>(lines.SampleCount()) - 1;
+    for (int64_t line = lines.FirstLine(); line <= lines.LastLine(); ++line)
+      for (const int64_t t0 : {int64_t{0}, last / 2 - 1, last / 2 + 1, last - 40, last - 3}) {
+        for (const int64_t length : {1, 2, 7, 40}) {
+          const int64_t t1 = std::min(last, t0 + length - 1);
+          const std::optional<TPlaneBox> box = lines.Box(line, line, t0, t1);
+          if (!box) continue;
+          int64_t lo = INT64_MAX, hi = INT64_MIN;
+          for (int64_t t = t0; t <= t1; ++t) lo = std::min<int64_t>(lo, lines.At(line, t).y), hi = std::max<int64_t>(hi, lines.At(line, t).y);
+          EXPECT_EQ(box->y0, lo) << c.slopeNum << "/" << c.slopeDen << " line " << line << " samples " << t0 << ".." << t1;
+          EXPECT_EQ(box->y1, hi) << c.slopeNum << "/" << c.slopeDen << " line " << line << " samples " << t0 << ".." << t1;
+        }
+      }
+  }
+}
+
 TEST(LineFamilyTest, SlantedRunsThatWrapAroundHaveNoBox) {
   // b = 2147483647 on the line j = 1: y passes 2^31 within these samples.
   const TLineFamily lines = TLineFamily::Slanted(TFamilyId::Slant1, {kMax, 1, 1, 1, 10});
