@@ -163,16 +163,12 @@ bool TFastProjection::BoundGazeFrame(TFrame& frame) const {
 }
 
 void TFastProjection::BoundAzimuth(TFrame& frame) const {
-  // c = x / rho grows with x and, for x < 0, with |v|; |s| = |v| / rho
+  // |c| = |x| / rho grows with |x| and falls with |v|; |s| = |v| / rho
   // grows with |v| and falls with |x|.
   auto ratio = [](double num, double other) { return num == 0 ? 0.0 : num / std::sqrt(num * num + other * other); };
-  const double x0 = frame.x0, x1 = frame.x1;
-  const double cLo = ratio(x0, x0 < 0 ? frame.vAbsMin : frame.vAbsMax) - kFewRoundings;
-  const double cHi = ratio(x1, x1 > 0 ? frame.vAbsMin : frame.vAbsMax) + kFewRoundings;
+  frame.cAbsMax = std::min(1.0, ratio(frame.xAbsMax, frame.vAbsMin) + kFewRoundings);
   frame.sAbsLo = std::max(0.0, ratio(frame.vAbsMin, frame.xAbsMax) - kFewRoundings);
-  const double sAbsHi = ratio(frame.vAbsMax, frame.xAbsMin) + kFewRoundings;
-  frame.cAbsMax = std::min(1.0, std::max(std::fabs(cLo), std::fabs(cHi)));
-  frame.sAbsMax = std::min(1.0, sAbsHi);
+  frame.sAbsMax = std::min(1.0, ratio(frame.vAbsMax, frame.xAbsMin) + kFewRoundings);
 }
 
 double TFastProjection::PolarAngleError(const TFrame& frame) const {
