@@ -65,11 +65,15 @@ class TDotGrid {
   // Calls visit with every marked centre, row by row.
   template <typename Visit>
   void ForEachMarked(Visit visit) const {
+    // Cells come in increasing order: the row moves on as they pass its end
+    // (no division per cell, which costs most in WebAssembly).
+    const size_t rowLength = static_cast<size_t>(size_);
+    size_t row = 0, rowStart = 0;
     for (size_t w = 0; w < words_.size(); ++w)
       for (uint64_t bits = words_[w].load(); bits; bits &= bits - 1) {
         const size_t cell = w * 64 + static_cast<size_t>(std::countr_zero(bits));
-        visit(TDotCentre{first_ + static_cast<int>(cell % static_cast<size_t>(size_)),
-                         first_ + static_cast<int>(cell / static_cast<size_t>(size_))});
+        while (cell >= rowStart + rowLength) ++row, rowStart += rowLength;
+        visit(TDotCentre{first_ + static_cast<int>(cell - rowStart), first_ + static_cast<int>(row)});
       }
   }
   // Draws every dot with the canvas's current pen and brush. Setting a dot
