@@ -94,6 +94,7 @@ class TDotGrid {
   // dot, which costs most in WebAssembly).
   void PaintSolid(TCanvas& canvas) const {
     const int width = canvas.Width(), height = canvas.Height();
+    if (side_ <= kMostRowsOred) return PaintSolidByRows(canvas);
     const size_t rowWords = (static_cast<size_t>(width) + 63) / 64;
     std::vector<uint64_t> cover(rowWords * static_cast<size_t>(std::max(height, 0)));
     ForEachMarked([&](const TDotCentre& d) {
@@ -103,6 +104,43 @@ class TDotGrid {
         SetBits(&cover[static_cast<size_t>(y) * rowWords], left, right);
     });
     for (int y = 0; y < height; ++y) PaintRuns(canvas, y, &cover[static_cast<size_t>(y) * rowWords], rowWords);
+  }
+  // The same from the grid's rows, for small dots: the grid's column k is
+  // the centre first_ + k, whose dot covers the columns k - d + 1 .. k, and
+  // its row r covers the picture's rows r - d + 1 .. r (first_ = d/2 - d + 1).
+  // So picture row y is the union of grid rows y .. y + d - 1, each pixel x
+  // set when one of the columns x .. x + d - 1 is.
+  void PaintSolidByRows(TCanvas& canvas) const {
+    const size_t rowWords = (static_cast<size_t>(size_) + 63) / 64;
+    std::vector<uint64_t> rows(rowWords), cover(rowWords);
+    for (int y = 0; y < canvas.Height(); ++y) {
+      std::fill(rows.begin(), rows.end(), 0);
+      for (int r = y; r < y + side_; ++r) OrGridRowInto(r, rows.data());
+      cover = rows;
+      for (int j = 1; j < side_; ++j) OrShiftedDown(rows.data(), j, cover.data(), rowWords);
+      PaintRuns(canvas, y, cover.data(), rowWords);
+    }
+  }
+  // ORs the cells of grid row r into out, cell k of the row as bit k.
+  void OrGridRowInto(int r, uint64_t* out) const {
+    if (r >= size_) return;  // below the grid (a canvas larger than the layout): no dot
+    const size_t start = static_cast<size_t>(r) * static_cast<size_t>(size_), length = static_cast<size_t>(size_);
+    for (size_t o = 0; o * 64 < length; ++o) {
+      const size_t bit = start + o * 64, w = bit / 64, shift = bit % 64;
+      uint64_t v = words_[w].load(std::memory_order_relaxed) >> shift;
+      if (shift != 0 && w + 1 < words_.size()) v |= words_[w + 1].load(std::memory_order_relaxed) << (64 - shift);
+      const size_t left = length - o * 64;
+      if (left < 64) v &= (uint64_t{1} << left) - 1;
+      out[o] |= v;
+    }
+  }
+  // ORs into out the bits of in moved down by j < 64 places (bit k + j to k).
+  static void OrShiftedDown(const uint64_t* in, int j, uint64_t* out, size_t words) {
+    for (size_t o = 0; o < words; ++o) {
+      uint64_t v = in[o] >> j;
+      if (o + 1 < words) v |= in[o + 1] << (64 - j);
+      out[o] |= v;
+    }
   }
   // Sets bits from..to-1 (to exclusive) of a row of words.
   static void SetBits(uint64_t* row, int from, int to) {
@@ -140,6 +178,10 @@ class TDotGrid {
   size_t Cell(int64_t px, int64_t py) const {
     return static_cast<size_t>(py - first_) * static_cast<size_t>(size_) + static_cast<size_t>(px - first_);
   }
+
+  // Dots up to this side are painted from the grid's rows, larger ones dot
+  // by dot (a row then unites as many grid rows and shifts).
+  static constexpr int kMostRowsOred = 8;
 
   int centre_, side_;
   int first_;  // the first centre that can touch the picture, in x and in y

@@ -192,6 +192,18 @@ TEST(FastPassTest, RandomParametersGiveThePlainPictureAtAnySize) {
   }
 }
 
+// Large pictures, whose dots are wide squares, painted dot by dot rather
+// than from the rows of marks as smaller ones are.
+TEST(FastPassTest, LargePicturesGiveThePlainPicture) {
+  for (const int size : {2250, 3000, 4100}) {
+    SCOPED_TRACE(size);
+    ExpectSameAsPlainPass(DefaultDrawParams(), {.size = size});
+    ExpectSameAsPlainPass(DefaultsWith({{&TDrawParams::ElevationDeg, 30}, {&TDrawParams::XInterval, 3},
+                                        {&TDrawParams::XNumber, 60}, {&TDrawParams::MoveY, 400}}),
+                          {.size = size});
+  }
+}
+
 // The other projections are walked point by point on all cores: the same
 // picture and the same error as the plain pass's walk in drawing order.
 TEST(FastPassTest, RandomParametersGiveThePlainPictureInEveryProjection) {
