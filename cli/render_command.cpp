@@ -271,11 +271,6 @@ void ReadGazeTurn(const CLI::App& app, const TScannedArgs& scanned, TRequest& re
   problems.insert(problems.end(), turnProblems.begin(), turnProblems.end());
 }
 
-// The option naming one number of a room's face, "--left-wall-distance".
-std::string FaceOptionName(TRoomFace face, const TFaceNumber& number) {
-  return std::string("--") + NamesOf(face).key + "-" + number.name;
-}
-
 // Understands the faces' numbers (--ceiling-distance and the like), each a
 // whole number read as a field's text is, kept to be laid over the faces a
 // file or preset gives.
@@ -283,15 +278,14 @@ void ReadFaceOptions(const CLI::App& app, const TScannedArgs& scanned, TRequest&
                      std::vector<std::string>& problems) {
   for (const TScannedOption& option : scanned.options) {
     const std::string name = LongName(app, option.name);
-    for (TRoomFace face : kWallFaces)
-      for (const TFaceNumber& number : kFaceNumbers) {
-        if (name != FaceOptionName(face, number)) continue;
-        try {
-          request.faceOptions.push_back({face, number.member, TextToInteger(*option.value)});
-        } catch (const EConvertError&) {
-          problems.push_back(name + ": '" + *option.value + "' is not a whole number");
-        }
-      }
+    if (name.rfind("--", 0) != 0) continue;
+    const std::optional<TFaceNumberRef> named = FaceNumberNamed(std::string_view(name).substr(2));
+    if (!named) continue;
+    try {
+      request.faceOptions.push_back({named->face, named->number->member, TextToInteger(*option.value)});
+    } catch (const EConvertError&) {
+      problems.push_back(name + ": '" + *option.value + "' is not a whole number");
+    }
   }
 }
 
@@ -711,7 +705,7 @@ void AddOptions(CLI::App& app) {
   for (TRoomFace face : kWallFaces)
     for (const TFaceNumber& number : kFaceNumbers) {
       TFaceLines defaults;
-      app.add_option(FaceOptionName(face, number))
+      app.add_option("--" + FaceNumberName(face, number))
           ->description(std::string("the ") + NamesOf(face).words + "'s " + number.meaning + " (default " +
                         std::to_string(defaults.*number.member) + " once the face is named)")
           ->type_name("N")

@@ -37,13 +37,10 @@ std::string PassDescription(const TRetinaReadout* readout, const TPassOutcome& o
     for (TRoomFace face : kWallFaces) {
       const std::optional<TFaceLines>& f = readout->Layout().walls.Of(face);
       if (!f) continue;
-      const auto lines = [](int32_t number, int32_t move) {
-        return number > 0 && move >= 0 ? 2 * static_cast<uint64_t>(number) + 1 : 0;
-      };
       samples += FaceSampleCount(*f);
       std::ostringstream text;  // (GCC 12 warns falsely about string concatenation here)
-      text << "the " << NamesOf(face).words << " at " << f->distance << ", " << lines(f->xNumber, f->moveY) << " and "
-           << lines(f->yNumber, f->moveX) << " lines";
+      text << "the " << NamesOf(face).words << " at " << f->distance << ", " << FaceLineCount(*f, 0) << " and "
+           << FaceLineCount(*f, 1) << " lines";
       faces.push_back(text.str());
     }
     if (drawn.empty() && faces.empty()) {

@@ -10,6 +10,17 @@ std::optional<TRoomFace> FaceFromKey(std::string_view key) {
   return std::nullopt;
 }
 
+std::string FaceNumberName(TRoomFace face, const TFaceNumber& number) {
+  return std::string(NamesOf(face).key) + "-" + number.name;
+}
+
+std::optional<TFaceNumberRef> FaceNumberNamed(std::string_view name) {
+  for (TRoomFace face : kWallFaces)
+    for (const TFaceNumber& number : kFaceNumbers)
+      if (name == FaceNumberName(face, number)) return TFaceNumberRef{face, &number};
+  return std::nullopt;
+}
+
 TFrameVector FaceDirection(TRoomFace face, long double da, long double db) {
   switch (face) {
     case TRoomFace::Floor:
@@ -42,13 +53,19 @@ TFrameVector FacePoint(TRoomFace face, int32_t distance, int32_t a, int32_t b) {
   return {along.x + n.x * d, along.y + n.y * d, along.z + n.z * d};
 }
 
+uint64_t FaceLineCount(const TFaceLines& f, int family) {
+  const int32_t number = family == 0 ? f.xNumber : f.yNumber, move = family == 0 ? f.moveY : f.moveX;
+  return number > 0 && move >= 0 ? 2 * static_cast<uint64_t>(number) + 1 : 0;
+}
+
+uint64_t FaceSamplesPerLine(const TFaceLines& f, int family) {
+  const int32_t move = family == 0 ? f.moveY : f.moveX;
+  return FaceLineCount(f, family) > 0 ? 2 * static_cast<uint64_t>(move) + 1 : 0;
+}
+
 uint64_t FaceSampleCount(const TFaceLines& f) {
   constexpr uint64_t kMost = uint64_t{1} << 62;
-  auto family = [&](int32_t number, int32_t move) -> uint64_t {
-    if (number <= 0 || move < 0) return 0;
-    return (2 * static_cast<uint64_t>(number) + 1) * (2 * static_cast<uint64_t>(move) + 1);
-  };
-  return std::min(kMost, family(f.xNumber, f.moveY) + family(f.yNumber, f.moveX));
+  return std::min(kMost, FaceLineCount(f, 0) * FaceSamplesPerLine(f, 0) + FaceLineCount(f, 1) * FaceSamplesPerLine(f, 1));
 }
 
 }  // namespace pexolar

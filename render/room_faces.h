@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "render/canvas.h"
@@ -104,6 +105,16 @@ constexpr const TFaceNames& NamesOf(TRoomFace face) { return kFaceNames[static_c
 // The face a key names, if any.
 std::optional<TRoomFace> FaceFromKey(std::string_view key);
 
+// The name of one number of a face beside the floor, as files, pictures,
+// links and the command line (after "--") write it: "left-wall-distance".
+std::string FaceNumberName(TRoomFace face, const TFaceNumber& number);
+// The face and number such a name stands for, if any.
+struct TFaceNumberRef {
+  TRoomFace face;
+  const TFaceNumber* number;
+};
+std::optional<TFaceNumberRef> FaceNumberNamed(std::string_view name);
+
 // A vector in the floor's frame, in extended precision.
 struct TFrameVector {
   long double x, y, z;
@@ -123,6 +134,11 @@ TFrameVector FaceNormal(TRoomFace face);
 // -moveX; line is the line's index i or k.
 template <class Visit>
 void ForEachFaceSample(const TFaceLines& f, Visit&& visit);
+
+// The lines of a face's family (0: lines a = i * xInterval, 1: lines b =
+// k * yInterval) and the samples on each: none for a family of no line.
+uint64_t FaceLineCount(const TFaceLines& f, int family);
+uint64_t FaceSamplesPerLine(const TFaceLines& f, int family);
 
 // The samples a face's lines hold (as a 64-bit count, saturating at 2^62).
 uint64_t FaceSampleCount(const TFaceLines& f);

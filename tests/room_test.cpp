@@ -335,6 +335,16 @@ TEST(RoomFiles, FacesTravelThroughAParameterFileAndAreRefusedWhenBad) {
       EXPECT_EQ(std::string(e.what()), bad.message);
     }
   }
+  // A value too long to read is refused as too long, a face's or the turn's
+  // as a parameter's (not as an unknown name).
+  for (const char* name : {"left-wall-distance", "yaw-deg", "elevation-deg"}) {
+    try {
+      ReadParamFile(std::string(name) + " =" + std::string(1200, '1') + "\n", "f");
+      ADD_FAILURE() << name;
+    } catch (const EParamsError& e) {
+      EXPECT_EQ(std::string(e.what()), "f:1: the value of \"" + std::string(name) + "\" is too long (1200 bytes; at most 256)");
+    }
+  }
 }
 
 }  // namespace

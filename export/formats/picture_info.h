@@ -53,7 +53,7 @@ struct TPictureInfo {
     for (TRoomFace face : kWallFaces)
       if (const std::optional<TFaceLines>& lines = walls.Of(face))
         for (const TFaceNumber& number : kFaceNumbers)
-          entries.emplace_back(std::string(NamesOf(face).key) + "-" + number.name, std::to_string((*lines).*number.member));
+          entries.emplace_back(FaceNumberName(face, number), std::to_string((*lines).*number.member));
     return entries;
   }
 };

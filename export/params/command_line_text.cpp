@@ -75,7 +75,7 @@ std::string RenderCommandLine(const TParamTexts& texts, const std::string& outpu
     if (const std::optional<TFaceLines>& f = layout.walls.Of(face))
       for (const TFaceNumber& number : kFaceNumbers)
         if (number.member == &TFaceLines::distance || (*f).*number.member != defaults.*number.member)
-          line.append(" --").append(NamesOf(face).key).append("-").append(number.name).append("=")
+          line.append(" --").append(FaceNumberName(face, number)).append("=")
               .append(std::to_string((*f).*number.member));
   return line.append(" -o ").append(ShellQuote(output));
 }

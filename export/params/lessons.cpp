@@ -50,7 +50,7 @@ std::string ChangedSinceLesson(const TLesson& lesson, const TParamFile& shown) {
     if (a)
       for (const TFaceNumber& number : kFaceNumbers)
         if ((*a).*number.member != (*b).*number.member)
-          names.push_back(std::string(NamesOf(face).key) + "-" + number.name);
+          names.push_back(FaceNumberName(face, number));
   }
   std::string list;
   for (const std::string& name : names) list.append(list.empty() ? "" : ", ").append(name);

@@ -27,64 +27,51 @@ size_t TParamCollector::IndexOf(const std::string& name, const TEntryPlace& plac
 }
 
 void TParamCollector::RefuseTooLong(const std::string& name, uint64_t bytes, const TEntryPlace& place, bool atLeast) const {
-  IndexOf(name, place);
+  // An unknown name, or a parameter given before, is refused as such first;
+  // the turn's and the faces' names are known without the table.
+  if (!IsTurnName(name) && !IsFaceNumberName(name)) IndexOf(name, place);
   throw EParamsError(place.prefix + "the value of " + Quoted(name) + " is too long (" + (atLeast ? "over " : "") +
                      std::to_string(bytes) + " bytes; at most " + std::to_string(kMaxParamValueBytes) + ")");
 }
 
 bool TParamCollector::IsTurnName(const std::string& name) { return name == kYawEntryName || name == kRollEntryName; }
 
-bool TParamCollector::IsFaceNumberName(const std::string& name) {
-  for (TRoomFace face : kWallFaces)
-    for (const TFaceNumber& number : kFaceNumbers)
-      if (name == std::string(NamesOf(face).key) + "-" + number.name) return true;
-  return false;
+bool TParamCollector::IsFaceNumberName(const std::string& name) { return FaceNumberNamed(name).has_value(); }
+
+int32_t TParamCollector::WholeNumberOf(const std::string& name, const std::string& valueText, const TEntryPlace& place,
+                                       const char* what) const {
+  if (valueText.size() > kLongestValueText) RefuseTooLong(name, valueText.size(), place);
+  std::string value;
+  try {
+    value = ParseParamValue(valueText);
+    return TextToInteger(value);
+  } catch (const std::invalid_argument& e) {
+    throw EParamsError(place.prefix + "bad value of " + Quoted(name) + ": " + e.what());
+  } catch (const EConvertError&) {
+    throw EParamsError(place.prefix + "bad value of " + Quoted(name) + ": " + Quoted(value) + " is not " + what);
+  }
 }
 
 void TParamCollector::AddTurn(const std::string& name, const std::string& valueText, const TEntryPlace& place) {
   const size_t which = name == kYawEntryName ? 0 : 1;
   if (turnGiven_[which]) throw EParamsError(place.prefix + Quoted(name) + " is given twice (first " + turnFirstPlace_[which] + ")");
-  if (valueText.size() > kLongestValueText) RefuseTooLong(name, valueText.size(), place);
-  std::string value;
-  try {
-    value = ParseParamValue(valueText);
-    (which == 0 ? turn_.yawDeg : turn_.rollDeg) = TextToInteger(value);
-  } catch (const std::invalid_argument& e) {
-    throw EParamsError(place.prefix + "bad value of " + Quoted(name) + ": " + e.what());
-  } catch (const EConvertError&) {
-    throw EParamsError(place.prefix + "bad value of " + Quoted(name) + ": " + Quoted(value) + " is not a whole number of degrees");
-  }
+  (which == 0 ? turn_.yawDeg : turn_.rollDeg) = WholeNumberOf(name, valueText, place, "a whole number of degrees");
   turnGiven_[which] = true;
   turnFirstPlace_[which] = place.phrase;
 }
 
 bool TParamCollector::AddFaceNumber(const std::string& name, const std::string& valueText, const TEntryPlace& place) {
-  for (size_t w = 0; w < kWallFaces.size(); ++w) {
-    const std::string prefix = std::string(NamesOf(kWallFaces[w]).key) + "-";
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    for (size_t n = 0; n < kFaceNumbers.size(); ++n) {
-      if (name.compare(prefix.size(), std::string::npos, kFaceNumbers[n].name) != 0) continue;
-      std::string& first = faceFirstPlace_[w][n];
-      if (!first.empty()) throw EParamsError(place.prefix + Quoted(name) + " is given twice (first " + first + ")");
-      if (valueText.size() > kLongestValueText) RefuseTooLong(name, valueText.size(), place);
-      std::string value;
-      int32_t number = 0;
-      try {
-        value = ParseParamValue(valueText);
-        number = TextToInteger(value);
-      } catch (const std::invalid_argument& e) {
-        throw EParamsError(place.prefix + "bad value of " + Quoted(name) + ": " + e.what());
-      } catch (const EConvertError&) {
-        throw EParamsError(place.prefix + "bad value of " + Quoted(name) + ": " + Quoted(value) + " is not a whole number");
-      }
-      std::optional<TFaceLines>& face = walls_.faces[w];
-      if (!face) face.emplace();
-      (*face).*kFaceNumbers[n].member = number;
-      first = place.phrase;
-      return true;
-    }
-  }
-  return false;
+  const std::optional<TFaceNumberRef> named = FaceNumberNamed(name);
+  if (!named) return false;
+  const size_t w = static_cast<size_t>(named->face) - 1, n = static_cast<size_t>(named->number - kFaceNumbers.data());
+  std::string& first = faceFirstPlace_[w][n];
+  if (!first.empty()) throw EParamsError(place.prefix + Quoted(name) + " is given twice (first " + first + ")");
+  const int32_t number = WholeNumberOf(name, valueText, place, "a whole number");
+  std::optional<TFaceLines>& face = walls_.faces[w];
+  if (!face) face.emplace();
+  (*face).*named->number->member = number;
+  first = place.phrase;
+  return true;
 }
 
 void TParamCollector::Add(const std::string& name, const std::string& valueText, const TEntryPlace& place) {

@@ -76,6 +76,11 @@ class TParamCollector {
   // The table index of a name not given before; throws otherwise.
   size_t IndexOf(const std::string& name, const TEntryPlace& place) const;
 
+  // A value that must be a whole number (what it counts in words, for the
+  // message); throws EParamsError at place otherwise.
+  int32_t WholeNumberOf(const std::string& name, const std::string& valueText, const TEntryPlace& place,
+                        const char* what) const;
+
   // Takes a value of the turn, a whole number of degrees.
   void AddTurn(const std::string& name, const std::string& valueText, const TEntryPlace& place);
 

@@ -172,7 +172,7 @@ std::string WriteParamFile(const TParamTexts& texts, const TGazeTurn& turn, cons
     const std::optional<TFaceLines>& lines = walls.Of(face);
     if (!lines) continue;
     for (const TFaceNumber& number : kFaceNumbers)
-      out.append(NamesOf(face).key).append("-").append(number.name).append(" = ")
+      out.append(FaceNumberName(face, number)).append(" = ")
           .append(std::to_string((*lines).*number.member)).push_back('\n');
   }
   return out;
