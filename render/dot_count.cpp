@@ -68,18 +68,11 @@ TDotCount CountWallDots(const TRetinaReadout& readout) {
   for (TRoomFace face : kWallFaces)
     if (const std::optional<TFaceLines>& f = layout.walls.Of(face)) count.samples += FaceSampleCount(*f);
   if (count.samples > kMostProjected) return count;
-  const TProjectionConstants& k = readout.State().Constants;
-  const TTurnConstants turn = RoomTurnConstants(layout);
   TSampleCount dots = 0;
-  for (TRoomFace face : kWallFaces) {
-    const std::optional<TFaceLines>& f = layout.walls.Of(face);
-    if (!f) continue;
-    double c = 1, s = 0;
-    ForEachFaceSample(*f, [&](int, int64_t, int32_t a, int32_t b) {
-      const std::optional<double> phi = ProjectFrameVector(k, turn, c, s, FacePoint(face, f->distance, a, b));
-      dots += phi && ProjectedRadius(layout.projection, *phi);
-    });
-  }
+  WalkFacesPointByPoint(layout, readout.State().Constants,
+                        [&](TRoomFace, int, int64_t, int32_t, int32_t, const std::optional<double>& phi, double, double) {
+                          dots += phi && ProjectedRadius(layout.projection, *phi);
+                        });
   count.dots = dots;
   return count;
 }

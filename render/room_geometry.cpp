@@ -30,7 +30,8 @@ const char* FaceFamilyWords(TRoomFace face, int family) {
 }
 
 TRoomGeometry::TRoomGeometry(const TDrawParams& floor, const TPictureLayout& layout, const TProjectionConstants& k)
-    : layout_(layout), k_(k), turn_(RoomTurnConstants(layout)), floorDistance_(floor.PlaneDistance) {
+    : layout_(layout), k_(k), passConstants_(FaceConstants(floor.ElevationDeg)), turn_(RoomTurnConstants(layout)),
+      floorDistance_(floor.PlaneDistance) {
   axes_ = {{{"ahead", {0, 1, 0}, {}, {}},
             {"behind", {0, -1, 0}, {}, {}},
             {"right", {1, 0, 0}, {}, {}},
@@ -68,10 +69,7 @@ TRoomGeometry::TRoomGeometry(const TDrawParams& floor, const TPictureLayout& lay
 
 int64_t TRoomGeometry::LineCount(TRoomFace face, int family) const {
   const std::optional<TFaceLines>& f = layout_.walls.Of(face);
-  if (!f) return 0;
-  const int32_t number = family == 0 ? f->xNumber : f->yNumber;
-  const int32_t move = family == 0 ? f->moveY : f->moveX;
-  return number > 0 && move >= 0 ? 2 * int64_t{number} + 1 : 0;
+  return f ? static_cast<int64_t>(FaceLineCount(*f, family)) : 0;
 }
 
 TPictureCurve TRoomGeometry::LineImage(TRoomFace face, int family, int64_t line, TLineStretch stretch) const {
@@ -133,12 +131,10 @@ void TRoomGeometry::TraceDots() const {
   firstAt_.assign(static_cast<size_t>(grid) * static_cast<size_t>(grid), -1);
   if (Untraced()) return;
   const int side = layout_.DotSide();
-  for (TRoomFace face : kWallFaces) {
-    const std::optional<TFaceLines>& f = layout_.walls.Of(face);
-    if (!f) continue;
-    double c = 1, s = 0;  // each face starts afresh, as the pass does
-    ForEachFaceSample(*f, [&](int family, int64_t line, int32_t a, int32_t b) {
-      const std::optional<double> phi = ProjectFrameVector(k_, turn_, c, s, FacePoint(face, f->distance, a, b));
+  // The pass's own constants: the geometry's take a plane square to the gaze
+  // at multiples of 180 degrees, where the pass's sine is a rounding off 0.
+  WalkFacesPointByPoint(layout_, passConstants_, [&](TRoomFace face, int family, int64_t line, int32_t a, int32_t b,
+                                                     const std::optional<double>& phi, double c, double s) {
       if (!phi) return;
       const std::optional<TDotCentre> centre = RetinaDotCentreIn(layout_, *phi, c, s);
       if (!centre) return;
@@ -155,8 +151,7 @@ void TRoomGeometry::TraceDots() const {
           }
           first = index;
         }
-    });
-  }
+  });
 }
 
 std::optional<TWallSample> TRoomGeometry::FirstWallDotAt(int column, int row) const {

@@ -69,7 +69,8 @@ class TRoomGeometry {
   void TraceDots() const;
 
   TPictureLayout layout_;
-  TProjectionConstants k_;
+  TProjectionConstants k_;              // the geometry's (render/plane_geometry.h)
+  TProjectionConstants passConstants_;  // the pass's, which the dots are found with
   TTurnConstants turn_;
   int32_t floorDistance_;
   std::array<TRoomAxisPoint, 6> axes_;

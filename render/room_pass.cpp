@@ -41,12 +41,10 @@ std::vector<TWallRun> WallRuns(const TRoomWalls& walls) {
   for (TRoomFace face : kWallFaces) {
     const std::optional<TFaceLines>& f = walls.Of(face);
     if (!f) continue;
-    if (f->xNumber > 0 && f->moveY >= 0)
-      runs.push_back({face, 0, *f, 2 * int64_t{f->xNumber} + 1, 2 * static_cast<uint64_t>(f->moveY) + 1,
-                      static_cast<uint8_t>(1 + WallFamilyIndex(face, 0))});
-    if (f->yNumber > 0 && f->moveX >= 0)
-      runs.push_back({face, 1, *f, 2 * int64_t{f->yNumber} + 1, 2 * static_cast<uint64_t>(f->moveX) + 1,
-                      static_cast<uint8_t>(1 + WallFamilyIndex(face, 1))});
+    for (int family = 0; family < 2; ++family)
+      if (const uint64_t lines = FaceLineCount(*f, family))
+        runs.push_back({face, family, *f, static_cast<int64_t>(lines), FaceSamplesPerLine(*f, family),
+                        static_cast<uint8_t>(1 + WallFamilyIndex(face, family))});
   }
   return runs;
 }
@@ -107,6 +105,8 @@ std::optional<double> ProjectFrameVector(const TProjectionConstants& k, const TT
   return static_cast<double>(atan2l(o.off, o.depth));
 }
 
+TProjectionConstants FaceConstants(int32_t elevationDeg) { return MakeProjectionState(elevationDeg, 0).Constants; }
+
 TTurnConstants RoomTurnConstants(const TPictureLayout& layout) {
   return TurnConstantsOf(layout.turn).value_or(TTurnConstants{});
 }
@@ -125,7 +125,7 @@ TFamilyDotMask WalkWalls(int32_t elevationDeg, const TPictureLayout& layout, con
     result.cells.assign(cells, 0);
     return result;
   }
-  const TProjectionConstants constants = MakeProjectionState(elevationDeg, 0).Constants;
+  const TProjectionConstants constants = FaceConstants(elevationDeg);
   const TTurnConstants turn = RoomTurnConstants(layout);
 
   // The walk cut at line boundaries into one stretch per worker, of about
@@ -209,17 +209,11 @@ TFamilyDotMask WallDotMask(int32_t elevationDeg, const TPictureLayout& layout, c
 }
 
 void DrawWallsPointByPoint(TCanvas& canvas, int32_t elevationDeg, const TPictureLayout& layout) {
-  const TProjectionConstants constants = MakeProjectionState(elevationDeg, 0).Constants;
-  const TTurnConstants turn = RoomTurnConstants(layout);
-  for (TRoomFace face : kWallFaces) {
-    const std::optional<TFaceLines>& f = layout.walls.Of(face);
-    if (!f) continue;
-    double c = 1, s = 0;
-    ForEachFaceSample(*f, [&](int, int64_t, int32_t a, int32_t b) {
-      if (const std::optional<double> phi = ProjectFrameVector(constants, turn, c, s, FacePoint(face, f->distance, a, b)))
-        PlotRetinaPoint(canvas, *phi, c, s, layout);
-    });
-  }
+  WalkFacesPointByPoint(layout, FaceConstants(elevationDeg),
+                        [&](TRoomFace, int, int64_t, int32_t, int32_t, const std::optional<double>& phi, double c,
+                            double s) {
+                          if (phi) PlotRetinaPoint(canvas, *phi, c, s, layout);
+                        });
 }
 
 void DrawRoomWalls(TCanvas& canvas, int32_t elevationDeg, const TPictureLayout& layout,

@@ -27,6 +27,27 @@ std::optional<double> ProjectFrameVector(const TProjectionConstants& k, const TT
 // the straight gaze's sines and cosines (0 and 1) when it has none.
 TTurnConstants RoomTurnConstants(const TPictureLayout& layout);
 
+// The elevation's constants the faces' pass projects with (those of the
+// floor's pass; the distance plays no part).
+TProjectionConstants FaceConstants(int32_t elevationDeg);
+
+// The plain walk of the layout's faces, sample after sample in drawing
+// order, each face from the pair (1, 0): visit(face, family, line, a, b,
+// phi, c, s) with the sample's polar angle (nothing: no dot) and the pair.
+template <class Visit>
+void WalkFacesPointByPoint(const TPictureLayout& layout, const TProjectionConstants& k, Visit&& visit) {
+  const TTurnConstants turn = RoomTurnConstants(layout);
+  for (TRoomFace face : kWallFaces) {
+    const std::optional<TFaceLines>& f = layout.walls.Of(face);
+    if (!f) continue;
+    double c = 1, s = 0;
+    ForEachFaceSample(*f, [&](int family, int64_t line, int32_t a, int32_t b) {
+      const std::optional<double> phi = ProjectFrameVector(k, turn, c, s, FacePoint(face, f->distance, a, b));
+      visit(face, family, line, a, b, phi, c, s);
+    });
+  }
+}
+
 // One family of one face beside the floor, in drawing order: the faces in
 // kWallFaces order, each its first family then its second.
 struct TWallFamily {

@@ -278,6 +278,28 @@ TEST(RoomGeometry, AHemispheresFivePointsAreAllNamedInANinetyDegreeField) {
   EXPECT_EQ(overlay.marks.size(), 5u);
 }
 
+// The readout finds a face's dot on exactly the pixels the pass drew, also
+// at elevations where the geometry takes the plane as square to the gaze.
+TEST(RoomReadout, FindsAFacesDotWhereThePassDrewOne) {
+  for (int32_t elevation : {180, 0, 360, 45}) {
+    TPictureLayout layout;
+    layout.walls = LessonFile("six-point-grid")->walls;
+    for (auto& face : layout.walls.faces) face->xInterval = 1, face->yInterval = 1, face->xNumber = 50, face->yNumber = 50;
+    const TDrawParams p = NoFloorLines(elevation, 50);
+    const TFamilyDotMask drawn = WallDotMask(elevation, layout);
+    const TPlaneGeometry geometry(p, layout);
+    int differing = 0, dots = 0;
+    for (int row = 0; row < 500; ++row)
+      for (int column = 0; column < 500; ++column) {
+        const bool found = geometry.Room()->FirstWallDotAt(column, row).has_value();
+        dots += found;
+        differing += found != (drawn.cells[static_cast<size_t>(row) * 500 + static_cast<size_t>(column)] != 0);
+      }
+    EXPECT_EQ(differing, 0) << "elevation " << elevation;
+    EXPECT_GT(dots, 20000) << "elevation " << elevation;
+  }
+}
+
 TEST(RoomReadout, NamesTheFaceLineAndPointOfAWallsDot) {
   TPictureSession session;
   TParamTexts texts = DefaultParamTexts();
