@@ -712,11 +712,7 @@ void DrawPointByPoint(TCanvas& canvas, const TDrawParams& p, TPassControl* contr
   if (control && control->cancelRequested) throw EPassCancelled();
   const TPassDotMask dots = PassDotMaskPointByPoint(p, layout, control ? &control->cancelRequested : nullptr,
                                                     control ? &control->fractionDone : nullptr);
-  const TColor colour = canvas.PenColor();
-  for (int y = 0; y < dots.mask.grid; ++y)
-    for (int x = 0; x < dots.mask.grid; ++x)
-      if (dots.mask.cells[static_cast<size_t>(y) * static_cast<size_t>(dots.mask.grid) + static_cast<size_t>(x)])
-        canvas.SetPixel(x, y, colour);
+  PaintDotMask(canvas, dots.mask, canvas.PenColor());
   if (dots.cancelled) throw EPassCancelled();
   if (dots.failure) std::rethrow_exception(dots.failure);
   DrawRoomWallsOf(canvas, p, control, layout);

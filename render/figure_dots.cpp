@@ -187,6 +187,13 @@ TFamilyDotMask WalkPointByPoint(const TDrawParams& p, const TPassFamilies& pass,
 
 }  // namespace
 
+void PaintDotMask(TCanvas& canvas, const TFamilyDotMask& mask, TColor colour) {
+  for (int y = 0; y < mask.grid; ++y)
+    for (int x = 0; x < mask.grid; ++x)
+      if (mask.cells[static_cast<size_t>(y) * static_cast<size_t>(mask.grid) + static_cast<size_t>(x)])
+        canvas.SetPixel(x, y, colour);
+}
+
 TFamilyDotMask FamilyDotMaskPointByPoint(const TDrawParams& p, const TPictureLayout& layout, bool axisFamiliesAlike,
                                          const std::atomic<bool>* cancelled) {
   // The families in drawing order; a slope that cannot be formed fails here,

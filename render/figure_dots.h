@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/draw_params.h"
+#include "render/canvas.h"
 #include "render/picture_layout.h"
 #include "render/retinal_projection.h"
 
@@ -33,6 +34,10 @@ struct TFamilyDotMask {
 // off the line of sight a sample's dot depends on the sample alone.
 TFamilyDotMask FamilyDotMask(const TDrawParams& params, const TPictureLayout& layout, bool axisFamiliesAlike,
                              const std::atomic<bool>* cancelled = nullptr);
+
+// Sets every pixel the mask marks to colour (a pass's dots, in its pen's
+// colour, on a canvas of the mask's size).
+void PaintDotMask(TCanvas& canvas, const TFamilyDotMask& mask, TColor colour);
 
 // The same mask found by walking the families in drawing order as the plain
 // pass does (in stretches on several threads, each starting with the azimuth

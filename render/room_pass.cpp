@@ -221,11 +221,7 @@ void DrawRoomWalls(TCanvas& canvas, int32_t elevationDeg, const TPictureLayout& 
   if (layout.walls.IsEmpty()) return;
   bool stopped = false;
   const TFamilyDotMask mask = WalkWalls(elevationDeg, layout, cancelled, fraction, from, stopped);
-  const TColor colour = canvas.PenColor();
-  for (int y = 0; y < mask.grid; ++y)
-    for (int x = 0; x < mask.grid; ++x)
-      if (mask.cells[static_cast<size_t>(y) * static_cast<size_t>(mask.grid) + static_cast<size_t>(x)])
-        canvas.SetPixel(x, y, colour);
+  PaintDotMask(canvas, mask, canvas.PenColor());
   if (stopped) throw EPassCancelled();  // the picture keeps the dots found so far
 }
 
