@@ -266,18 +266,23 @@ TPlacedLabels PlaceLabels(const std::vector<TLabelRequest>& requests, const TPic
       return std::isfinite(c.cost) && keptClear.Of(Grown(LabelBox(c.label), 1)) > 0;
     };
     if (keepClear && onKept(best)) {
+      // Any clear place beats the best one found, which is not; among clear
+      // places the cheapest wins.
+      bool bestOnKept = true;
       const double reach = LabelReach(size);
-      for (const TPicturePoint& anchor : request.anchors)
+      for (const TPicturePoint& anchor : anchors)
         for (const TLabelForm& form : forms)
           for (double y = anchor.y - reach - form.height; y <= anchor.y + reach; y += size / 4)
             for (double x = anchor.x - reach - form.width; x <= anchor.x + reach; x += size / 4) {
               const TLabelBox box{x, y, x + form.width, y + form.height};
               if (keptClear.Of(Grown(box, 1)) > 0) continue;
+              if (!bestOnKept) {
+                judge(best, request, anchor, form, {x, y}, true);
+                continue;
+              }
               TCandidate tried;
               judge(tried, request, anchor, form, {x, y}, true);
-              if (tried.cost < best.cost || onKept(best)) {
-                if (std::isfinite(tried.cost)) best = std::move(tried);
-              }
+              if (std::isfinite(tried.cost)) best = std::move(tried), bestOnKept = false;
             }
     }
     // Nowhere near: anywhere in the picture, the nearest free place.
